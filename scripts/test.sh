@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds everything and runs every suite; exits non-zero if any of them failed.
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}"
+export TAVELUNE_BUILD_DIR="$BUILD_DIR"
+
+"$ROOT/scripts/setup.sh" || { echo "[test] set-up failed"; exit 1; }
+
+failed=()
+step() {
+  local name="$1"; shift
+  echo; echo "=== $name"
+  if ! "$@"; then failed+=("$name"); fi
+}
+
+# The host's integration tests need a display; give them a virtual one when there is none.
+run_ctest() {
+  if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+  else
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+  fi
+}
+
+step "C++ tests (ctest)" run_ctest
+cd "$ROOT/web"
+step "typecheck" npm run --silent typecheck
+step "lint" npm run --silent lint
+step "format" npm run --silent format:check
+step "unit tests (vitest)" npx vitest run
+step "browser tests (playwright)" npx playwright test
+step "bundle size budgets" npm run --silent size
+
+echo
+if ((${#failed[@]})); then
+  echo "[test] FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "[test] all suites passed"

@@ -1,0 +1,54 @@
+import js from "@eslint/js";
+import tseslint from "typescript-eslint";
+import reactHooks from "eslint-plugin-react-hooks";
+import globals from "globals";
+
+// Pure-logic folders: no React, no store, no storage. Keeps parsers and rules testable as plain values.
+const pureLogic = [
+  "sync/**/*.ts",
+  "control/bible/**/*.ts",
+  "control/export/**/*.ts",
+  "shell/rooms.ts",
+  "shell/routePage.ts",
+];
+
+export default tseslint.config(
+  { ignores: ["dist", "node_modules", "test-results", "playwright-report", "public"] },
+  js.configs.recommended,
+  ...tseslint.configs.recommended,
+  {
+    files: ["**/*.{ts,tsx}"],
+    languageOptions: { globals: { ...globals.browser, ...globals.node } },
+    plugins: { "react-hooks": reactHooks },
+    rules: {
+      "react-hooks/rules-of-hooks": "error",
+      "react-hooks/exhaustive-deps": "warn",
+      "@typescript-eslint/no-explicit-any": "error",
+      "@typescript-eslint/no-unused-vars": [
+        "error",
+        { argsIgnorePattern: "^_", varsIgnorePattern: "^_" },
+      ],
+    },
+  },
+  {
+    files: pureLogic,
+    ignores: ["**/*.test.ts", "sync/useLiveState.ts", "sync/liveSubscription.ts"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: ["react", "react-dom", "react/*"],
+              message: "Pure logic stays free of React.",
+            },
+            {
+              group: ["zustand", "dexie", "**/controlStore*", "**/libraryDb*"],
+              message: "Pure logic never touches the store or storage.",
+            },
+          ],
+        },
+      ],
+    },
+  },
+);

@@ -1,0 +1,41 @@
+import { defineConfig } from "vitest/config";
+import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
+import { VitePWA } from "vite-plugin-pwa";
+import { webManifest } from "./shell/webManifest";
+
+export default defineConfig({
+  plugins: [
+    react(),
+    tailwindcss(),
+    VitePWA({
+      // "script" makes the plugin emit /registerSW.js and reference it from the entry document.
+      injectRegister: "script",
+      registerType: "autoUpdate",
+      manifest: webManifest,
+      manifestFilename: "manifest.webmanifest",
+      includeAssets: ["icon.svg", "icons/icon-192.png", "icons/icon-512.png"],
+      workbox: {
+        globPatterns: ["**/*.{js,css,html,svg,png,woff2,webmanifest}"],
+        navigateFallback: "/index.html",
+        // The API, the socket and media always reach the server.
+        navigateFallbackDenylist: [/^\/api\//, /^\/ws/, /^\/media\//],
+        skipWaiting: true,
+        clientsClaim: true,
+        cleanupOutdatedCaches: true,
+        maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
+      },
+    }),
+  ],
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    target: "es2022",
+  },
+  server: { port: 5173, strictPort: true },
+  test: {
+    include: ["**/*.test.ts", "**/*.test.tsx"],
+    exclude: ["node_modules", "dist", "e2e"],
+    environment: "node",
+  },
+});
