@@ -17,7 +17,7 @@ export default tseslint.config(
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
-    files: ["**/*.{ts,tsx}"],
+    files: ["**/*.{ts,tsx,js,mjs}"],
     languageOptions: { globals: { ...globals.browser, ...globals.node } },
     plugins: { "react-hooks": reactHooks },
     rules: {
@@ -32,7 +32,7 @@ export default tseslint.config(
   },
   {
     files: pureLogic,
-    ignores: ["**/*.test.ts", "sync/useLiveState.ts", "sync/liveSubscription.ts"],
+    ignores: ["**/*.test.ts", "sync/use*.ts"],
     rules: {
       "no-restricted-imports": [
         "error",

@@ -2,7 +2,7 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
-import { webManifest } from "./shell/webManifest";
+import { webManifest } from "./shell/webManifest.ts";
 
 export default defineConfig({
   plugins: [
@@ -30,6 +30,8 @@ export default defineConfig({
   build: {
     outDir: "dist",
     emptyOutDir: true,
+    // Read by scripts/size.mjs to follow each page's import graph.
+    manifest: true,
     target: "es2022",
   },
   server: { port: 5173, strictPort: true },

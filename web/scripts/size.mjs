@@ -1,0 +1,45 @@
+// Prints the gzipped size of the script each page loads before it can show anything
+// (entry chunk, the page's chunk and their static imports) and checks the budgets.
+import { readFileSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { join } from "node:path";
+
+const DIST = new URL("../dist/", import.meta.url).pathname;
+const KIB = 1024;
+const pages = [
+  { name: "sortie (/output/*)", src: "outputs/OutputPage.tsx", budgetKiB: 120 },
+  { name: "régie (/)", src: "control/ControlRoomPage.tsx", budgetKiB: 450 },
+  { name: "télécommande (/remote)", src: "remote/RemotePage.tsx" },
+  { name: "cloud", src: "cloud/CloudHomePage.tsx" },
+];
+
+const manifest = JSON.parse(readFileSync(join(DIST, ".vite/manifest.json"), "utf8"));
+const entryKey = Object.keys(manifest).find((k) => manifest[k].isEntry);
+
+function staticClosure(key, seen = new Set()) {
+  if (seen.has(key)) return seen;
+  seen.add(key);
+  for (const dep of manifest[key].imports ?? []) staticClosure(dep, seen);
+  return seen;
+}
+
+const gz = (file) => gzipSync(readFileSync(join(DIST, file)), { level: 9 }).length;
+let failed = false;
+for (const page of pages) {
+  if (!manifest[page.src]) {
+    console.log(`${page.name}: module ${page.src} not in the build`);
+    failed = true;
+    continue;
+  }
+  const chunks = new Set([...staticClosure(entryKey), ...staticClosure(page.src)]);
+  const bytes = [...chunks].reduce((sum, k) => sum + gz(manifest[k].file), 0);
+  const kib = bytes / KIB;
+  const over = page.budgetKiB !== undefined && kib > page.budgetKiB;
+  failed ||= over;
+  const budget =
+    page.budgetKiB === undefined ? "" : ` (budget ${page.budgetKiB} KiB${over ? ", OVER" : ""})`;
+  console.log(
+    `${page.name}: ${kib.toFixed(1)} KiB gzipped script in ${chunks.size} chunks${budget}`,
+  );
+}
+process.exit(failed ? 1 : 0);
