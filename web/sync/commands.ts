@@ -1,0 +1,79 @@
+// What remotes and external tools ask of the control room, and the check at that boundary.
+import type { TimerAction } from "./liveState";
+
+export type Command =
+  | { type: "next" }
+  | { type: "prev" }
+  | { type: "goto"; index: number }
+  | { type: "clear" }
+  | { type: "blackout"; on?: boolean }
+  | { type: "logo"; on?: boolean }
+  | { type: "dualLook"; on?: boolean }
+  | { type: "stageMessage"; message: string }
+  | { type: "timer"; action: TimerAction }
+  | { type: "bible"; reference: string; version?: string };
+
+export type CommandType = Command["type"];
+
+export const commandTypes: readonly CommandType[] = [
+  "next",
+  "prev",
+  "goto",
+  "clear",
+  "blackout",
+  "logo",
+  "dualLook",
+  "stageMessage",
+  "timer",
+  "bible",
+];
+
+const timerActions: readonly TimerAction[] = ["start", "stop", "reset"];
+
+type Fields = Record<string, unknown>;
+
+function optionalBoolean(fields: Fields): { on?: boolean } | undefined {
+  if (fields.on === undefined) return {};
+  return typeof fields.on === "boolean" ? { on: fields.on } : undefined;
+}
+
+/**
+ * A clean `Command` from an untrusted record, or undefined when its type is unknown or a field
+ * has the wrong type. Fields outside the vocabulary are left out of the result.
+ */
+export function parseCommand(value: unknown): Command | undefined {
+  if (!value || typeof value !== "object" || Array.isArray(value)) return undefined;
+  const fields = value as Fields;
+  switch (fields.type) {
+    case "next":
+    case "prev":
+    case "clear":
+      return { type: fields.type };
+    case "goto":
+      return Number.isInteger(fields.index)
+        ? { type: "goto", index: fields.index as number }
+        : undefined;
+    case "blackout":
+    case "logo":
+    case "dualLook": {
+      const on = optionalBoolean(fields);
+      return on && { type: fields.type, ...on };
+    }
+    case "stageMessage":
+      return typeof fields.message === "string"
+        ? { type: "stageMessage", message: fields.message }
+        : undefined;
+    case "timer":
+      return timerActions.includes(fields.action as TimerAction)
+        ? { type: "timer", action: fields.action as TimerAction }
+        : undefined;
+    case "bible": {
+      if (typeof fields.reference !== "string") return undefined;
+      if (fields.version === undefined) return { type: "bible", reference: fields.reference };
+      if (typeof fields.version !== "string") return undefined;
+      return { type: "bible", reference: fields.reference, version: fields.version };
+    }
+    default:
+      return undefined;
+  }
+}

@@ -1,0 +1,213 @@
+// The record of what is on air, and the rules every page applies to it.
+
+export const sections = [
+  "verse",
+  "chorus",
+  "prechorus",
+  "bridge",
+  "tag",
+  "intro",
+  "outro",
+  "scripture",
+  "announcement",
+  "countdown",
+  "blank",
+] as const;
+export type Section = (typeof sections)[number];
+
+export const slideKinds = ["song", "scripture", "announcement", "countdown"] as const;
+export type SlideKind = (typeof slideKinds)[number];
+
+export const transitions = ["fade", "slide", "zoom", "cut"] as const;
+export type Transition = (typeof transitions)[number];
+
+export type DualLayout = "split" | "stacked";
+
+export type SlideText = {
+  lines: string[];
+  /** Human reference of a scripture passage, in the language of its version. */
+  reference?: string;
+  /** Bible version code, such as "LSG". */
+  version?: string;
+};
+
+export type Background =
+  | { type: "preset"; id: string }
+  | { type: "color"; color: string }
+  | { type: "image"; url: string; dim?: number }
+  | { type: "video"; url: string; dim?: number };
+
+export type Slide = {
+  id: string;
+  kind: SlideKind;
+  section: Section;
+  label: string;
+  title?: string;
+  text: SlideText;
+  secondary?: SlideText;
+  dualLayout?: DualLayout;
+  countdownSec?: number;
+  background?: Background;
+};
+
+export type StageTimer = {
+  running: boolean;
+  /** Start of the current run, ms since the epoch; null exactly when not running. */
+  startedAt: number | null;
+  /** Milliseconds accumulated by earlier runs. */
+  elapsedMs: number;
+};
+
+export type TimerAction = "start" | "stop" | "reset";
+
+export type SlideSummary = { id: string; label: string; section: Section; excerpt: string };
+export type ItemSummary = { id: string; title: string; slides: SlideSummary[] };
+
+export type StageInfo = { message: string; timer: StageTimer };
+export type Brand = { name: string; tagline: string };
+
+export type LiveState = {
+  program: Slide | null;
+  next: Slide | null;
+  programAt: number;
+  blackout: boolean;
+  logo: boolean;
+  dualLook: boolean;
+  transition: Transition;
+  background: Background;
+  item: ItemSummary | null;
+  index: number;
+  stage: StageInfo;
+  brand: Brand;
+  updatedAt: number;
+};
+
+/** Input limits the control room cuts to. */
+export const BRAND_NAME_MAX_CHARS = 60;
+export const BRAND_TAGLINE_MAX_CHARS = 80;
+export const STAGE_MESSAGE_MAX_CHARS = 280;
+export const EXCERPT_MAX_CHARS = 90;
+
+/** Veil opacity over an image or video background that carries no `dim`. */
+export const DEFAULT_BACKGROUND_DIM = 0.35;
+export const DEFAULT_PRESET_ID = "aurora";
+
+export const sectionLabels: Readonly<Record<Section, string>> = {
+  verse: "Couplet",
+  chorus: "Refrain",
+  prechorus: "Pré-refrain",
+  bridge: "Pont",
+  tag: "Tag",
+  intro: "Intro",
+  outro: "Final",
+  scripture: "Verset",
+  announcement: "Annonce",
+  countdown: "Compte à rebours",
+  blank: "Vide",
+};
+
+// Colours are always referred to through their variables (defined in the shell's style sheet).
+export const sectionColors: Readonly<Record<Section, string>> = Object.fromEntries(
+  sections.map((s) => [s, `var(--color-sec-${s})`]),
+) as Record<Section, string>;
+
+export function isSection(value: unknown): value is Section {
+  return typeof value === "string" && (sections as readonly string[]).includes(value);
+}
+
+export function stoppedTimer(): StageTimer {
+  return { running: false, startedAt: null, elapsedMs: 0 };
+}
+
+export function defaultBackground(): Background {
+  return { type: "preset", id: DEFAULT_PRESET_ID };
+}
+
+export function defaultLiveState(now: number = Date.now()): LiveState {
+  return {
+    program: null,
+    next: null,
+    programAt: 0,
+    blackout: false,
+    logo: false,
+    dualLook: true,
+    transition: "fade",
+    background: defaultBackground(),
+    item: null,
+    index: -1,
+    stage: { message: "", timer: stoppedTimer() },
+    brand: { name: "TaveluneLive", tagline: "Bienvenue" },
+    updatedAt: now,
+  };
+}
+
+/** Next timer for `action`; the very same record when nothing changes. Never mutates. */
+export function applyTimerAction(
+  timer: StageTimer,
+  action: TimerAction,
+  now: number = Date.now(),
+): StageTimer {
+  if (action === "reset") return stoppedTimer();
+  if (action === "start") {
+    if (timer.running) return timer;
+    return { running: true, startedAt: now, elapsedMs: timer.elapsedMs };
+  }
+  if (!timer.running || timer.startedAt === null) return timer;
+  return { running: false, startedAt: null, elapsedMs: timer.elapsedMs + (now - timer.startedAt) };
+}
+
+export function timerElapsedMs(timer: StageTimer, now: number = Date.now()): number {
+  if (timer.running && timer.startedAt !== null) return timer.elapsedMs + (now - timer.startedAt);
+  return timer.elapsedMs;
+}
+
+/** A message as the newest-wins rule sees it: only its kind and whether it carries a state. */
+export type IncomingRecord = { type: string; state?: LiveState | null };
+
+/**
+ * Newest wins: the state a reading page shows after `message` arrives. A "welcome" always
+ * replaces (the relay may have restarted with an older record); a "state" replaces when its
+ * stamp is not older; anything without a state changes nothing.
+ */
+export function acceptIncoming(shown: LiveState, message: IncomingRecord): LiveState {
+  const incoming = message.state;
+  if (!incoming) return shown;
+  if (message.type === "welcome") return incoming;
+  if (message.type === "state" && incoming.updatedAt >= shown.updatedAt) return incoming;
+  return shown;
+}
+
+/** Two backgrounds are the same background when their JSON texts are identical. */
+export function sameBackground(a: Background | undefined, b: Background | undefined): boolean {
+  return JSON.stringify(a) === JSON.stringify(b);
+}
+
+function firstChars(text: string, max: number): string {
+  // Cut by code points so an emoji or other astral character is never split in half.
+  const chars = Array.from(text);
+  return chars.length <= max ? text : chars.slice(0, max).join("");
+}
+
+/** The one-line excerpt of a slide in remotes' lists and item summaries. */
+export function slideExcerpt(slide: Pick<Slide, "kind" | "title" | "text">): string {
+  const lines = slide.text.lines.join(" ");
+  let excerpt: string;
+  if (slide.kind === "countdown") excerpt = slide.title ?? "";
+  else if (slide.title) excerpt = `${slide.title} — ${lines}`;
+  else excerpt = lines;
+  return firstChars(excerpt, EXCERPT_MAX_CHARS);
+}
+
+export function slideSummary(slide: Slide): SlideSummary {
+  return { id: slide.id, label: slide.label, section: slide.section, excerpt: slideExcerpt(slide) };
+}
+
+/** The label a slide is shown with: its own, else its section's. */
+export function slideLabel(slide: Pick<Slide, "label" | "section">): string {
+  return slide.label || sectionLabels[slide.section];
+}
+
+/** Keeps the first `max` characters of operator input, the same way everywhere. */
+export function cutText(text: string, max: number): string {
+  return firstChars(text, max);
+}
