@@ -1,0 +1,75 @@
+// The `/ws` envelope and the broadcast-channel record, checked at the edge so listeners can
+// trust the type.
+import { parseCommand, type Command } from "./commands";
+import type { LiveState } from "./liveState";
+import { readLiveState } from "./readLiveState";
+
+export type SyncRole = "control" | "output" | "remote";
+export const syncRoles: readonly SyncRole[] = ["control", "output", "remote"];
+
+export type HelloMessage = { type: "hello"; role: SyncRole; key?: string };
+/** `state` is null while the relay holds no state yet. */
+export type WelcomeMessage = {
+  type: "welcome";
+  controlConnected: boolean;
+  clients: number;
+  state: LiveState | null;
+};
+export type PresenceMessage = { type: "presence"; controlConnected: boolean; clients: number };
+export type StateMessage = { type: "state"; state: LiveState };
+export type CommandMessage = { type: "command"; command: Command };
+
+export type SyncMessage =
+  HelloMessage | WelcomeMessage | PresenceMessage | StateMessage | CommandMessage;
+
+/** What windows of one browser exchange on the broadcast channel, as structured records. */
+export type ChannelRecord = { from: SyncRole; msg: StateMessage | CommandMessage };
+
+type Fields = Record<string, unknown>;
+
+function presenceFigures(r: Fields): { controlConnected: boolean; clients: number } {
+  return {
+    controlConnected: r.controlConnected === true,
+    clients: typeof r.clients === "number" && Number.isFinite(r.clients) ? r.clients : 0,
+  };
+}
+
+/**
+ * A checked message from an untrusted record, or undefined when it is not one: an unknown type,
+ * a "state" without a state record, a "command" that fails the command check.
+ */
+export function parseMessage(value: unknown): SyncMessage | undefined {
+  if (!value || typeof value !== "object" || Array.isArray(value)) return undefined;
+  const r = value as Fields;
+  switch (r.type) {
+    case "hello": {
+      if (!syncRoles.includes(r.role as SyncRole)) return undefined;
+      const hello: HelloMessage = { type: "hello", role: r.role as SyncRole };
+      if (typeof r.key === "string") hello.key = r.key;
+      return hello;
+    }
+    case "welcome":
+      return { type: "welcome", ...presenceFigures(r), state: readLiveState(r.state) ?? null };
+    case "presence":
+      return { type: "presence", ...presenceFigures(r) };
+    case "state": {
+      const state = readLiveState(r.state);
+      return state && { type: "state", state };
+    }
+    case "command": {
+      const command = parseCommand(r.command);
+      return command && { type: "command", command };
+    }
+    default:
+      return undefined;
+  }
+}
+
+/** A text frame from the socket; a frame that is not JSON is dropped like any unknown one. */
+export function parseFrame(text: string): SyncMessage | undefined {
+  try {
+    return parseMessage(JSON.parse(text));
+  } catch {
+    return undefined;
+  }
+}

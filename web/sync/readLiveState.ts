@@ -1,0 +1,164 @@
+// Turns an untrusted record from the relay or the channel into a `LiveState` pages can trust:
+// a field of the wrong shape falls back to its default instead of crashing a renderer.
+import {
+  defaultBackground,
+  defaultLiveState,
+  isSection,
+  slideKinds,
+  stoppedTimer,
+  transitions,
+  type Background,
+  type ItemSummary,
+  type LiveState,
+  type Slide,
+  type SlideKind,
+  type SlideSummary,
+  type SlideText,
+  type StageTimer,
+  type Transition,
+} from "./liveState";
+
+type Fields = Record<string, unknown>;
+
+function record(value: unknown): Fields | undefined {
+  return value && typeof value === "object" && !Array.isArray(value)
+    ? (value as Fields)
+    : undefined;
+}
+
+function text(value: unknown, fallback = ""): string {
+  return typeof value === "string" ? value : fallback;
+}
+
+function finite(value: unknown, fallback: number): number {
+  return typeof value === "number" && Number.isFinite(value) ? value : fallback;
+}
+
+function bool(value: unknown, fallback: boolean): boolean {
+  return typeof value === "boolean" ? value : fallback;
+}
+
+function optionalText(value: unknown): string | undefined {
+  return typeof value === "string" ? value : undefined;
+}
+
+/** Builds a record keeping only the defined entries, in the order given. */
+function compact<T>(entries: Record<string, unknown>): T {
+  const out: Fields = {};
+  for (const [k, v] of Object.entries(entries)) if (v !== undefined) out[k] = v;
+  return out as T;
+}
+
+/** A background in its canonical field order (so JSON texts compare), or undefined. */
+export function readBackground(value: unknown): Background | undefined {
+  const r = record(value);
+  if (!r) return undefined;
+  switch (r.type) {
+    case "preset":
+      return typeof r.id === "string" ? { type: "preset", id: r.id } : undefined;
+    case "color":
+      return typeof r.color === "string" ? { type: "color", color: r.color } : undefined;
+    case "image":
+    case "video": {
+      if (typeof r.url !== "string") return undefined;
+      const dim = typeof r.dim === "number" && r.dim >= 0 && r.dim <= 1 ? r.dim : undefined;
+      return compact<Background>({ type: r.type, url: r.url, dim });
+    }
+    default:
+      return undefined;
+  }
+}
+
+function readSlideText(value: unknown): SlideText | undefined {
+  const r = record(value);
+  if (!r || !Array.isArray(r.lines)) return undefined;
+  return compact<SlideText>({
+    lines: r.lines.filter((l): l is string => typeof l === "string"),
+    reference: optionalText(r.reference),
+    version: optionalText(r.version),
+  });
+}
+
+/** A slide, or null when the record lacks what every slide has. */
+export function readSlide(value: unknown): Slide | null {
+  const r = record(value);
+  const body = r && readSlideText(r.text);
+  if (!r || !body || typeof r.id !== "string") return null;
+  if (!(slideKinds as readonly unknown[]).includes(r.kind)) return null;
+  const secondary = readSlideText(r.secondary);
+  return compact<Slide>({
+    id: r.id,
+    kind: r.kind as SlideKind,
+    section: isSection(r.section) ? r.section : "blank",
+    label: text(r.label),
+    title: optionalText(r.title),
+    text: body,
+    secondary,
+    dualLayout: r.dualLayout === "stacked" || r.dualLayout === "split" ? r.dualLayout : undefined,
+    countdownSec: Number.isInteger(r.countdownSec) ? r.countdownSec : undefined,
+    background: readBackground(r.background),
+  });
+}
+
+function readTimer(value: unknown): StageTimer {
+  const r = record(value);
+  if (!r) return stoppedTimer();
+  const startedAt = finite(r.startedAt, NaN);
+  const running = r.running === true && Number.isFinite(startedAt);
+  return {
+    running,
+    startedAt: running ? startedAt : null,
+    elapsedMs: Math.max(0, finite(r.elapsedMs, 0)),
+  };
+}
+
+function readSummary(value: unknown): SlideSummary | undefined {
+  const r = record(value);
+  if (!r || typeof r.id !== "string") return undefined;
+  return {
+    id: r.id,
+    label: text(r.label),
+    section: isSection(r.section) ? r.section : "blank",
+    excerpt: text(r.excerpt),
+  };
+}
+
+function readItem(value: unknown): ItemSummary | null {
+  const r = record(value);
+  if (!r || typeof r.id !== "string") return null;
+  const slides = Array.isArray(r.slides) ? r.slides.map(readSummary) : [];
+  return {
+    id: r.id,
+    title: text(r.title),
+    slides: slides.filter((s): s is SlideSummary => s !== undefined),
+  };
+}
+
+/**
+ * The `LiveState` an untrusted record describes, or undefined when it is not a record at all.
+ * A missing stamp counts as 0, so such a record never beats one that has a stamp.
+ */
+export function readLiveState(value: unknown): LiveState | undefined {
+  const r = record(value);
+  if (!r) return undefined;
+  const d = defaultLiveState(0);
+  const stage = record(r.stage) ?? {};
+  const brand = record(r.brand) ?? {};
+  return {
+    program: readSlide(r.program),
+    next: readSlide(r.next),
+    programAt: finite(r.programAt, d.programAt),
+    blackout: bool(r.blackout, d.blackout),
+    logo: bool(r.logo, d.logo),
+    dualLook: bool(r.dualLook, d.dualLook),
+    transition: (transitions as readonly unknown[]).includes(r.transition)
+      ? (r.transition as Transition)
+      : d.transition,
+    background: readBackground(r.background) ?? defaultBackground(),
+    item: readItem(r.item),
+    index: Number.isInteger(r.index) ? (r.index as number) : d.index,
+    stage: { message: text(stage.message), timer: readTimer(stage.timer) },
+    brand: { name: text(brand.name, d.brand.name), tagline: text(brand.tagline, d.brand.tagline) },
+    updatedAt: finite(r.updatedAt, 0),
+  };
+}
