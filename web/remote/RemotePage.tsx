@@ -1,8 +1,15 @@
-import { useEffect } from "react";
+import { useEffect, useState } from "react";
+import { inNativeApp } from "../shell/rooms";
+import { resolveServerBase } from "../sync/serverBase";
+import { RemoteScreen } from "./RemoteScreen";
+import { ServerAddressScreen } from "./ServerAddressScreen";
 
+/** The phone remote; inside the native app it first asks where the local relay is. */
 export default function RemotePage() {
+  // Storing an address reloads the page, so the choice holds for the page's life.
+  const [needsAddress] = useState(() => inNativeApp() && resolveServerBase() === "");
   useEffect(() => {
     document.title = "TaveluneLive — Télécommande";
   }, []);
-  return <main className="p-6 font-display text-xl">Télécommande</main>;
+  return needsAddress ? <ServerAddressScreen /> : <RemoteScreen />;
 }

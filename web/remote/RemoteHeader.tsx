@@ -1,0 +1,54 @@
+import { Wifi, WifiOff } from "lucide-react";
+import { LogoMark } from "./renderStandIns";
+import type { ConnectionIndicator } from "./remoteView";
+
+const toneClass: Record<ConnectionIndicator["tone"], string> = {
+  green: "text-[#00d294]",
+  amber: "text-[#fcbb00]",
+  red: "text-live",
+};
+
+const connectionLabel: Record<ConnectionIndicator["tone"], string> = {
+  green: "Connecté à la régie",
+  amber: "Serveur joint, régie fermée",
+  red: "Hors ligne",
+};
+
+type Props = { title: string; onAir: boolean; connection: ConnectionIndicator };
+
+export function RemoteHeader({ title, onAir, connection }: Props) {
+  const Icon = connection.icon === "wifi" ? Wifi : WifiOff;
+  return (
+    <header className="flex items-center gap-3">
+      <LogoMark size={28} />
+      <div className="min-w-0 flex-1">
+        <div className="font-display text-[15px] leading-tight font-semibold">TaveluneLive</div>
+        <div className="truncate text-xs text-[#7b849a]" data-testid="remote-item-title">
+          {title}
+        </div>
+      </div>
+      <span
+        data-testid="on-air"
+        data-on={onAir}
+        className={
+          "flex shrink-0 items-center gap-1.5 rounded-full px-2.5 py-1 text-[11px] font-bold tracking-[0.05em] " +
+          (onAir ? "remote-onair-pulse bg-live text-white" : "bg-white/5 text-[#7b849a]")
+        }
+      >
+        <span
+          className={"size-1.5 rounded-full " + (onAir ? "bg-white" : "bg-[#7b849a]")}
+          aria-hidden
+        />
+        ON AIR
+      </span>
+      <Icon
+        size={16}
+        className={"shrink-0 " + toneClass[connection.tone]}
+        role="img"
+        aria-label={connectionLabel[connection.tone]}
+        data-testid="connection"
+        data-tone={connection.tone}
+      />
+    </header>
+  );
+}

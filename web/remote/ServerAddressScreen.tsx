@@ -1,0 +1,61 @@
+import { useState, type FormEvent } from "react";
+import { LogoMark } from "./renderStandIns";
+import { saveServerBase } from "../sync/serverBase";
+import { serverBaseFromAddress } from "./serverAddress";
+
+const PREFILLED_ADDRESS = "http://192.168.1.";
+
+/** Asks the native app for the local relay's address; the page reloads once one is stored. */
+export function ServerAddressScreen() {
+  const [address, setAddress] = useState(PREFILLED_ADDRESS);
+  const [error, setError] = useState<string | null>(null);
+
+  const connect = (event: FormEvent) => {
+    event.preventDefault();
+    const result = serverBaseFromAddress(address);
+    if (!result.ok) {
+      setError(result.message);
+      return;
+    }
+    saveServerBase(result.base);
+    window.location.reload();
+  };
+
+  return (
+    <main className="flex min-h-full flex-col items-center justify-center gap-6 bg-page p-6 text-center">
+      <LogoMark size={64} />
+      <h1 className="font-display text-2xl font-semibold">TaveluneLive Remote</h1>
+      <p className="max-w-[20rem] text-sm text-[#a3abbd]">
+        Saisissez l'adresse affichée dans la régie (bouton « Connecter un mobile »), sur le même
+        Wi-Fi.
+      </p>
+      <form className="flex w-full max-w-[20rem] flex-col gap-3" onSubmit={connect} noValidate>
+        <input
+          className="input text-center text-base"
+          type="text"
+          inputMode="url"
+          autoCapitalize="none"
+          autoCorrect="off"
+          autoComplete="off"
+          spellCheck={false}
+          aria-label="Adresse du serveur"
+          aria-invalid={error !== null}
+          aria-describedby={error ? "server-address-error" : undefined}
+          value={address}
+          onChange={(e) => {
+            setAddress(e.target.value);
+            setError(null);
+          }}
+        />
+        {error && (
+          <p id="server-address-error" role="alert" className="text-sm text-[#ffe4e6]">
+            {error}
+          </p>
+        )}
+        <button type="submit" className="btn-primary w-full py-3 text-base">
+          Se connecter
+        </button>
+      </form>
+    </main>
+  );
+}

@@ -1,0 +1,64 @@
+// What the remote shows, decided from the live state and the connection alone.
+import type { LiveState, TimerAction } from "../sync/liveState";
+import type { SyncStatus } from "../sync/syncClient";
+
+export const NO_ITEM_TITLE = "Aucun élément en direct";
+export const NO_ITEM_HINT = "Lancez un élément depuis la régie.";
+export const EMPTY_EXCERPT = "—";
+
+export const bannerTexts = {
+  denied:
+    "Lien de télécommande invalide ou révoqué : scannez à nouveau le QR Code affiché par la régie.",
+  noControl:
+    "La régie est fermée : seuls Effacer, Noir, Logo, le message et le chrono fonctionnent.",
+} as const;
+
+export type RemoteBanner = keyof typeof bannerTexts;
+
+/** On air: a slide is on the program and the projector is not veiled. */
+export function isOnAir(state: Pick<LiveState, "program" | "blackout">): boolean {
+  return state.program !== null && !state.blackout;
+}
+
+/** Zero-based position of the live slide in the item's list, or none after a clear. */
+export function liveSlidePosition(state: Pick<LiveState, "item" | "index">): number | undefined {
+  const count = state.item?.slides.length ?? 0;
+  return state.index >= 0 && state.index < count ? state.index : undefined;
+}
+
+export type ConnectionIndicator = { icon: "wifi" | "wifi-off"; tone: "green" | "amber" | "red" };
+
+export function connectionIndicator(
+  status: SyncStatus,
+  controlConnected: boolean,
+): ConnectionIndicator {
+  if (status !== "online") return { icon: "wifi-off", tone: "red" };
+  return { icon: "wifi", tone: controlConnected ? "green" : "amber" };
+}
+
+export function remoteBanner(status: SyncStatus, controlConnected: boolean): RemoteBanner | null {
+  if (status === "denied") return "denied";
+  if (status === "online" && !controlConnected) return "noControl";
+  return null;
+}
+
+export function itemTitle(state: Pick<LiveState, "item">): string {
+  return state.item?.title ?? NO_ITEM_TITLE;
+}
+
+export function slideHeading(position: number, label: string): string {
+  return `${position + 1}. ${label}`;
+}
+
+export function excerptOrDash(excerpt: string): string {
+  return excerpt === "" ? EMPTY_EXCERPT : excerpt;
+}
+
+export function withdrawLabel(message: string): string {
+  return `Retirer « ${message} »`;
+}
+
+/** The timer button toggles: a running timer is paused, any other one started. */
+export function timerToggle(running: boolean): { label: string; action: TimerAction } {
+  return running ? { label: "Pause", action: "stop" } : { label: "Démarrer", action: "start" };
+}

@@ -1,0 +1,29 @@
+// Where "Ouvrir le retour scène plein écran" leads.
+//
+// Outside a room the stage display sits at "/output/stage" on the same origin. A page opened with
+// a `server` query parameter found its relay only through that parameter, so the link carries it
+// along. Inside a cloud room the plain path would land on the cloud home: the link stays in the
+// room and hands over the remote's own access key, the one key this phone is known to hold and
+// that already reads the room's live state.
+
+export const STAGE_DISPLAY_PATH = "/output/stage";
+
+export type StageLinkContext = {
+  /** The page's room id in cloud mode, none otherwise. */
+  roomId?: string;
+  /** The page's access key for that room, none when it has none. */
+  accessKey?: string;
+  /** The page address's query text, "?…" or empty. */
+  search: string;
+};
+
+export function stageDisplayLink({ roomId, accessKey, search }: StageLinkContext): string {
+  if (roomId) {
+    const fragment = accessKey ? `#k=${encodeURIComponent(accessKey)}` : "";
+    return `/r/${roomId}${STAGE_DISPLAY_PATH}${fragment}`;
+  }
+  const server = new URLSearchParams(search).get("server");
+  return server === null
+    ? STAGE_DISPLAY_PATH
+    : `${STAGE_DISPLAY_PATH}?${new URLSearchParams({ server })}`;
+}
