@@ -1,0 +1,118 @@
+import { describe, expect, it } from "vitest";
+import { defaultLiveState } from "./liveState";
+import { parseFrame, parseMessage } from "./messages";
+import { readLiveState } from "./readLiveState";
+
+const state = defaultLiveState(1_000);
+
+describe("parseMessage", () => {
+  it.each([
+    {
+      note: "hello with a key",
+      input: { type: "hello", role: "remote", key: "r_x" },
+      expected: { type: "hello", role: "remote", key: "r_x" },
+    },
+    {
+      note: "hello with an unknown role",
+      input: { type: "hello", role: "view" },
+      expected: undefined,
+    },
+    {
+      note: "welcome before any state",
+      input: { type: "welcome", controlConnected: false, clients: 1, state: null },
+      expected: { type: "welcome", controlConnected: false, clients: 1, state: null },
+    },
+    {
+      note: "welcome with missing figures",
+      input: { type: "welcome", state },
+      expected: { type: "welcome", controlConnected: false, clients: 0, state },
+    },
+    {
+      note: "presence",
+      input: { type: "presence", controlConnected: true, clients: 4 },
+      expected: { type: "presence", controlConnected: true, clients: 4 },
+    },
+    { note: "state", input: { type: "state", state }, expected: { type: "state", state } },
+    { note: "state without a record", input: { type: "state" }, expected: undefined },
+    {
+      note: "command",
+      input: { type: "command", command: { type: "logo", on: true } },
+      expected: { type: "command", command: { type: "logo", on: true } },
+    },
+    {
+      note: "command failing its check",
+      input: { type: "command", command: { type: "logo", on: 1 } },
+      expected: undefined,
+    },
+    { note: "unknown type", input: { type: "ping" }, expected: undefined },
+    { note: "no type", input: { state }, expected: undefined },
+  ])("$note", ({ input, expected }) => {
+    expect(parseMessage(input)).toEqual(expected);
+    expect(parseFrame(JSON.stringify(input))).toEqual(expected);
+  });
+
+  it.each(["", "{", "null", "[]", '"state"'])("drops the frame %j", (frame) => {
+    expect(parseFrame(frame)).toBeUndefined();
+  });
+});
+
+describe("readLiveState", () => {
+  it("keeps a well-formed record as it is", () => {
+    const full = {
+      ...defaultLiveState(5),
+      program: {
+        id: "p",
+        kind: "scripture",
+        section: "scripture",
+        label: "Jean 3:16",
+        text: { lines: ["Car Dieu a tant aimé le monde"], reference: "Jean 3:16", version: "LSG" },
+        secondary: { lines: ["For God so loved"], reference: "John 3:16", version: "KJV" },
+        dualLayout: "stacked",
+        background: { type: "video", url: "/media/v.mp4", dim: 0.2 },
+      },
+      next: {
+        id: "c",
+        kind: "countdown",
+        section: "countdown",
+        label: "5:00",
+        title: "Début",
+        text: { lines: [] },
+        countdownSec: 300,
+      },
+      item: {
+        id: "i",
+        title: "Culte",
+        slides: [{ id: "p", label: "Jean 3:16", section: "scripture", excerpt: "Car Dieu" }],
+      },
+      index: 0,
+      programAt: 4,
+      stage: { message: "Plus fort", timer: { running: true, startedAt: 3, elapsedMs: 10 } },
+    };
+    expect(readLiveState(JSON.parse(JSON.stringify(full)))).toEqual(full);
+  });
+
+  it("repairs fields of the wrong shape instead of passing them on", () => {
+    const repaired = readLiveState({
+      program: { id: "x", kind: "song", section: "hook", label: 3, text: { lines: ["a", 2, "b"] } },
+      next: { id: "y", kind: "song" },
+      blackout: "yes",
+      transition: "spin",
+      background: { type: "image" },
+      item: { id: "i", slides: [{ id: "s" }, "junk"] },
+      index: 1.5,
+      stage: { timer: { running: true, startedAt: null, elapsedMs: -4 } },
+      brand: { name: 7 },
+    });
+    expect(repaired).toEqual({
+      ...defaultLiveState(0),
+      program: { id: "x", kind: "song", section: "blank", label: "", text: { lines: ["a", "b"] } },
+      item: { id: "i", title: "", slides: [{ id: "s", label: "", section: "blank", excerpt: "" }] },
+    });
+  });
+
+  it("reads a record without a stamp as stamped 0 and anything else as absent", () => {
+    expect(readLiveState({})?.updatedAt).toBe(0);
+    expect(readLiveState(null)).toBeUndefined();
+    expect(readLiveState([state])).toBeUndefined();
+  });
+});
