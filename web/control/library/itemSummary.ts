@@ -1,0 +1,7 @@
+import { slideSummary, type ItemSummary } from "../../sync/liveState";
+import type { Item } from "./records";
+
+/** The live item as remotes and the stage display list it. */
+export function summarizeItem(item: Item): ItemSummary {
+  return { id: item.id, title: item.title, slides: item.slides.map(slideSummary) };
+}

@@ -1,0 +1,59 @@
+// The records the control room keeps in its library database.
+
+import type { Background, DualLayout, LiveState, Slide, SlideKind } from "../../sync/liveState";
+
+export type ItemKind = SlideKind;
+
+export type Item = {
+  id: string;
+  kind: ItemKind;
+  title: string;
+  slides: Slide[];
+  /** Item-wide background; absent for the show-wide one. */
+  background?: Background;
+  createdAt: number;
+  updatedAt: number;
+};
+
+/** The one programme; its id is always "main". The same item id may occur several times. */
+export type Playlist = {
+  id: string;
+  name: string;
+  itemIds: string[];
+  updatedAt: number;
+};
+
+export type MediaRecord = {
+  id: string;
+  name: string;
+  /** What the relay returned for the stored file; "/media/…" is resolved at display time. */
+  url: string;
+  type: "image" | "video";
+  createdAt: number;
+};
+
+export type SettingRecord = { key: string; value: unknown };
+
+/** The part of the live state that survives a restart. */
+export type LookSettings = Pick<LiveState, "background" | "transition" | "dualLook" | "brand">;
+
+export type BiblePrefs = {
+  primary: string;
+  /** Code of the second version shown beside the first, or null for none. */
+  secondary: string | null;
+  layout: DualLayout;
+};
+
+export const PLAYLIST_ID = "main";
+export const LOOK_SETTING = "live.look";
+export const BIBLE_PREFS_SETTING = "bible.prefs";
+/** Id of the transient scripture item shown live from the Bible module; never stored. */
+export const LIVE_SCRIPTURE_ID = "bible-live";
+
+export function defaultBiblePrefs(): BiblePrefs {
+  return { primary: "LSG", secondary: "KJV", layout: "split" };
+}
+
+export function emptyPlaylist(now: number): Playlist {
+  return { id: PLAYLIST_ID, name: "Programme", itemIds: [], updatedAt: now };
+}
