@@ -1,0 +1,76 @@
+// Prints how long a publish of the control page takes to be applied in an output page: through
+// the relay on loopback, and through the broadcast channel as the peer measured in the same run.
+// A figure, never an assertion on time.
+import type { BrowserContext, Page } from "@playwright/test";
+import { test } from "./harness/fixtures";
+import { startRelay } from "./relayServer";
+
+const PUBLISHES = 100;
+const DEAD_SERVER = "http://127.0.0.1:9";
+
+async function publishToApplied(control: Page, output: Page, label: string): Promise<number[]> {
+  const latencies: number[] = [];
+  for (let i = 0; i < PUBLISHES; i++) {
+    const message = `${label}-${i}`;
+    const publishedAt = await control.evaluate(
+      (m) => window.sync.publish({ stage: { ...window.sync.state.stage, message: m } }),
+      message,
+    );
+    const handle = await output.waitForFunction((m) => window.sync.appliedAt[m], message);
+    latencies.push((await handle.jsonValue()) - publishedAt);
+  }
+  return latencies;
+}
+
+function quantile(values: number[], q: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (sorted.length - 1) * q;
+  const low = Math.floor(at);
+  return sorted[low] + (sorted[Math.ceil(at)] - sorted[low]) * (at - low);
+}
+
+const ms = (v: number) => `${v.toFixed(2)} ms`;
+
+test("publish → applied latency, relay against broadcast channel", async ({
+  browser,
+  openHarness,
+}) => {
+  test.setTimeout(120_000);
+  const relay = await startRelay();
+  const contexts: BrowserContext[] = [];
+  const context = async () => {
+    const c = await browser.newContext();
+    contexts.push(c);
+    return c;
+  };
+  try {
+    // Separate contexts share no channel: the relay is the only path.
+    const control = await openHarness(relay.base, "control", { context: await context() });
+    const output = await openHarness(relay.base, "output", { context: await context() });
+    await output.waitForFunction(
+      () => window.sync.status === "online" && window.sync.controlConnected,
+    );
+    const viaRelay = await publishToApplied(control, output, "relay");
+
+    // One context, no reachable relay: the channel is the only path.
+    const local = await context();
+    const localControl = await openHarness(DEAD_SERVER, "control", { context: local });
+    const localOutput = await openHarness(DEAD_SERVER, "output", { context: local });
+    await localOutput.waitForFunction(() => window.sync.status === "local");
+    const viaChannel = await publishToApplied(localControl, localOutput, "channel");
+
+    const relayMedian = quantile(viaRelay, 0.5);
+    const channelMedian = quantile(viaChannel, 0.5);
+    console.log(
+      [
+        `publish → applied in an output page, ${PUBLISHES} publishes each (loopback):`,
+        `  relay:             median ${ms(relayMedian)}, p90 ${ms(quantile(viaRelay, 0.9))}, max ${ms(Math.max(...viaRelay))}`,
+        `  broadcast channel: median ${ms(channelMedian)}, p90 ${ms(quantile(viaChannel, 0.9))}, max ${ms(Math.max(...viaChannel))}`,
+        `  relay / channel median ratio: ${(relayMedian / channelMedian).toFixed(2)}`,
+      ].join("\n"),
+    );
+  } finally {
+    await Promise.all(contexts.map((c) => c.close()));
+    await relay.stop();
+  }
+});
