@@ -1,5 +1,6 @@
 import { useState } from "react";
-import { formatMinSec, MainComposition, StagePreview } from "./renderStandIns";
+import { formatMinSec } from "../render/countdown";
+import { MainComposition, StagePreview } from "./renderStandIns";
 import { currentAccessKey, currentRoomId } from "../shell/rooms";
 import { timerElapsedMs } from "../sync/liveState";
 import { useLiveSubscription } from "../sync/useLiveSubscription";

@@ -48,7 +48,11 @@ export function ServerAddressScreen() {
           }}
         />
         {error && (
-          <p id="server-address-error" role="alert" className="text-sm text-[#ffe4e6]">
+          <p
+            id="server-address-error"
+            role="alert"
+            className="rounded-xl border border-live/40 bg-live/10 px-3 py-2 text-sm text-[#ffe4e6]"
+          >
             {error}
           </p>
         )}

@@ -34,7 +34,7 @@ export function StageTab(props: Props) {
     <div className="flex flex-col gap-3">
       <form className="flex gap-2" onSubmit={submit}>
         <input
-          className="input h-12 flex-1 text-base"
+          className="input h-12 flex-1 text-base select-text"
           placeholder="Message pour la scène…"
           aria-label="Message pour la scène"
           enterKeyHint="send"
@@ -49,7 +49,7 @@ export function StageTab(props: Props) {
       {message !== "" && (
         <motion.button
           type="button"
-          className="btn-soft min-h-12 w-full text-left break-words"
+          className="btn-soft min-h-12 w-full break-words"
           whileTap={PRESSED}
           onClick={tap(() => onMessage(""))}
         >

@@ -1,5 +1,5 @@
-// TEMPORARY stand-ins until web/render/ provides StagePreview, MainComposition, LogoMark and
-// formatMinSec; delete this file once they land.
+// TEMPORARY stand-ins until web/render/ provides StagePreview, MainComposition and LogoMark;
+// delete this file once they land.
 import type { ReactNode } from "react";
 import type { LiveState } from "../sync/liveState";
 
@@ -21,8 +21,4 @@ export function MainComposition({ state }: { state: LiveState; now: number; stil
       {state.blackout ? "" : state.program?.text.lines.join(" / ")}
     </div>
   );
-}
-
-export function formatMinSec(seconds: number): string {
-  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, "0")}`;
 }
