@@ -1,6 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { demoSongText } from "./demoSong";
-import { parseSongText, splitLinesEvenly, type SongParseOptions } from "./parseSongText";
+import {
+  comparisonKey,
+  parseSongText,
+  splitLinesEvenly,
+  type SongParseOptions,
+} from "./parseSongText";
 
 /** A slide written as "<section> | <label> | line / line". */
 function show(slides: { section: string; label: string; lines: string[] }[]): string[] {
@@ -284,5 +289,35 @@ describe("splitLinesEvenly", () => {
     { n: 3, most: 1, sizes: [1, 1, 1] },
   ])("$n lines at most $most → $sizes", ({ n, most, sizes }) => {
     expect(count(n, most)).toEqual(sizes);
+  });
+});
+
+describe("comparisonKey", () => {
+  // The definition, written the slow and obvious way.
+  const reference = (lines: string[]) =>
+    lines
+      .join(" ")
+      .normalize("NFD")
+      .replace(/\p{M}/gu, "")
+      .toLowerCase()
+      .trim()
+      .replace(/[^\p{L}\p{N}]+/gu, " ")
+      .trim();
+
+  it.each([
+    [["Gloire à Dieu,", "Alléluia !"]],
+    [["GLOIRE A DIEU", "alleluia"]],
+    [["Ô mon cœur, chante", "« Noël » — Ÿ Ç Æ ß"]],
+    [["...", "", "  ", "!!", "Amen"]],
+    [["Amen.", "...", "—"]],
+    [["Άγιος ο Θεός, ΟΔΟΣ", "Τριάδα"]],
+    [["Tiếng hát ca ngợi", "Đức Chúa Trời"]],
+    [["שָׁלוֹם", "עֲלֵיכֶם"]],
+    [["İstanbul", "ǅemal"]],
+    [["नमस्ते", "١٢٣ ４５６"]],
+    [["Joie 🎵 paix", "🙏"]],
+    [["tab\there", "a-b_c'd"]],
+  ])("matches the plain definition for %j", (lines) => {
+    expect(comparisonKey(lines)).toBe(reference(lines));
   });
 });

@@ -53,11 +53,45 @@ export function stripPartSuffix(label: string): string {
   return label.replace(partSuffix, "");
 }
 
-/** Lines compared regardless of case, accents and punctuation. */
-export function comparisonKey(lines: readonly string[]): string {
-  return foldAccents(lines.join(" "))
-    .replace(/[^\p{L}\p{N}]+/gu, " ")
-    .trim();
+const asciiOnly = /^[\x00-\x7f]*$/;
+
+/** One line regardless of case, accents and punctuation. */
+export function lineKey(line: string): string {
+  const folded = foldAccents(line);
+  const spaced = asciiOnly.test(folded)
+    ? folded.replace(/[^a-z0-9]+/g, " ")
+    : folded.replace(/[^\p{L}\p{N}]+/gu, " ");
+  return spaced.trim();
+}
+
+/** Keys of lines, each line folded once per parse: groups and slides share most lines. */
+function lineKeyCache(): (line: string) => string {
+  const keys = new Map<string, string>();
+  return (line) => {
+    let key = keys.get(line);
+    if (key === undefined) {
+      key = lineKey(line);
+      keys.set(line, key);
+    }
+    return key;
+  };
+}
+
+/**
+ * Lines compared regardless of case, accents and punctuation: joined by spaces, folded, every
+ * run of characters other than letters and digits made one space. Built from the line keys,
+ * which gives the same text since the joining space ends any run at a line's edge.
+ */
+export function comparisonKey(
+  lines: readonly string[],
+  keyOf: (line: string) => string = lineKey,
+): string {
+  let key = "";
+  for (const line of lines) {
+    const k = keyOf(line);
+    if (k) key = key ? `${key} ${k}` : k;
+  }
+  return key;
 }
 
 /** Chunks of at most `most` lines, as even as possible: 5 → 3 + 2, 10 → 4 + 4 + 2. */
@@ -72,23 +106,23 @@ export function splitLinesEvenly(lines: string[], most: number): string[][] {
   return chunks;
 }
 
-function normaliseText(text: string): string {
-  return text
-    .replace(/\r\n?/g, "\n")
-    .replace(/[ \t]+$/gm, "")
-    .trim();
-}
-
+/**
+ * Blocks of trimmed, non-empty lines. Any line holding only whitespace ends a block, which is
+ * what cutting at every run of line breaks with only whitespace between them gives, in one pass
+ * over the lines (CR LF and lone CR count as line breaks).
+ */
 function blocksOf(text: string): string[][] {
   const blocks: string[][] = [];
-  for (const chunk of text.split(/\n\s*\n/)) {
-    const lines: string[] = [];
-    for (const raw of chunk.split("\n")) {
-      const line = raw.trim();
-      if (line) lines.push(line);
+  let block: string[] = [];
+  for (const raw of text.split(/\r\n?|\n/)) {
+    const line = raw.trim();
+    if (line) block.push(line);
+    else if (block.length) {
+      blocks.push(block);
+      block = [];
     }
-    if (lines.length) blocks.push(lines);
   }
+  if (block.length) blocks.push(block);
   return blocks;
 }
 
@@ -116,8 +150,8 @@ function groupsOf(blocks: string[][], headings: (SectionHeading | undefined)[][]
   return groups;
 }
 
-function markRepeatedChoruses(groups: Group[]): void {
-  const keys = groups.map((g) => comparisonKey(g.lines));
+function markRepeatedChoruses(groups: Group[], keyOf: (line: string) => string): void {
+  const keys = groups.map((g) => comparisonKey(g.lines, keyOf));
   const counts = new Map<string, number>();
   for (const key of keys) counts.set(key, (counts.get(key) ?? 0) + 1);
   groups.forEach((group, i) => {
@@ -125,63 +159,64 @@ function markRepeatedChoruses(groups: Group[]): void {
   });
 }
 
-function songSlides(groups: Group[], maxLines: number): ParsedSlide[] {
+/** What a bare heading repeats: its own key, else its unnumbered section, else the first numbered one. */
+function recall(memory: Map<string, string[]>, section: SongSection, key: string): string[] {
+  const found = memory.get(key) ?? memory.get(`${section}:`);
+  if (found) return found;
+  for (const [k, lines] of memory) if (k.startsWith(`${section}:`)) return lines;
+  return [];
+}
+
+/** Verse slides made so far; their keys are computed only when a verse without number looks back. */
+type VerseSlide = { label: string; lines: string[]; key?: string };
+
+function songSlides(
+  groups: Group[],
+  maxLines: number,
+  keyOf: (line: string) => string,
+): ParsedSlide[] {
   const slides: ParsedSlide[] = [];
   const memory = new Map<string, string[]>();
-  // Verse slides already made, with their comparison keys, for reusing a repeated verse's label.
-  const verses: { label: string; size: number; key: string }[] = [];
+  const verses: VerseSlide[] = [];
   let verseCounter = 0;
+
+  // A verse without a written number reuses the label of an earlier verse it repeats.
+  const repeatedVerse = (lines: string[]): VerseSlide | undefined => {
+    const prefixKeys = new Map<number, string>();
+    return verses.find((v) => {
+      v.key ??= comparisonKey(v.lines, keyOf);
+      let prefix = prefixKeys.get(v.lines.length);
+      if (prefix === undefined) {
+        prefix = comparisonKey(lines.slice(0, v.lines.length), keyOf);
+        prefixKeys.set(v.lines.length, prefix);
+      }
+      return prefix === v.key;
+    });
+  };
+
   for (const group of groups) {
     const key = `${group.section}:${group.number ?? ""}`;
-    let lines = group.lines;
-    if (!lines.length) {
-      // A bare heading repeats what was sung under it, else under its unnumbered section, else
-      // the first numbered one of that section.
-      lines = memory.get(key) ?? memory.get(`${group.section}:`) ?? [];
-      if (!lines.length) {
-        for (const [k, remembered] of memory)
-          if (k.startsWith(`${group.section}:`)) {
-            lines = remembered;
-            break;
-          }
-      }
-      if (!lines.length) continue;
-    }
+    const lines = group.lines.length ? group.lines : recall(memory, group.section, key);
+    if (!lines.length) continue;
     memory.set(key, lines);
 
     let label: string;
-    if (group.section === "verse") {
-      if (group.explicit && group.number !== undefined) {
-        verseCounter = Math.max(verseCounter, group.number);
-        label = `Couplet ${group.number}`;
-      } else {
-        const prefixKeys = new Map<number, string>();
-        const earlier = verses.find((v) => {
-          let prefix = prefixKeys.get(v.size);
-          if (prefix === undefined) {
-            prefix = comparisonKey(lines.slice(0, v.size));
-            prefixKeys.set(v.size, prefix);
-          }
-          return prefix === v.key;
-        });
-        if (earlier) label = stripPartSuffix(earlier.label);
-        else label = `Couplet ${++verseCounter}`;
-      }
-    } else {
+    if (group.section !== "verse") {
       label = sectionLabels[group.section];
       if (group.number !== undefined) label += ` ${group.number}`;
+    } else if (group.explicit && group.number !== undefined) {
+      verseCounter = Math.max(verseCounter, group.number);
+      label = `Couplet ${group.number}`;
+    } else {
+      const earlier = repeatedVerse(lines);
+      label = earlier ? stripPartSuffix(earlier.label) : `Couplet ${++verseCounter}`;
     }
 
     const chunks = splitLinesEvenly(lines, maxLines);
     chunks.forEach((chunk, i) => {
-      const slide: ParsedSlide = {
-        section: group.section,
-        label: chunks.length > 1 ? `${label} (${i + 1}/${chunks.length})` : label,
-        lines: chunk,
-      };
-      slides.push(slide);
-      if (slide.section === "verse")
-        verses.push({ label: slide.label, size: chunk.length, key: comparisonKey(chunk) });
+      const part = chunks.length > 1 ? `${label} (${i + 1}/${chunks.length})` : label;
+      slides.push({ section: group.section, label: part, lines: chunk });
+      if (group.section === "verse") verses.push({ label: part, lines: chunk });
     });
   }
   return slides;
@@ -190,10 +225,8 @@ function songSlides(groups: Group[], maxLines: number): ParsedSlide[] {
 export function parseSongText(text: string, options: SongParseOptions = {}): SongParse {
   const maxLines = options.maxLines ?? DEFAULT_MAX_LINES;
   const maxChars = options.maxChars ?? DEFAULT_MAX_CHARS;
-  const normalised = normaliseText(text);
-  if (!normalised) return { mode: "song", slides: [] };
-
-  let blocks = blocksOf(normalised);
+  let blocks = blocksOf(text);
+  if (!blocks.length) return { mode: "song", slides: [] };
   let headings = blocks.map((block) => block.map(detectSectionHeading));
 
   let title: string | undefined;
@@ -230,7 +263,8 @@ export function parseSongText(text: string, options: SongParseOptions = {}): Son
     return result;
   }
   const groups = groupsOf(blocks, headings);
-  if (!groups.some((g) => g.explicit)) markRepeatedChoruses(groups);
-  result.slides = songSlides(groups, maxLines);
+  const keyOf = lineKeyCache();
+  if (!groups.some((g) => g.explicit)) markRepeatedChoruses(groups, keyOf);
+  result.slides = songSlides(groups, maxLines, keyOf);
   return result;
 }

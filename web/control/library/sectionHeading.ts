@@ -47,9 +47,21 @@ const headingForm = new RegExp(
 );
 const bracketOrColon = /[[(:]/;
 
+const nonAscii = /[^\x00-\x7f]/;
+const combiningDiacritics = /[\u0300-\u036f]/g;
+// Every combining mark lies at U+0300 or above; the common Latin ones are in the block above.
+const pastSpacingModifiers = /[^\x00-\u02ff]/;
+
 /** Accents dropped by canonical decomposition, lower case, trimmed. */
 export function foldAccents(text: string): string {
-  return text.normalize("NFD").replace(/\p{M}/gu, "").toLowerCase().trim();
+  let folded = text;
+  // The decomposition and the Unicode property scan are the costly steps; most lines of French
+  // and English lyrics need neither, or only the Latin diacritics.
+  if (nonAscii.test(text)) {
+    folded = text.normalize("NFD").replace(combiningDiacritics, "");
+    if (pastSpacingModifiers.test(folded)) folded = folded.replace(/\p{M}/gu, "");
+  }
+  return folded.toLowerCase().trim();
 }
 
 export function detectSectionHeading(line: string): SectionHeading | undefined {
