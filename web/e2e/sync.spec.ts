@@ -1,7 +1,7 @@
 // The sync layer between real pages of Chromium and the real relay server. Harness pages run the
 // real sync modules (see harness/harnessPage.ts); pages of one context share a broadcast channel.
-import type { Page } from "@playwright/test";
-import { expect, test, view } from "./harness/fixtures";
+import type { BrowserContext, Page } from "@playwright/test";
+import { expect, test, view, type HarnessRole, type OpenHarness } from "./harness/fixtures";
 import { startRelay, type RelayServer } from "./relayServer";
 
 // Longest wait of the back-off plus slack: a page must come back within one retry.
@@ -15,16 +15,14 @@ async function relay(port?: number) {
   relays.push(started);
   return started;
 }
-test.afterEach(async () => {
+async function stopRelays() {
   await Promise.all(relays.map((r) => r.stop()));
   relays = [];
-});
-
-async function statusOf(page: Page) {
-  return (await view(page)).status;
 }
+test.afterEach(stopRelays);
+
 function expectStatus(page: Page, status: string, timeout = 5_000) {
-  return expect.poll(() => statusOf(page), { timeout }).toBe(status);
+  return expect.poll(async () => (await view(page)).status, { timeout }).toBe(status);
 }
 function expectMessage(page: Page, message: string, timeout = 5_000) {
   return expect.poll(async () => (await view(page)).state.stage.message, { timeout }).toBe(message);
@@ -35,44 +33,50 @@ function publishMessage(control: Page, message: string) {
     message,
   );
 }
+function sendCommand(page: Page, command: object) {
+  return page.evaluate(
+    (c) => window.sync.send(c as Parameters<typeof window.sync.send>[0]),
+    command,
+  );
+}
+async function commandsOf(control: Page) {
+  return (await view(control)).commands;
+}
+
+/** A relay, a control page and a reading page, both online; `context` places the reader. */
+async function onlinePair(openHarness: OpenHarness, role: HarnessRole, context?: BrowserContext) {
+  const server = await relay();
+  const control = await openHarness(server.base, "control");
+  const reader = await openHarness(server.base, role, { context });
+  await expectStatus(control, "online");
+  await expectStatus(reader, "online");
+  return { server, control, reader };
+}
 
 test("a control page and an output page sync through the relay", async ({
-  browser,
   openHarness,
+  otherContext,
 }) => {
-  const server = await relay();
   // Two contexts share no broadcast channel: whatever arrives came through the relay.
-  const control = await openHarness(server.base, "control");
-  const other = await browser.newContext();
-  const output = await openHarness(server.base, "output", { context: other });
-
-  await expectStatus(control, "online");
-  await expectStatus(output, "online");
+  const { server, control, reader: output } = await onlinePair(openHarness, "output", otherContext);
   expect((await view(output)).controlConnected).toBe(true);
 
   await publishMessage(control, "Bienvenue à tous");
   await expectMessage(output, "Bienvenue à tous");
-  const shown = await view(output);
-  expect(shown.state).toEqual((await view(control)).state);
+  expect((await view(output)).state).toEqual((await view(control)).state);
 
   // A page that joins later gets the kept state in its welcome.
-  const late = await openHarness(server.base, "remote", { context: other });
+  const late = await openHarness(server.base, "remote", { context: otherContext });
   await expectMessage(late, "Bienvenue à tous");
-  await other.close();
 });
 
 test("with the relay stopped, windows keep syncing on the channel and come back by themselves", async ({
-  browser,
   openHarness,
+  otherContext,
 }) => {
-  const server = await relay();
-  const control = await openHarness(server.base, "control");
-  const output = await openHarness(server.base, "output");
-  await expectStatus(control, "online");
-  await expectStatus(output, "online");
+  const { server, control, reader: output } = await onlinePair(openHarness, "output");
 
-  await server.stop();
-  relays = [];
+  await stopRelays();
   await expectStatus(control, "local");
   await expectStatus(output, "local");
   await publishMessage(control, "Pendant la coupure");
@@ -86,54 +90,41 @@ test("with the relay stopped, windows keep syncing on the channel and come back 
   expect((await view(output)).controlConnected).toBe(true);
 
   // The control page republished on its welcome, so the restarted relay holds the last record.
-  const other = await browser.newContext();
-  const fresh = await openHarness(again.base, "output", { context: other });
+  const fresh = await openHarness(again.base, "output", { context: otherContext });
   await expectMessage(fresh, "Toujours là");
   await publishMessage(control, "Relais revenu");
   await expectMessage(fresh, "Relais revenu");
   await expectMessage(output, "Relais revenu");
-  await other.close();
 });
 
 test("a remote's command reaches the control page through the relay", async ({
-  browser,
   openHarness,
+  otherContext,
 }) => {
-  const server = await relay();
-  const control = await openHarness(server.base, "control");
-  const other = await browser.newContext();
-  const remote = await openHarness(server.base, "remote", { context: other });
-  await expectStatus(control, "online");
-  await expectStatus(remote, "online");
+  const { control, reader: remote } = await onlinePair(openHarness, "remote", otherContext);
 
-  await remote.evaluate(() => window.sync.send({ type: "stageMessage", message: "Plus fort" }));
+  await sendCommand(remote, { type: "stageMessage", message: "Plus fort" });
   await expect
-    .poll(async () => (await view(control)).commands)
+    .poll(() => commandsOf(control))
     .toEqual([{ type: "stageMessage", message: "Plus fort" }]);
   // The control room executed it and its new record came back to the remote.
   await expectMessage(remote, "Plus fort");
-  await other.close();
 });
 
 test("a remote in the control room's browser: one copy through the relay, the channel when it is down", async ({
   openHarness,
 }) => {
-  const server = await relay();
-  const control = await openHarness(server.base, "control");
-  const remote = await openHarness(server.base, "remote");
-  await expectStatus(control, "online");
-  await expectStatus(remote, "online");
+  const { control, reader: remote } = await onlinePair(openHarness, "remote");
 
-  await remote.evaluate(() => window.sync.send({ type: "blackout", on: true }));
-  await expect.poll(async () => (await view(control)).commands).toHaveLength(1);
+  await sendCommand(remote, { type: "blackout", on: true });
+  await expect.poll(() => commandsOf(control)).toHaveLength(1);
 
-  await server.stop();
-  relays = [];
+  await stopRelays();
   await expectStatus(control, "local");
   await expectStatus(remote, "local");
-  await remote.evaluate(() => window.sync.send({ type: "blackout", on: false }));
+  await sendCommand(remote, { type: "blackout", on: false });
   await expect
-    .poll(async () => (await view(control)).commands)
+    .poll(() => commandsOf(control))
     .toEqual([
       { type: "blackout", on: true },
       { type: "blackout", on: false },
@@ -141,7 +132,7 @@ test("a remote in the control room's browser: one copy through the relay, the ch
   await expect.poll(async () => (await view(remote)).state.blackout).toBe(false);
   // Nothing arrived twice.
   await control.waitForTimeout(300);
-  expect((await view(control)).commands).toHaveLength(2);
+  expect(await commandsOf(control)).toHaveLength(2);
 });
 
 test("a channel command is not executed while the control room's own socket is open", async ({
@@ -154,9 +145,9 @@ test("a channel command is not executed while the control room's own socket is o
   await expectStatus(control, "online");
   await expectStatus(remote, "local");
 
-  await remote.evaluate(() => window.sync.send({ type: "stageMessage", message: "perdu" }));
+  await sendCommand(remote, { type: "stageMessage", message: "perdu" });
   await publishMessage(control, "après");
   // The remote still reads the control room's states from the channel.
   await expectMessage(remote, "après");
-  expect((await view(control)).commands).toEqual([]);
+  expect(await commandsOf(control)).toEqual([]);
 });

@@ -1,7 +1,7 @@
 // Prints how long a publish of the control page takes to be applied in an output page: through
 // the relay on loopback, and through the broadcast channel as the peer measured in the same run.
 // A figure, never an assertion on time.
-import type { BrowserContext, Page } from "@playwright/test";
+import type { Page } from "@playwright/test";
 import { test } from "./harness/fixtures";
 import { startRelay } from "./relayServer";
 
@@ -32,30 +32,23 @@ function quantile(values: number[], q: number): number {
 const ms = (v: number) => `${v.toFixed(2)} ms`;
 
 test("publish → applied latency, relay against broadcast channel", async ({
-  browser,
   openHarness,
+  otherContext,
 }) => {
   test.setTimeout(120_000);
   const relay = await startRelay();
-  const contexts: BrowserContext[] = [];
-  const context = async () => {
-    const c = await browser.newContext();
-    contexts.push(c);
-    return c;
-  };
   try {
     // Separate contexts share no channel: the relay is the only path.
-    const control = await openHarness(relay.base, "control", { context: await context() });
-    const output = await openHarness(relay.base, "output", { context: await context() });
+    const control = await openHarness(relay.base, "control");
+    const output = await openHarness(relay.base, "output", { context: otherContext });
     await output.waitForFunction(
       () => window.sync.status === "online" && window.sync.controlConnected,
     );
     const viaRelay = await publishToApplied(control, output, "relay");
 
     // One context, no reachable relay: the channel is the only path.
-    const local = await context();
-    const localControl = await openHarness(DEAD_SERVER, "control", { context: local });
-    const localOutput = await openHarness(DEAD_SERVER, "output", { context: local });
+    const localControl = await openHarness(DEAD_SERVER, "control", { context: otherContext });
+    const localOutput = await openHarness(DEAD_SERVER, "output", { context: otherContext });
     await localOutput.waitForFunction(() => window.sync.status === "local");
     const viaChannel = await publishToApplied(localControl, localOutput, "channel");
 
@@ -70,7 +63,6 @@ test("publish → applied latency, relay against broadcast channel", async ({
       ].join("\n"),
     );
   } finally {
-    await Promise.all(contexts.map((c) => c.close()));
     await relay.stop();
   }
 });

@@ -11,9 +11,17 @@ export type OpenOptions = {
   context?: BrowserContext;
 };
 
+/** Opens a harness page of `role` whose sync client uses the relay at `server`. */
+export type OpenHarness = (
+  server: string,
+  role: HarnessRole,
+  options?: OpenOptions,
+) => Promise<Page>;
+
 type Fixtures = {
-  /** Opens a harness page of `role` whose sync client uses the relay at `server`. */
-  openHarness: (server: string, role: HarnessRole, options?: OpenOptions) => Promise<Page>;
+  openHarness: OpenHarness;
+  /** A second browser context, as another machine would be: it shares no channel with the first. */
+  otherContext: BrowserContext;
 };
 
 export const test = base.extend<Fixtures, { harness: HarnessServer }>({
@@ -26,6 +34,11 @@ export const test = base.extend<Fixtures, { harness: HarnessServer }>({
     },
     { scope: "worker" },
   ],
+  otherContext: async ({ browser }, provide) => {
+    const other = await browser.newContext();
+    await provide(other);
+    await other.close();
+  },
   openHarness: async ({ context, harness }, provide) => {
     await provide(async (server, role, options = {}) => {
       const page = await (options.context ?? context).newPage();
