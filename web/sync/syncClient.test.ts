@@ -33,13 +33,10 @@ describe("reconnection", () => {
     for (let attempt = 0; attempt < 7; attempt++) {
       const before = world.sockets.length;
       world.last().drop();
-      let waited = 0;
-      while (world.sockets.length === before) {
-        vi.advanceTimersByTime(100);
-        waited += 100;
-        if (waited > 60_000) throw new Error("no reconnection");
-      }
-      waits.push(waited);
+      const droppedAt = Date.now();
+      vi.advanceTimersToNextTimer();
+      expect(world.sockets).toHaveLength(before + 1);
+      waits.push(Date.now() - droppedAt);
     }
     expect(waits).toEqual([400, 800, 1600, 3200, 5000, 5000, 5000]);
     client.close();
