@@ -1,0 +1,21 @@
+// The JSON routes under /api/ that need no streaming: info, state and the control requests.
+// (The media upload streams its body and is driven by the HTTP session.)
+#pragma once
+
+#include "http/responses.hpp"
+#include "http/server_context.hpp"
+
+#include <boost/beast/http.hpp>
+
+#include <string_view>
+
+namespace tavelune::api {
+
+namespace bhttp = boost::beast::http;
+
+// `path` is the request path without its query; the request body is already read.
+bhttp::message_generator handle_api(const bhttp::request<bhttp::string_body>& request,
+                                    std::string_view path, const http::Reply& reply,
+                                    const http::ServerContext& context);
+
+}  // namespace tavelune::api

@@ -1,0 +1,126 @@
+#include "app/server_app.hpp"
+
+#include "app/network_addresses.hpp"
+#include "app/parent_watch.hpp"
+#include "http/listener.hpp"
+#include "http/server_context.hpp"
+#include "relay/room.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+
+namespace tavelune::app {
+
+namespace net = boost::asio;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kMaxDefaultThreads = 4;
+
+unsigned default_threads() {
+  // Cores this process may run on (taskset narrows them), not the machine's.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  unsigned cores = std::thread::hardware_concurrency();
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+  return std::clamp(cores, 1u, kMaxDefaultThreads);
+}
+
+std::int64_t now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int startup_error(const std::string& message) {
+  std::cerr << "tavelunelive-server: " << message << std::endl;
+  return 1;
+}
+
+}  // namespace
+
+int run_server(const Options& options) {
+  std::signal(SIGPIPE, SIG_IGN);
+  auto context = std::make_shared<http::ServerContext>();
+
+  if (options.static_dir) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(*options.static_dir, ec);
+    if (ec || !fs::is_directory(root))
+      return startup_error("--static folder not found: " + *options.static_dir);
+    context->static_root = root;
+  }
+  if (options.data_dir) {
+    std::string error;
+    context->media = media::MediaStore::open(*options.data_dir, error);
+    if (!context->media) return startup_error(error);
+  }
+  context->max_upload_bytes = options.max_upload_bytes;
+
+  const unsigned threads = options.threads ? options.threads : default_threads();
+  net::io_context ioc{static_cast<int>(threads)};
+
+  context->room = std::make_shared<relay::Room>(
+      now_ms, [&ioc](std::chrono::milliseconds delay, std::function<void()> task) {
+        auto timer = std::make_shared<net::steady_timer>(ioc, delay);
+        timer->async_wait([timer, task = std::move(task)](const boost::system::error_code& ec) {
+          if (!ec) task();
+        });
+      });
+
+  boost::system::error_code ec;
+  const auto address = net::ip::make_address(options.bind, ec);
+  if (ec) return startup_error("--bind: not an IP address: " + options.bind);
+  auto listener = std::make_shared<http::Listener>(ioc, net::ip::tcp::endpoint{address, options.port},
+                                                   threads > 1, ec);
+  if (ec)
+    return startup_error("cannot listen on " + options.bind + ":" + std::to_string(options.port) +
+                         ": " + ec.message());
+  context->port = listener->port();
+  context->addresses = lan_ipv4_addresses;
+  listener->set_context(context);
+
+  const auto stop = [&ioc, listener] {
+    listener->stop();
+    ioc.stop();
+  };
+  net::signal_set signals(ioc, SIGINT, SIGTERM);
+  signals.async_wait([stop](const boost::system::error_code& wait_ec, int) {
+    if (!wait_ec) stop();
+  });
+  if (options.exit_with_parent) watch_parent(ioc, stop);
+
+  listener->run();
+
+  // The one start-up line: the host echoes it, test harnesses read the port from it.
+  std::string line = "tavelunelive-server listening on port " + std::to_string(context->port) + ":";
+  const auto url = [&](const std::string& host) {
+    return " http://" + host + ":" + std::to_string(context->port) + "/";
+  };
+  if (address.is_unspecified()) {
+    line += url("127.0.0.1");
+    for (const auto& lan : lan_ipv4_addresses()) line += url(lan);
+  } else {
+    line += url(address.is_v6() ? "[" + address.to_string() + "]" : address.to_string());
+  }
+  std::cout << line << std::endl;
+
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < threads; ++i) workers.emplace_back([&ioc] { ioc.run(); });
+  ioc.run();
+  for (auto& worker : workers) worker.join();
+  return 0;
+}
+
+}  // namespace tavelune::app

@@ -1,0 +1,317 @@
+#include "http/http_session.hpp"
+
+#include "api/api_routes.hpp"
+#include "http/file_response.hpp"
+#include "http/path_safety.hpp"
+#include "http/responses.hpp"
+#include "relay/websocket_session.hpp"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <boost/json.hpp>
+
+#include <iostream>
+
+namespace tavelune::http {
+
+namespace net = boost::asio;
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::string_view kHashedAssetsCache = "public, max-age=31536000, immutable";
+constexpr std::string_view kRevalidateCache = "no-cache";
+// Stored media never change under a name (names are made fresh for every upload).
+constexpr std::string_view kMediaCache = "public, max-age=31536000, immutable";
+
+std::string_view path_of(std::string_view target) {
+  const auto end = target.find_first_of("?#");
+  return end == std::string_view::npos ? target : target.substr(0, end);
+}
+
+bool is_under(std::string_view path, std::string_view prefix) {
+  // "/api" and "/api/..." are under "/api/"; "/apiary" is not.
+  const auto bare = prefix.substr(0, prefix.size() - 1);
+  return path == bare || path.starts_with(prefix);
+}
+
+// A page address of the client (/remote, /output/main ...) rather than a missing file.
+bool looks_like_page(std::string_view path) {
+  if (path.starts_with("/assets/")) return false;
+  const auto last = path.substr(path.rfind('/') + 1);
+  return last.find('.') == std::string_view::npos;
+}
+
+}  // namespace
+
+HttpSession::HttpSession(tcp::socket&& socket, std::shared_ptr<const ServerContext> context)
+    : stream_(std::move(socket)), context_(std::move(context)) {}
+
+HttpSession::~HttpSession() {
+  // A connection that ended mid-upload leaves no partial file behind.
+  if (upload_ && context_->media) context_->media->abandon(*upload_);
+}
+
+void HttpSession::run() {
+  net::dispatch(stream_.get_executor(),
+                beast::bind_front_handler(&HttpSession::do_read, shared_from_this()));
+}
+
+void HttpSession::do_read() {
+  header_parser_.emplace();
+  header_parser_->header_limit(kMaxHeaderBytes);
+  stream_.expires_after(kHeaderTimeout);
+  bhttp::async_read_header(stream_, buffer_, *header_parser_,
+                           beast::bind_front_handler(&HttpSession::on_header, shared_from_this()));
+}
+
+void HttpSession::on_header(beast::error_code ec, std::size_t) {
+  if (ec == bhttp::error::end_of_stream) return do_close();
+  if (ec) return fail(ec, "read header");
+  auto& request = header_parser_->get();
+  const auto path = path_of(request.target());
+
+  if (beast::websocket::is_upgrade(request) && path == "/ws") {
+    stream_.expires_never();
+    std::make_shared<relay::WebSocketSession>(stream_.release_socket(), context_->room)
+        ->run(header_parser_->release());
+    return;
+  }
+  if (path == "/api/media" && request.method() == bhttp::verb::post) return start_upload();
+
+  body_parser_.emplace(std::move(*header_parser_));
+  header_parser_.reset();
+  body_parser_->body_limit(kMaxJsonBodyBytes);
+  bhttp::async_read(stream_, buffer_, *body_parser_,
+                    beast::bind_front_handler(&HttpSession::on_body, shared_from_this()));
+}
+
+void HttpSession::on_body(beast::error_code ec, std::size_t) {
+  if (ec == bhttp::error::body_limit) {
+    Reply reply = reply_for(body_parser_->get(), true);
+    reply.keep_alive = false;
+    drain_after_answer_ = true;
+    return send(error_response(reply, bhttp::status::payload_too_large, "body too large"));
+  }
+  if (ec) return fail(ec, "read body");
+  auto request = body_parser_->release();
+  body_parser_.reset();
+  send(answer(request));
+}
+
+bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_body>& request) {
+  const auto path = path_of(request.target());
+  const bool cross_origin = is_under(path, "/api/") || is_under(path, "/media/");
+  const Reply reply = reply_for(request, cross_origin);
+  const auto method = request.method();
+
+  if (method == bhttp::verb::options) {
+    if (cross_origin) return preflight_response(request, reply);
+    bhttp::response<bhttp::empty_body> res{bhttp::status::no_content, reply.version};
+    res.set(bhttp::field::allow, "GET, HEAD, OPTIONS");
+    finish(res, reply);
+    return res;
+  }
+  if (is_under(path, "/api/")) {
+    if (path == "/api/media")
+      return error_response(reply, bhttp::status::method_not_allowed, "use POST");
+    return api::handle_api(request, path, reply, *context_);
+  }
+  if (method != bhttp::verb::get && method != bhttp::verb::head)
+    return text_response(reply, bhttp::status::method_not_allowed, "Method not allowed\n");
+  if (is_under(path, "/media/")) return answer_media(request, path, reply);
+  if (path == "/ws")
+    return text_response(reply, bhttp::status::upgrade_required, "WebSocket only\n");
+  return answer_file(request, path, reply);
+}
+
+bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>& request,
+                                                  std::string_view path, const Reply& reply) {
+  if (!context_->static_root) return text_response(reply, bhttp::status::not_found, "Not found\n");
+  const auto& root = *context_->static_root;
+  const auto index = [&] {
+    const auto resolved = resolve_under(root, "/index.html");
+    if (resolved.verdict != PathVerdict::ok)
+      return text_response(reply, bhttp::status::not_found, "Not found\n");
+    return file_response(request, reply, resolved.file, {kRevalidateCache, false});
+  };
+  if (path == "/") return index();
+
+  const auto resolved = resolve_under(root, path);
+  switch (resolved.verdict) {
+    case PathVerdict::ok: {
+      const bool hashed = path.starts_with("/assets/");
+      return file_response(request, reply, resolved.file,
+                           {hashed ? kHashedAssetsCache : kRevalidateCache, false});
+    }
+    case PathVerdict::bad_request:
+      return text_response(reply, bhttp::status::bad_request, "Bad request\n");
+    case PathVerdict::not_found:
+      break;
+  }
+  if (looks_like_page(path)) return index();
+  return text_response(reply, bhttp::status::not_found, "Not found\n");
+}
+
+bhttp::message_generator HttpSession::answer_media(const bhttp::request_header<>& request,
+                                                   std::string_view path, const Reply& reply) {
+  const auto name = path.substr(std::string_view("/media/").size());
+  if (!context_->media || path.size() <= std::string_view("/media/").size())
+    return text_response(reply, bhttp::status::not_found, "Not found\n");
+  const auto file = context_->media->find(name);
+  if (!file) return text_response(reply, bhttp::status::not_found, "Not found\n");
+  return file_response(request, reply, *file, {kMediaCache, true});
+}
+
+void HttpSession::start_upload() {
+  auto& request = header_parser_->get();
+  Reply reply = reply_for(request, true);
+  const auto refuse = [&](bhttp::status status, std::string_view message) {
+    // The body was not read: answer, then discard what is still coming and close.
+    reply.keep_alive = false;
+    drain_after_answer_ = true;
+    header_parser_.reset();
+    send(error_response(reply, status, message));
+  };
+  if (!context_->media)
+    return refuse(bhttp::status::service_unavailable, "no media folder (--data) configured");
+  const auto extension = media::extension_for_content_type(request[bhttp::field::content_type]);
+  if (!extension)
+    return refuse(bhttp::status::unsupported_media_type,
+                  "accepted types: image/png, image/jpeg, image/webp, image/gif, video/mp4, "
+                  "video/webm, video/quicktime");
+  if (const auto length = header_parser_->content_length();
+      length && *length > context_->max_upload_bytes)
+    return refuse(bhttp::status::payload_too_large, "file too large");
+
+  const bool wants_continue =
+      beast::iequals(request[bhttp::field::expect], "100-continue");
+  upload_ = context_->media->begin(*extension);
+  upload_parser_.emplace(std::move(*header_parser_));
+  header_parser_.reset();
+  upload_parser_->body_limit(context_->max_upload_bytes);
+  beast::error_code ec;
+  upload_parser_->get().body().open(upload_->temp_path.c_str(), beast::file_mode::write_new, ec);
+  if (ec) {
+    std::cerr << "tavelunelive-server: cannot create " << upload_->temp_path << ": "
+              << ec.message() << std::endl;
+    upload_.reset();
+    reply.keep_alive = false;
+    drain_after_answer_ = true;
+    return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
+  }
+  if (wants_continue) {
+    auto interim = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_,
+                                                                        reply.version);
+    bhttp::async_write(stream_, *interim,
+                       [self = shared_from_this(), interim](beast::error_code write_ec,
+                                                            std::size_t) {
+                         if (write_ec) {
+                           self->context_->media->abandon(*self->upload_);
+                           return self->fail(write_ec, "write 100-continue");
+                         }
+                         self->read_upload();
+                       });
+    return;
+  }
+  read_upload();
+}
+
+void HttpSession::read_upload() {
+  if (upload_parser_->is_done()) return finish_upload();
+  stream_.expires_after(kBodyIdleTimeout);
+  bhttp::async_read_some(stream_, buffer_, *upload_parser_,
+                         beast::bind_front_handler(&HttpSession::on_upload, shared_from_this()));
+}
+
+void HttpSession::on_upload(beast::error_code ec, std::size_t) {
+  if (ec) {
+    beast::error_code ignored;
+    upload_parser_->get().body().file().close(ignored);
+    context_->media->abandon(*upload_);
+    upload_.reset();
+    if (ec == bhttp::error::body_limit) {
+      Reply reply = reply_for(upload_parser_->get(), true);
+      reply.keep_alive = false;
+      drain_after_answer_ = true;
+      upload_parser_.reset();
+      return send(error_response(reply, bhttp::status::payload_too_large, "file too large"));
+    }
+    upload_parser_.reset();
+    return fail(ec, "upload");
+  }
+  read_upload();
+}
+
+void HttpSession::finish_upload() {
+  const Reply reply = reply_for(upload_parser_->get(), true);
+  beast::error_code close_ec;
+  upload_parser_->get().body().file().close(close_ec);
+  upload_parser_.reset();
+  auto upload = std::move(*upload_);
+  upload_.reset();
+  if (close_ec) {
+    context_->media->abandon(upload);
+    return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
+  }
+  if (const auto ec = context_->media->commit(upload)) {
+    std::cerr << "tavelunelive-server: cannot store " << upload.name << ": " << ec.message()
+              << std::endl;
+    return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
+  }
+  send(json_response(reply, bhttp::status::ok, json::object{{"url", "/media/" + upload.name}}));
+}
+
+void HttpSession::send(bhttp::message_generator&& message) {
+  const bool keep_alive = message.keep_alive();
+  beast::async_write(stream_, std::move(message),
+                     beast::bind_front_handler(&HttpSession::on_write, shared_from_this(),
+                                               keep_alive));
+}
+
+void HttpSession::on_write(bool keep_alive, beast::error_code ec, std::size_t) {
+  if (ec) return fail(ec, "write");
+  if (drain_after_answer_) return drain();
+  if (!keep_alive) return do_close();
+  do_read();
+}
+
+void HttpSession::drain() {
+  if (!draining_) {
+    draining_ = true;
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kDrainTime);
+  }
+  buffer_.clear();
+  stream_.async_read_some(
+      buffer_.prepare(16 * 1024),
+      [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+        self->drained_ += bytes;
+        if (ec || self->drained_ > kDrainMaxBytes) {
+          beast::error_code ignored;
+          self->stream_.socket().close(ignored);
+          return;
+        }
+        self->drain();
+      });
+}
+
+void HttpSession::do_close() {
+  beast::error_code ec;
+  stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+}
+
+void HttpSession::fail(beast::error_code ec, const char* what) {
+  if (upload_) {
+    context_->media->abandon(*upload_);
+    upload_.reset();
+  }
+  if (ec == net::error::operation_aborted || ec == beast::error::timeout ||
+      ec == net::error::eof || ec == bhttp::error::end_of_stream ||
+      ec == net::error::connection_reset || ec == bhttp::error::partial_message)
+    return;
+  std::cerr << "tavelunelive-server: http " << what << ": " << ec.message() << std::endl;
+}
+
+}  // namespace tavelune::http

@@ -1,0 +1,39 @@
+// Accepts TCP connections and starts an HttpSession for each.
+#pragma once
+
+#include "http/server_context.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/error.hpp>
+
+#include <memory>
+
+namespace tavelune::http {
+
+using tcp = boost::asio::ip::tcp;
+
+class Listener : public std::enable_shared_from_this<Listener> {
+ public:
+  // Binds and listens at once so that a port in use is reported before start-up completes.
+  Listener(boost::asio::io_context& ioc, const tcp::endpoint& endpoint, bool use_strands,
+           boost::beast::error_code& ec);
+
+  unsigned short port() const { return acceptor_.local_endpoint().port(); }
+  void set_context(std::shared_ptr<const ServerContext> context) { context_ = std::move(context); }
+  void run();
+  void stop();
+
+ private:
+  void do_accept();
+  void on_accept(boost::beast::error_code ec, tcp::socket socket);
+
+  boost::asio::io_context& ioc_;
+  tcp::acceptor acceptor_;
+  boost::asio::steady_timer retry_timer_;
+  std::shared_ptr<const ServerContext> context_;
+  bool use_strands_;
+};
+
+}  // namespace tavelune::http

@@ -1,0 +1,27 @@
+// What every HTTP session needs to answer: the folders, the room, the limits, the port.
+#pragma once
+
+#include "media/media_store.hpp"
+#include "relay/room.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavelune::http {
+
+struct ServerContext {
+  std::optional<std::filesystem::path> static_root;  // canonical; none: no web client served
+  std::optional<media::MediaStore> media;            // none without --data
+  std::shared_ptr<relay::Room> room;
+  std::uint64_t max_upload_bytes = 0;
+  unsigned short port = 0;
+  // This machine's non-loopback IPv4 addresses, for /api/info.
+  std::function<std::vector<std::string>()> addresses;
+};
+
+}  // namespace tavelune::http

@@ -1,0 +1,126 @@
+#include "media/media_store.hpp"
+
+#include "http/path_safety.hpp"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <random>
+#include <utility>
+
+namespace tavelune::media {
+
+namespace {
+
+constexpr std::string_view kTempPrefix = ".upload-";
+constexpr std::string_view kTempSuffix = ".part";
+constexpr std::size_t kNameHexDigits = 32;
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kAccepted{{
+    {"image/png", ".png"},
+    {"image/jpeg", ".jpg"},
+    {"image/webp", ".webp"},
+    {"image/gif", ".gif"},
+    {"video/mp4", ".mp4"},
+    {"video/webm", ".webm"},
+    {"video/quicktime", ".mov"},
+}};
+
+std::string random_hex(std::size_t digits) {
+  std::array<unsigned char, 32> bytes{};
+  const std::size_t count = (digits + 1) / 2;
+  if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
+    std::random_device device;  // OpenSSL's generator failed: fall back to the system's
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(device());
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(digits);
+  for (std::size_t i = 0; i < count; ++i) {
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 0xF];
+  }
+  out.resize(digits);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string_view> extension_for_content_type(std::string_view content_type) {
+  const auto semicolon = content_type.find(';');
+  if (semicolon != std::string_view::npos) content_type = content_type.substr(0, semicolon);
+  while (!content_type.empty() && content_type.back() == ' ') content_type.remove_suffix(1);
+  while (!content_type.empty() && content_type.front() == ' ') content_type.remove_prefix(1);
+  std::string lowered(content_type);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const auto& [type, extension] : kAccepted)
+    if (type == lowered) return extension;
+  return std::nullopt;
+}
+
+bool is_stored_name(std::string_view name) {
+  if (name.size() <= kNameHexDigits) return false;
+  for (std::size_t i = 0; i < kNameHexDigits; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  const auto extension = name.substr(kNameHexDigits);
+  return std::any_of(kAccepted.begin(), kAccepted.end(),
+                     [&](const auto& entry) { return entry.second == extension; });
+}
+
+std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string& error) {
+  std::error_code ec;
+  const fs::path folder = data_dir / "media";
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot create the media folder " + folder.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  const fs::path canonical = fs::canonical(folder, ec);
+  if (ec) {
+    error = "cannot open the media folder " + folder.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  for (const auto& entry : fs::directory_iterator(canonical, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix)) {
+      std::error_code ignored;
+      fs::remove(entry.path(), ignored);
+    }
+  }
+  return MediaStore(canonical);
+}
+
+MediaStore::Upload MediaStore::begin(std::string_view extension) const {
+  const std::string id = random_hex(kNameHexDigits);
+  Upload upload;
+  upload.name = id + std::string(extension);
+  upload.temp_path =
+      folder_ / (std::string(kTempPrefix) + random_hex(16) + "-" + id + std::string(kTempSuffix));
+  return upload;
+}
+
+std::error_code MediaStore::commit(const Upload& upload) const {
+  std::error_code ec;
+  fs::rename(upload.temp_path, folder_ / upload.name, ec);
+  if (ec) abandon(upload);
+  return ec;
+}
+
+void MediaStore::abandon(const Upload& upload) const {
+  std::error_code ignored;
+  fs::remove(upload.temp_path, ignored);
+}
+
+std::optional<fs::path> MediaStore::find(std::string_view name) const {
+  if (!is_stored_name(name)) return std::nullopt;
+  const auto resolved = http::resolve_under(folder_, "/" + std::string(name));
+  if (resolved.verdict != http::PathVerdict::ok) return std::nullopt;
+  return resolved.file;
+}
+
+}  // namespace tavelune::media

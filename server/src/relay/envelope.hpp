@@ -1,0 +1,35 @@
+// The /ws message envelope as the relay reads it: one JSON object per text frame, told by `type`.
+#pragma once
+
+#include <boost/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tavelune::relay {
+
+namespace json = boost::json;
+
+enum class Role { control, output, remote, view };
+
+std::optional<Role> role_from(std::string_view name);
+
+struct HelloFrame {
+  Role role;
+  std::optional<std::string> key;  // cloud mode only
+};
+struct StateFrame {
+  json::object state;
+};
+struct CommandFrame {
+  json::value command;  // forwarded as is; validated only where the relay acts on it
+};
+
+using InboundFrame = std::variant<HelloFrame, StateFrame, CommandFrame>;
+
+// Nothing for frames that are not JSON, not objects, of an unknown type or with wrong field types.
+std::optional<InboundFrame> parse_inbound(std::string_view text);
+
+}  // namespace tavelune::relay

@@ -1,0 +1,38 @@
+#include "relay/frames.hpp"
+
+namespace tavelune::relay {
+
+namespace {
+std::string figures_fields(const Figures& figures) {
+  return std::string(R"("controlConnected":)") + (figures.control_connected ? "true" : "false") +
+         R"(,"clients":)" + std::to_string(figures.clients);
+}
+}  // namespace
+
+FramePtr welcome_frame(const Figures& figures, const std::string* state_json) {
+  std::string text = R"({"type":"welcome",)" + figures_fields(figures) + R"(,"state":)";
+  text += state_json ? *state_json : std::string("null");
+  text += '}';
+  return std::make_shared<const std::string>(std::move(text));
+}
+
+FramePtr presence_frame(const Figures& figures) {
+  return std::make_shared<const std::string>(R"({"type":"presence",)" + figures_fields(figures) +
+                                             "}");
+}
+
+FramePtr state_frame(const std::string& state_json) {
+  std::string text;
+  text.reserve(state_json.size() + 32);
+  text += R"({"type":"state","state":)";
+  text += state_json;
+  text += '}';
+  return std::make_shared<const std::string>(std::move(text));
+}
+
+FramePtr command_frame(const boost::json::object& command) {
+  return std::make_shared<const std::string>(R"({"type":"command","command":)" +
+                                             boost::json::serialize(command) + "}");
+}
+
+}  // namespace tavelune::relay

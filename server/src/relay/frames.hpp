@@ -1,0 +1,25 @@
+// Frames the relay builds itself. Each is built once and shared by every recipient.
+#pragma once
+
+#include <boost/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace tavelune::relay {
+
+using FramePtr = std::shared_ptr<const std::string>;
+
+struct Figures {
+  bool control_connected = false;
+  int clients = 0;
+  friend bool operator==(const Figures&, const Figures&) = default;
+};
+
+// `state_json` is the kept state's JSON text, or null before any state exists.
+FramePtr welcome_frame(const Figures& figures, const std::string* state_json);
+FramePtr presence_frame(const Figures& figures);
+FramePtr state_frame(const std::string& state_json);
+FramePtr command_frame(const boost::json::object& command);
+
+}  // namespace tavelune::relay

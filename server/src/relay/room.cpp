@@ -1,0 +1,170 @@
+#include "relay/room.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace tavelune::relay {
+
+Room::Room(Clock clock, Scheduler schedule)
+    : clock_(std::move(clock)), schedule_(std::move(schedule)) {}
+
+void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
+  auto frame = parse_inbound(text);
+  if (!frame) return;
+  if (auto* hello = std::get_if<HelloFrame>(&*frame)) return on_hello(peer, *hello);
+  if (auto* state = std::get_if<StateFrame>(&*frame))
+    return on_state(peer.get(), std::move(*state), text);
+  if (auto* command = std::get_if<CommandFrame>(&*frame)) {
+    on_command(peer.get(), command->command, std::make_shared<const std::string>(text));
+  }
+}
+
+void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) {
+  FramePtr welcome;
+  std::uint64_t seq = 0;
+  {
+    std::lock_guard lock(mutex_);
+    // A second hello on the same connection changes nothing: the role is fixed by the first.
+    if (!members_.emplace(peer.get(), Member{peer, hello.role}).second) return;
+    if (hello.role == Role::control) controls_.push_back(peer.get());
+    snapshot_.reset();
+    welcome = welcome_frame(figures_locked(), state_text_locked());
+    seq = state_seq_;
+    presence_changed_locked();
+  }
+  peer->deliver(Outbound{std::move(welcome), FrameKind::ordered, seq});
+}
+
+void Room::leave(const Peer* peer) {
+  std::shared_ptr<Peer> departing;  // released outside the lock
+  std::lock_guard lock(mutex_);
+  auto found = members_.find(peer);
+  if (found == members_.end()) return;
+  departing = std::move(found->second.peer);
+  members_.erase(found);
+  std::erase(controls_, peer);
+  snapshot_.reset();
+  presence_changed_locked();
+}
+
+void Room::on_state(const Peer* sender, StateFrame frame, std::string_view text) {
+  Snapshot peers;
+  Outbound out;
+  {
+    std::lock_guard lock(mutex_);
+    // Only the control room on air writes the show; a second one's states are dropped so that
+    // opening another control room never replaces what is on the screens.
+    if (primary_control_locked() != sender || sender == nullptr) return;
+    state_ = std::move(frame.state);
+    state_text_.reset();
+    out = Outbound{std::make_shared<const std::string>(text), FrameKind::state, ++state_seq_};
+    peers = snapshot_locked();
+  }
+  send_all(peers, sender, out);
+}
+
+CommandOutcome Room::command(const live::Command& command) {
+  const json::value record = live::to_json(command);
+  return on_command(nullptr, record, nullptr);
+}
+
+CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
+                                const FramePtr& forwarded_text) {
+  Snapshot peers;
+  Outbound out;
+  std::shared_ptr<Peer> control;
+  {
+    std::lock_guard lock(mutex_);
+    // Frames before hello count for nothing.
+    if (sender && !members_.contains(sender)) return CommandOutcome::ignored;
+    if (Peer* primary = primary_control_locked()) {
+      if (primary == sender) return CommandOutcome::ignored;
+      control = members_.at(primary).peer;
+    }
+  }
+  if (control) {
+    auto text = forwarded_text ? forwarded_text : command_frame(command.as_object());
+    control->deliver(Outbound{std::move(text), FrameKind::ordered, 0});
+    return CommandOutcome::forwarded;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    const auto parsed = live::parse_command(command);
+    if (!parsed || !live::applies_without_control(parsed->type)) return CommandOutcome::ignored;
+    const std::int64_t now = clock_();
+    if (!state_) state_ = live::default_live_state(now);
+    live::apply_without_control(*state_, *parsed, now);
+    state_text_.reset();
+    out = Outbound{state_frame(*state_text_locked()), FrameKind::state, ++state_seq_};
+    peers = snapshot_locked();
+  }
+  send_all(peers, nullptr, out);
+  return CommandOutcome::applied;
+}
+
+std::optional<std::string> Room::state_json() {
+  std::lock_guard lock(mutex_);
+  const auto* text = state_text_locked();
+  if (!text) return std::nullopt;
+  return *text;
+}
+
+Figures Room::figures() {
+  std::lock_guard lock(mutex_);
+  return figures_locked();
+}
+
+Figures Room::figures_locked() const {
+  // `clients` counts the pages that said hello other than control rooms: the screens and remotes
+  // the operator sees as connected.
+  const int total = static_cast<int>(members_.size());
+  const int controls = static_cast<int>(controls_.size());
+  return Figures{controls > 0, total - controls};
+}
+
+const std::string* Room::state_text_locked() {
+  if (!state_) return nullptr;
+  if (!state_text_) state_text_ = json::serialize(*state_);
+  return &*state_text_;
+}
+
+Room::Snapshot Room::snapshot_locked() {
+  if (!snapshot_) {
+    auto peers = std::make_shared<std::vector<std::shared_ptr<Peer>>>();
+    peers->reserve(members_.size());
+    for (const auto& [key, member] : members_) peers->push_back(member.peer);
+    snapshot_ = std::move(peers);
+  }
+  return snapshot_;
+}
+
+Peer* Room::primary_control_locked() const { return controls_.empty() ? nullptr : controls_.front(); }
+
+void Room::presence_changed_locked() {
+  if (presence_pending_) return;
+  presence_pending_ = true;
+  schedule_(kPresenceCoalesceWindow, [this] { flush_presence(); });
+}
+
+void Room::flush_presence() {
+  Snapshot peers;
+  FramePtr frame;
+  {
+    std::lock_guard lock(mutex_);
+    presence_pending_ = false;
+    const Figures now = figures_locked();
+    if (now == last_presence_) return;
+    last_presence_ = now;
+    frame = presence_frame(now);
+    peers = snapshot_locked();
+  }
+  send_all(peers, nullptr, Outbound{std::move(frame), FrameKind::ordered, 0});
+}
+
+void Room::send_all(const Snapshot& peers, const Peer* except, const Outbound& frame) {
+  if (!peers) return;
+  for (const auto& peer : *peers)
+    if (peer.get() != except) peer->deliver(frame);
+}
+
+}  // namespace tavelune::relay
