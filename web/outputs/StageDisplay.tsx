@@ -1,0 +1,225 @@
+// The stage monitor for musicians and speakers, laid out in fractions of the window width:
+// status, current and next text, the stage timer, the clock and flash messages.
+import { AnimatePresence, domAnimation, LazyMotion, m } from "framer-motion";
+import type { CSSProperties } from "react";
+import type { LiveState } from "../sync/liveState";
+import { sectionColors, slideLabel } from "../sync/liveState";
+import type { SyncStatus } from "../sync/syncClient";
+import { DISPLAY_FONT } from "../render/typography";
+import { stageClock, stageCurrentText, stageElapsed, stageNextText } from "./stageDisplayText";
+
+const GREEN = "#00d294";
+const PALE_GREEN = "#5ee9b5";
+const AMBER = "#fcbb00";
+const white = (opacity: number) => `rgb(255 255 255 / ${opacity})`;
+
+const badge: CSSProperties = {
+  fontSize: "1.4vw",
+  fontWeight: 700,
+  padding: "0 12px",
+  borderRadius: 4,
+  lineHeight: 1.3,
+};
+
+function TopBar({ state, now, status }: { state: LiveState; now: number; status: SyncStatus }) {
+  const { program, item, blackout, logo, stage } = state;
+  return (
+    <div
+      data-stage-bar=""
+      style={{
+        display: "flex",
+        justifyContent: "space-between",
+        alignItems: "center",
+        gap: "2vw",
+        fontSize: "2vw",
+      }}
+    >
+      <div style={{ display: "flex", alignItems: "center", gap: 16, minWidth: 0 }}>
+        <span
+          data-status={status}
+          style={{
+            width: "1vw",
+            height: "1vw",
+            borderRadius: "50%",
+            flex: "none",
+            background: status === "online" ? GREEN : AMBER,
+          }}
+        />
+        {program && (
+          <span
+            data-section-chip=""
+            style={{
+              borderRadius: 9999,
+              padding: "0.2vw 1vw",
+              fontSize: "1.5vw",
+              fontWeight: 600,
+              background: sectionColors[program.section],
+              whiteSpace: "nowrap",
+            }}
+          >
+            {slideLabel(program)}
+          </span>
+        )}
+        {item && (
+          <span
+            style={{
+              fontSize: "1.6vw",
+              color: white(0.5),
+              overflow: "hidden",
+              textOverflow: "ellipsis",
+              whiteSpace: "nowrap",
+            }}
+          >
+            {item.title}
+          </span>
+        )}
+        {blackout && <span style={{ ...badge, background: "#fff", color: "#000" }}>NOIR</span>}
+        {logo && <span style={{ ...badge, background: white(0.2), color: "#fff" }}>LOGO</span>}
+      </div>
+      <div
+        style={{
+          display: "flex",
+          alignItems: "baseline",
+          gap: "2.5vw",
+          fontVariantNumeric: "tabular-nums",
+          fontWeight: 600,
+          whiteSpace: "nowrap",
+        }}
+      >
+        <span
+          data-stage-timer=""
+          style={{ fontSize: "3vw", color: stage.timer.running ? PALE_GREEN : white(0.5) }}
+        >
+          {`⏱ ${stageElapsed(stage.timer, now)}`}
+        </span>
+        <span data-stage-clock="" style={{ fontSize: "3.6vw" }}>
+          {stageClock(now)}
+        </span>
+      </div>
+    </div>
+  );
+}
+
+function MessageBanner({ message }: { message: string }) {
+  return (
+    <LazyMotion features={domAnimation}>
+      <AnimatePresence>
+        {message && (
+          <m.div
+            key="message"
+            data-stage-message=""
+            initial={{ opacity: 0, y: -20 }}
+            animate={{ opacity: 1, y: 0 }}
+            exit={{ opacity: 0, y: -20 }}
+            style={{
+              marginTop: "1.5vw",
+              borderRadius: "1vw",
+              background: AMBER,
+              padding: "1vw 2vw",
+              textAlign: "center",
+              color: "#000",
+              fontWeight: 700,
+              fontSize: "3.4vw",
+              lineHeight: 1.25,
+            }}
+          >
+            {message}
+          </m.div>
+        )}
+      </AnimatePresence>
+    </LazyMotion>
+  );
+}
+
+function NextBox({ state }: { state: LiveState }) {
+  const { next } = state;
+  return (
+    <div
+      data-stage-next=""
+      style={{
+        borderRadius: "1vw",
+        border: `1px solid ${white(0.15)}`,
+        background: white(0.04),
+        padding: "1.2vw 2vw",
+      }}
+    >
+      <div
+        style={{
+          fontSize: "1.3vw",
+          fontWeight: 600,
+          letterSpacing: "0.2em",
+          color: white(0.45),
+          textTransform: "uppercase",
+          marginBottom: "0.4vw",
+        }}
+      >
+        {next ? `Suivant · ${slideLabel(next)}` : "Suivant"}
+      </div>
+      <div
+        style={{
+          fontSize: "2.6vw",
+          color: white(0.75),
+          overflow: "hidden",
+          textOverflow: "ellipsis",
+          whiteSpace: "nowrap",
+        }}
+      >
+        {stageNextText(next)}
+      </div>
+    </div>
+  );
+}
+
+export function StageDisplay({
+  state,
+  now,
+  status,
+}: {
+  state: LiveState;
+  now: number;
+  status: SyncStatus;
+}) {
+  // Blackout and logo do not hide anything here: the badges say so instead.
+  const current = stageCurrentText(state, now);
+  return (
+    <div
+      data-stage-display=""
+      style={{
+        position: "fixed",
+        inset: 0,
+        display: "flex",
+        flexDirection: "column",
+        padding: "2.2vw",
+        background: "#000",
+        color: "#fff",
+        fontFamily: DISPLAY_FONT,
+        userSelect: "none",
+        overflow: "hidden",
+      }}
+    >
+      <TopBar state={state} now={now} status={status} />
+      <MessageBanner message={state.stage.message} />
+      <div
+        data-stage-current=""
+        style={{
+          flex: "1 1 0",
+          minHeight: 0,
+          display: "flex",
+          alignItems: "center",
+          justifyContent: "center",
+          textAlign: "center",
+          padding: "2vw 0",
+          fontSize: "5.6vw",
+          lineHeight: 1.18,
+          fontWeight: 600,
+          whiteSpace: "pre-line",
+          overflow: "hidden",
+          color: current.trim() ? "#fff" : white(0.25),
+        }}
+      >
+        {current.trim() ? current : "—"}
+      </div>
+      <NextBox state={state} />
+    </div>
+  );
+}

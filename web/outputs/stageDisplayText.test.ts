@@ -1,0 +1,66 @@
+import { describe, expect, it } from "vitest";
+import type { Slide, StageTimer } from "../sync/liveState";
+import { stageClock, stageCurrentText, stageElapsed, stageNextText } from "./stageDisplayText";
+
+const AT = 1_700_000_000_000;
+
+const countdown: Slide = {
+  id: "c",
+  kind: "countdown",
+  section: "countdown",
+  label: "5:00",
+  title: "Le culte commence dans",
+  text: { lines: [] },
+  countdownSec: 300,
+};
+
+const song: Slide = {
+  id: "s",
+  kind: "song",
+  section: "verse",
+  label: "Couplet 1",
+  text: { lines: ["Première ligne", "", "Troisième ligne"] },
+};
+
+describe("stage display texts", () => {
+  it.each([
+    { program: countdown, after: 1000, expected: "Le culte commence dans 4:59" },
+    { program: countdown, after: 400_000, expected: "Le culte commence dans 0:00" },
+    { program: { ...countdown, title: undefined }, after: 0, expected: " 5:00" },
+    { program: song, after: 0, expected: "Première ligne\nTroisième ligne" },
+    {
+      program: { ...song, kind: "announcement", title: "Repas", text: { lines: ["Salle B"] } },
+      after: 0,
+      expected: "Repas\nSalle B",
+    },
+    { program: null, after: 0, expected: "" },
+  ] as const)("current text $expected", ({ program, after, expected }) => {
+    expect(stageCurrentText({ program: program as Slide | null, programAt: AT }, AT + after)).toBe(
+      expected,
+    );
+  });
+
+  it.each([
+    { next: song, expected: "Première ligne / Troisième ligne" },
+    { next: { ...song, title: "Titre", text: { lines: ["a"] } }, expected: "Titre / a" },
+    { next: { ...song, text: { lines: [] } }, expected: "—" },
+    { next: null, expected: "—" },
+  ])("next text $expected", ({ next, expected }) => {
+    expect(stageNextText(next)).toBe(expected);
+  });
+
+  it.each<{ timer: StageTimer; expected: string }>([
+    { timer: { running: false, startedAt: null, elapsedMs: 0 }, expected: "0:00" },
+    { timer: { running: false, startedAt: null, elapsedMs: 7999 }, expected: "0:07" },
+    { timer: { running: true, startedAt: AT - 3000, elapsedMs: 4000 }, expected: "0:07" },
+    { timer: { running: true, startedAt: AT - 3_600_000, elapsedMs: 0 }, expected: "60:00" },
+  ])("elapsed $expected", ({ timer, expected }) => {
+    expect(stageElapsed(timer, AT)).toBe(expected);
+  });
+
+  it("shows the clock as two-digit hours and minutes", () => {
+    const nineOhFive = new Date(2024, 0, 1, 9, 5, 59).getTime();
+    expect(stageClock(nineOhFive)).toBe("09:05");
+    expect(stageClock(new Date(2024, 0, 1, 21, 30).getTime())).toBe("21:30");
+  });
+});
