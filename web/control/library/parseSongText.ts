@@ -53,14 +53,14 @@ export function stripPartSuffix(label: string): string {
   return label.replace(partSuffix, "");
 }
 
-const asciiOnly = /^[\x00-\x7f]*$/;
+const nonAscii = /[\u0080-\uffff]/;
 
 /** One line regardless of case, accents and punctuation. */
 export function lineKey(line: string): string {
   const folded = foldAccents(line);
-  const spaced = asciiOnly.test(folded)
-    ? folded.replace(/[^a-z0-9]+/g, " ")
-    : folded.replace(/[^\p{L}\p{N}]+/gu, " ");
+  const spaced = nonAscii.test(folded)
+    ? folded.replace(/[^\p{L}\p{N}]+/gu, " ")
+    : folded.replace(/[^a-z0-9]+/g, " ");
   return spaced.trim();
 }
 

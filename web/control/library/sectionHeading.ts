@@ -47,10 +47,10 @@ const headingForm = new RegExp(
 );
 const bracketOrColon = /[[(:]/;
 
-const nonAscii = /[^\x00-\x7f]/;
+const nonAscii = /[\u0080-\uffff]/;
 const combiningDiacritics = /[\u0300-\u036f]/g;
 // Every combining mark lies at U+0300 or above; the common Latin ones are in the block above.
-const pastSpacingModifiers = /[^\x00-\u02ff]/;
+const pastSpacingModifiers = /[\u0300-\uffff]/;
 
 /** Accents dropped by canonical decomposition, lower case, trimmed. */
 export function foldAccents(text: string): string {

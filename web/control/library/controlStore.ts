@@ -1,0 +1,504 @@
+// The control room's one state container and the only author of the live state. Every panel, the
+// palette, the shortcuts and the remotes' commands end in the actions below.
+
+import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { parseCommand } from "../../sync/commands";
+import {
+  applyTimerAction,
+  BRAND_NAME_MAX_CHARS,
+  BRAND_TAGLINE_MAX_CHARS,
+  cutText,
+  defaultLiveState,
+  STAGE_MESSAGE_MAX_CHARS,
+  type Background,
+  type LiveState,
+  type Slide,
+  type TimerAction,
+  type Transition,
+} from "../../sync/liveState";
+import type { SyncMessage } from "../../sync/messages";
+import type { SyncClient, SyncStatus } from "../../sync/syncClient";
+import type { BibleVersion } from "../bible/bibleVersion";
+import { demoBibles } from "../bible/demoBibles";
+import { lookupPassage } from "../bible/lookupPassage";
+import { demoItems, demoPlaylist } from "./demoLibrary";
+import { summarizeItem } from "./itemSummary";
+import type { LibraryDb } from "./libraryDb";
+import { newId } from "./newId";
+import {
+  BIBLE_PREFS_SETTING,
+  defaultBiblePrefs,
+  emptyPlaylist,
+  LIVE_SCRIPTURE_ID,
+  LOOK_SETTING,
+  PLAYLIST_ID,
+  type BiblePrefs,
+  type Item,
+  type LookSettings,
+  type MediaRecord,
+  type Playlist,
+} from "./records";
+import { readBiblePrefs, readLook } from "./storedRecords";
+
+export type Tab = "slides" | "bible" | "media";
+export type Modal = "palette" | "connect" | "outputs" | "paste" | "settings" | "export";
+export type ExportTarget = { itemId: string } | { slide: Slide };
+export type ToastTone = "ok" | "warn";
+export type Toast = { id: number; text: string; tone: ToastTone };
+export type LinkInfo = { status: SyncStatus; clients: number };
+
+/** How long a toast stays up. */
+export const TOAST_MS = 3_200;
+
+export type ControlState = {
+  ready: boolean;
+  /** Every library item, plus the transient scripture item once one was shown. */
+  items: Record<string, Item>;
+  playlist: Playlist;
+  selectedId: string | null;
+  live: LiveState;
+  /** The item last sent on air by `goLive`; kept after a clear or a deletion. */
+  liveItemId: string | null;
+  bibles: BibleVersion[];
+  biblePrefs: BiblePrefs;
+  /** Newest first. */
+  media: MediaRecord[];
+  tab: Tab;
+  modal: Modal | null;
+  exportTarget: ExportTarget | null;
+  link: LinkInfo;
+  toast: Toast | null;
+};
+
+/**
+ * Library actions resolve to whether their database write succeeded; when it failed the store is
+ * unchanged. They run one after another, each on the result of the previous one.
+ */
+export type ControlActions = {
+  init(): Promise<void>;
+  select(id: string): void;
+  setTab(tab: Tab): void;
+  open(modal: Modal | null, target?: ExportTarget | null): void;
+  notify(text: string, tone?: ToastTone): void;
+  goLive(itemId: string, index: number): void;
+  next(): void;
+  prev(): void;
+  clear(): void;
+  toggleBlackout(on?: boolean | null): void;
+  toggleLogo(on?: boolean | null): void;
+  toggleDualLook(on?: boolean | null): void;
+  setTransition(transition: Transition): void;
+  setBackground(background: Background): void;
+  setBrand(name: string, tagline: string): void;
+  setStageMessage(text: string): void;
+  timer(action: TimerAction): void;
+  /** Shows a passage live as the transient scripture item; false (and a warning) when not found. */
+  showScripture(reference: string, code?: string): boolean;
+  previewItem(item: Item): void;
+  saveItem(item: Item, addToPlaylist?: boolean): Promise<boolean>;
+  deleteItem(id: string): Promise<boolean>;
+  addToPlaylist(id: string): Promise<boolean>;
+  removeFromPlaylist(position: number): Promise<boolean>;
+  movePlaylist(from: number, to: number): Promise<boolean>;
+  addBible(bible: BibleVersion): Promise<boolean>;
+  removeBible(code: string): Promise<boolean>;
+  setBiblePrefs(patch: Partial<BiblePrefs>): void;
+  addMedia(media: MediaRecord): Promise<boolean>;
+  removeMedia(id: string): Promise<boolean>;
+  /** Executes a command from a remote or an external tool; anything malformed is ignored. */
+  runCommand(command: unknown): void;
+};
+
+export type ControlStore = ControlState & ControlActions;
+
+/** The part of the sync client the store drives. */
+export type ControlSync = Pick<SyncClient, "status" | "clients" | "publish" | "on" | "onStatus">;
+
+export type ControlStoreDeps = {
+  db: LibraryDb;
+  /** Creates the page's one sync client, role "control". */
+  connect: () => ControlSync;
+  now?: () => number;
+  isCloudMode?: () => boolean;
+  refreshRoomInfo?: () => Promise<unknown>;
+};
+
+export function initialControlState(now: number): ControlState {
+  return {
+    ready: false,
+    items: {},
+    playlist: emptyPlaylist(0),
+    selectedId: null,
+    live: defaultLiveState(now),
+    liveItemId: null,
+    bibles: [],
+    biblePrefs: defaultBiblePrefs(),
+    media: [],
+    tab: "slides",
+    modal: null,
+    exportTarget: null,
+    link: { status: "connecting", clients: 0 },
+    toast: null,
+  };
+}
+
+const ignore = () => {};
+const byCode = (a: BibleVersion, b: BibleVersion) => a.code.localeCompare(b.code);
+
+function without<T>(record: Record<string, T>, key: string): Record<string, T> {
+  const copy = { ...record };
+  delete copy[key];
+  return copy;
+}
+
+export function lookOf(live: LiveState): LookSettings {
+  return {
+    background: live.background,
+    transition: live.transition,
+    dualLook: live.dualLook,
+    brand: live.brand,
+  };
+}
+
+export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreApi<ControlStore>> {
+  const { db } = deps;
+  const now = deps.now ?? Date.now;
+  let sync: ControlSync | undefined;
+  let starting: Promise<void> | undefined;
+  let toastCounter = 0;
+  let libraryQueue: Promise<unknown> = Promise.resolve();
+
+  return create<ControlStore>()((set, get) => {
+    /** One library action at a time, each reading the state the previous one left. */
+    function serial(task: () => Promise<boolean>): Promise<boolean> {
+      const run = libraryQueue.then(task, task);
+      libraryQueue = run.catch(ignore);
+      return run;
+    }
+
+    /** Runs a write; false when it failed, and then the caller changes nothing. */
+    async function wrote(write: Promise<void>): Promise<boolean> {
+      try {
+        await write;
+        return true;
+      } catch {
+        return false;
+      }
+    }
+
+    // Every live change: stamp, store, publish, and save the look without waiting.
+    function publishLive(patch: Partial<LiveState>, extra: Partial<ControlState> = {}, at = now()) {
+      const live: LiveState = { ...get().live, ...patch, updatedAt: at };
+      set({ ...extra, live });
+      sync?.publish(live);
+      db.putSetting(LOOK_SETTING, lookOf(live)).catch(ignore);
+    }
+
+    function goLiveWith(itemId: string, index: number, extra: Partial<ControlState> = {}) {
+      const item = get().items[itemId];
+      if (!item || !Number.isInteger(index) || index < 0 || index >= item.slides.length) return;
+      const { background: own, ...slide } = item.slides[index];
+      const background = own ?? item.background;
+      const program: Slide = background ? { ...slide, background } : slide;
+      const at = now();
+      publishLive(
+        {
+          program,
+          next: item.slides[index + 1] ?? null,
+          programAt: at,
+          blackout: false,
+          logo: false,
+          item: summarizeItem(item),
+          index,
+        },
+        { ...extra, liveItemId: itemId },
+        at,
+      );
+    }
+
+    function programItemIds(): string[] {
+      const { playlist, items } = get();
+      return playlist.itemIds.filter((id) => items[id] !== undefined);
+    }
+
+    async function writePlaylist(itemIds: string[]): Promise<boolean> {
+      const playlist: Playlist = { ...get().playlist, itemIds, updatedAt: now() };
+      if (!(await wrote(db.putPlaylist(playlist)))) return false;
+      set({ playlist });
+      return true;
+    }
+
+    const appendToPlaylist = (id: string) => writePlaylist([...get().playlist.itemIds, id]);
+
+    async function seedLibrary(): Promise<void> {
+      if ((await db.countItems()) > 0) return;
+      const at = now();
+      const items = demoItems(at);
+      await db.writeSeed({ items, playlist: demoPlaylist(items, at), bibles: demoBibles });
+    }
+
+    async function start(): Promise<void> {
+      if (deps.isCloudMode?.()) deps.refreshRoomInfo?.().catch(ignore);
+      let loaded;
+      try {
+        await seedLibrary();
+        loaded = await Promise.all([
+          db.allItems(),
+          db.playlist(PLAYLIST_ID),
+          db.allBibles(),
+          db.mediaNewestFirst(),
+          db.getSetting(LOOK_SETTING, null),
+          db.getSetting(BIBLE_PREFS_SETTING, null),
+        ]);
+      } catch {
+        // The room stays on its loading screen.
+        return;
+      }
+      const [items, stored, bibles, media, look, prefs] = loaded;
+      const playlist = stored ?? emptyPlaylist(now());
+      set({
+        ready: true,
+        items: Object.fromEntries(items.map((i) => [i.id, i])),
+        playlist,
+        selectedId: playlist.itemIds[0] ?? items[0]?.id ?? null,
+        bibles: [...bibles].sort(byCode),
+        biblePrefs: readBiblePrefs(prefs),
+        media,
+        live: { ...defaultLiveState(now()), ...readLook(look) },
+      });
+
+      const client = deps.connect();
+      sync = client;
+      const mirrorLink = () => set({ link: { status: client.status, clients: client.clients } });
+      client.on((message: SyncMessage) => {
+        if (message.type === "command") get().runCommand(message.command);
+        else if (message.type === "welcome") client.publish(get().live);
+      });
+      client.onStatus(mirrorLink);
+      mirrorLink();
+      client.publish(get().live);
+    }
+
+    const toggle = (field: "blackout" | "logo" | "dualLook", on?: boolean | null) =>
+      publishLive({ [field]: typeof on === "boolean" ? on : !get().live[field] });
+
+    return {
+      ...initialControlState(now()),
+
+      init() {
+        if (get().ready || sync) return Promise.resolve();
+        starting ??= start();
+        return starting;
+      },
+
+      select: (id) => set({ selectedId: id, tab: "slides" }),
+      setTab: (tab) => set({ tab }),
+      open: (modal, target = null) => set({ modal, exportTarget: target }),
+
+      notify(text, tone = "ok") {
+        const id = ++toastCounter;
+        set({ toast: { id, text, tone } });
+        setTimeout(() => {
+          if (get().toast?.id === id) set({ toast: null });
+        }, TOAST_MS);
+      },
+
+      goLive: (itemId, index) => goLiveWith(itemId, index),
+
+      next() {
+        const { liveItemId, items, live } = get();
+        const liveItem = liveItemId === null ? undefined : items[liveItemId];
+        const program = programItemIds();
+        if (!liveItem || liveItemId === null) {
+          if (program.length) goLiveWith(program[0], 0);
+          return;
+        }
+        if (live.index + 1 < liveItem.slides.length) {
+          goLiveWith(liveItemId, live.index + 1);
+          return;
+        }
+        // Past the last slide: the item after the live one's first occurrence, no wrap-around.
+        const position = program.indexOf(liveItemId);
+        const following = position < 0 ? undefined : program[position + 1];
+        if (following !== undefined && items[following].slides.length > 0)
+          goLiveWith(following, 0, { selectedId: following });
+      },
+
+      prev() {
+        const { liveItemId, live } = get();
+        if (liveItemId !== null && live.index > 0) goLiveWith(liveItemId, live.index - 1);
+      },
+
+      clear: () =>
+        publishLive({ program: null, next: null, blackout: false, logo: false, index: -1 }),
+
+      toggleBlackout: (on) => toggle("blackout", on),
+      toggleLogo: (on) => toggle("logo", on),
+      toggleDualLook: (on) => toggle("dualLook", on),
+      setTransition: (transition) => publishLive({ transition }),
+      setBackground: (background) => publishLive({ background }),
+
+      setBrand: (name, tagline) =>
+        publishLive({
+          brand: {
+            name: cutText(name, BRAND_NAME_MAX_CHARS),
+            tagline: cutText(tagline, BRAND_TAGLINE_MAX_CHARS),
+          },
+        }),
+
+      setStageMessage: (text) =>
+        publishLive({
+          stage: { ...get().live.stage, message: cutText(text, STAGE_MESSAGE_MAX_CHARS) },
+        }),
+
+      timer(action) {
+        const at = now();
+        const { stage } = get().live;
+        publishLive(
+          { stage: { ...stage, timer: applyTimerAction(stage.timer, action, at) } },
+          {},
+          at,
+        );
+      },
+
+      showScripture(reference, code) {
+        const { bibles, biblePrefs } = get();
+        const lookup = lookupPassage(reference, bibles, code ?? biblePrefs.primary, {
+          secondaryCode: code === undefined ? (biblePrefs.secondary ?? undefined) : undefined,
+          layout: biblePrefs.layout,
+        });
+        if ("error" in lookup) {
+          get().notify(lookup.error, "warn");
+          return false;
+        }
+        const at = now();
+        get().previewItem({
+          id: LIVE_SCRIPTURE_ID,
+          kind: "scripture",
+          title: lookup.title,
+          slides: lookup.slides,
+          createdAt: at,
+          updatedAt: at,
+        });
+        goLiveWith(LIVE_SCRIPTURE_ID, 0);
+        return true;
+      },
+
+      previewItem: (item) => set({ items: { ...get().items, [item.id]: item } }),
+
+      saveItem: (item, addToPlaylist = false) =>
+        serial(async () => {
+          const record: Item = {
+            ...item,
+            id: item.id === LIVE_SCRIPTURE_ID ? newId() : item.id,
+            updatedAt: now(),
+          };
+          if (!(await wrote(db.putItem(record)))) return false;
+          set({ items: { ...get().items, [record.id]: record }, selectedId: record.id });
+          if (addToPlaylist) await appendToPlaylist(record.id);
+          const { liveItemId, live } = get();
+          if (liveItemId === record.id && live.index >= 0)
+            goLiveWith(record.id, Math.min(live.index, record.slides.length - 1));
+          return true;
+        }),
+
+      deleteItem: (id) =>
+        serial(async () => {
+          if (!(await wrote(db.deleteItem(id)))) return false;
+          const { items, playlist, selectedId } = get();
+          const itemIds = playlist.itemIds.filter((x) => x !== id);
+          set({
+            items: without(items, id),
+            selectedId: selectedId === id ? (itemIds[0] ?? null) : selectedId,
+          });
+          // The live state is left alone: a deleted item on air stays on air.
+          return writePlaylist(itemIds);
+        }),
+
+      addToPlaylist: (id) => serial(() => appendToPlaylist(id)),
+
+      removeFromPlaylist: (position) =>
+        serial(async () => {
+          const ids = get().playlist.itemIds;
+          if (!Number.isInteger(position) || position < 0 || position >= ids.length) return false;
+          return writePlaylist(ids.filter((_, i) => i !== position));
+        }),
+
+      movePlaylist: (from, to) =>
+        serial(async () => {
+          const ids = [...get().playlist.itemIds];
+          const inRange = (p: number) => Number.isInteger(p) && p >= 0 && p < ids.length;
+          if (!inRange(from) || !inRange(to)) return false;
+          const [moved] = ids.splice(from, 1);
+          ids.splice(to, 0, moved);
+          return writePlaylist(ids);
+        }),
+
+      addBible: (bible) =>
+        serial(async () => {
+          if (!(await wrote(db.putBible(bible)))) return false;
+          const others = get().bibles.filter((b) => b.code !== bible.code);
+          set({ bibles: [...others, bible].sort(byCode) });
+          return true;
+        }),
+
+      removeBible: (code) =>
+        serial(async () => {
+          if (!(await wrote(db.deleteBible(code)))) return false;
+          set({ bibles: get().bibles.filter((b) => b.code !== code) });
+          return true;
+        }),
+
+      setBiblePrefs(patch) {
+        const biblePrefs = { ...get().biblePrefs, ...patch };
+        set({ biblePrefs });
+        db.putSetting(BIBLE_PREFS_SETTING, biblePrefs).catch(ignore);
+      },
+
+      addMedia: (media) =>
+        serial(async () => {
+          if (!(await wrote(db.putMedia(media)))) return false;
+          set({ media: [media, ...get().media.filter((m) => m.id !== media.id)] });
+          return true;
+        }),
+
+      removeMedia: (id) =>
+        serial(async () => {
+          if (!(await wrote(db.deleteMedia(id)))) return false;
+          set({ media: get().media.filter((m) => m.id !== id) });
+          return true;
+        }),
+
+      runCommand(raw) {
+        const command = parseCommand(raw);
+        if (!command) return;
+        const store = get();
+        switch (command.type) {
+          case "next":
+            return store.next();
+          case "prev":
+            return store.prev();
+          case "goto":
+            if (store.liveItemId !== null) store.goLive(store.liveItemId, command.index);
+            return;
+          case "clear":
+            return store.clear();
+          case "blackout":
+            return store.toggleBlackout(command.on);
+          case "logo":
+            return store.toggleLogo(command.on);
+          case "dualLook":
+            return store.toggleDualLook(command.on);
+          case "stageMessage":
+            return store.setStageMessage(command.message);
+          case "timer":
+            return store.timer(command.action);
+          case "bible":
+            if (!store.showScripture(command.reference, command.version))
+              store.notify(`Télécommande : « ${command.reference} » introuvable`, "warn");
+            return;
+        }
+      },
+    };
+  });
+}

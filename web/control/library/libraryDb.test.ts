@@ -1,0 +1,149 @@
+import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
+import { Dexie } from "dexie";
+import { afterEach, describe, expect, it } from "vitest";
+import { LibraryDb, librarySchema } from "./libraryDb";
+import type { Item, MediaRecord } from "./records";
+
+const open: LibraryDb[] = [];
+function freshDb(indexedDB = new IDBFactory()): LibraryDb {
+  const db = new LibraryDb({ indexedDB, IDBKeyRange });
+  open.push(db);
+  return db;
+}
+afterEach(() => {
+  for (const db of open.splice(0)) db.close();
+});
+
+const song = (id: string, title = "Chant"): Item => ({
+  id,
+  kind: "song",
+  title,
+  slides: [
+    { id: `${id}-s1`, kind: "song", section: "verse", label: "Couplet 1", text: { lines: ["a"] } },
+  ],
+  createdAt: 1,
+  updatedAt: 2,
+});
+
+const bible = (code: string, name = code) => ({
+  code,
+  name,
+  lang: "fr",
+  source: "Test",
+  books: { John: [["Car Dieu a tant aimé le monde"]] },
+});
+
+describe("LibraryDb", () => {
+  it("declares database 'tavelunelive' version 1 with the five tables", async () => {
+    const indexedDB = new IDBFactory();
+    const db = freshDb(indexedDB);
+    await db.countItems();
+    const raw = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
+    await raw.open();
+    expect(raw.verno).toBe(1);
+    const tables = Object.fromEntries(
+      raw.tables.map((t) => [
+        t.name,
+        [t.schema.primKey.name, ...t.schema.indexes.map((i) => i.name)].join(", "),
+      ]),
+    );
+    expect(tables).toEqual(librarySchema);
+    raw.close();
+  });
+
+  it("keeps records whole and replaces by key", async () => {
+    const db = freshDb();
+    await db.putItem(song("a", "Premier"));
+    await db.putItem(song("a", "Renommé"));
+    await db.putItems([song("b"), song("c")]);
+    expect(await db.countItems()).toBe(3);
+    expect((await db.item("a"))?.title).toBe("Renommé");
+    expect(await db.item("a")).toEqual(song("a", "Renommé"));
+    await db.deleteItem("b");
+    expect((await db.allItems()).map((i) => i.id).sort()).toEqual(["a", "c"]);
+  });
+
+  it("keeps a programme naming the same item twice after a reload", async () => {
+    const indexedDB = new IDBFactory();
+    const first = freshDb(indexedDB);
+    await first.putPlaylist({ id: "main", name: "Culte", itemIds: ["a", "b", "a"], updatedAt: 5 });
+    first.close();
+    const again = freshDb(indexedDB);
+    expect(await again.playlist("main")).toEqual({
+      id: "main",
+      name: "Culte",
+      itemIds: ["a", "b", "a"],
+      updatedAt: 5,
+    });
+  });
+
+  it("lists media newest first; two uploads of one file are two records", async () => {
+    const db = freshDb();
+    const media = (id: string, createdAt: number): MediaRecord => ({
+      id,
+      name: "fond.jpg",
+      url: "/media/fond.jpg",
+      type: "image",
+      createdAt,
+    });
+    await db.putMedia(media("m1", 10));
+    await db.putMedia(media("m3", 30));
+    await db.putMedia(media("m2", 20));
+    expect((await db.mediaNewestFirst()).map((m) => m.id)).toEqual(["m3", "m2", "m1"]);
+    await db.deleteMedia("m3");
+    expect((await db.mediaNewestFirst()).map((m) => m.id)).toEqual(["m2", "m1"]);
+  });
+
+  it.each([
+    { note: "no record", stored: undefined, read: "fallback" },
+    { note: "a null value", stored: null, read: "fallback" },
+    { note: "a false value", stored: false, read: false },
+    { note: "a record value", stored: { a: 1 }, read: { a: 1 } },
+  ])("getSetting with $note", async ({ stored, read }) => {
+    const db = freshDb();
+    if (stored !== undefined) await db.putSetting("k", stored);
+    expect(await db.getSetting("k", "fallback")).toEqual(read);
+  });
+
+  it("seeds in one transaction, writing only the Bibles not stored", async () => {
+    const db = freshDb();
+    await db.putBible(bible("LSG", "Ma LSG importée"));
+    await db.writeSeed({
+      items: [song("a"), song("b")],
+      playlist: { id: "main", name: "Culte du dimanche", itemIds: ["a", "b"], updatedAt: 9 },
+      bibles: [bible("LSG", "Démo LSG"), bible("KJV", "Démo KJV")],
+    });
+    expect(await db.countItems()).toBe(2);
+    expect((await db.playlist("main"))?.itemIds).toEqual(["a", "b"]);
+    expect((await db.allBibles()).map((b) => `${b.code}:${b.name}`).sort()).toEqual([
+      "KJV:Démo KJV",
+      "LSG:Ma LSG importée",
+    ]);
+    await db.deleteBible("KJV");
+    expect(await db.bible("KJV")).toBeUndefined();
+  });
+
+  it("repairs partial records and skips those without a text key", async () => {
+    const indexedDB = new IDBFactory();
+    const db = freshDb(indexedDB);
+    await db.countItems();
+    const raw = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
+    raw.version(1).stores(librarySchema);
+    await raw.table("items").bulkPut([
+      { id: "old", title: "Ancien", slides: [{ label: "x", text: { lines: ["a", 3] } }, "junk"] },
+      { id: 7, title: "clé non textuelle" },
+    ]);
+    raw.close();
+    const items = await db.allItems();
+    expect(items).toHaveLength(1);
+    expect(items[0]).toMatchObject({
+      id: "old",
+      kind: "song",
+      title: "Ancien",
+      createdAt: 0,
+      updatedAt: 0,
+      slides: [{ kind: "song", section: "verse", label: "x", text: { lines: ["a"] } }],
+    });
+    expect(items[0].slides[0].id).toEqual(expect.any(String));
+  });
+});

@@ -1,0 +1,140 @@
+// The control room's library in the browser's IndexedDB: items, the programme, installed Bibles,
+// uploaded media and a few settings. Every record read back goes through the repair step.
+
+import { Dexie, type Table } from "dexie";
+import type { BibleVersion } from "../bible/bibleVersion";
+import type { Item, MediaRecord, Playlist, SettingRecord } from "./records";
+import { readBible, readItem, readMedia, readPlaylist } from "./storedRecords";
+
+export const LIBRARY_DB_NAME = "tavelunelive";
+
+/** Schema version 1, the only one. The first field of each table is its key. */
+export const librarySchema = {
+  items: "id, kind, title, updatedAt",
+  playlists: "id, updatedAt",
+  bibles: "code, lang",
+  media: "id, createdAt",
+  settings: "key",
+} as const;
+
+type Tables = {
+  items: Table<Item, string>;
+  playlists: Table<Playlist, string>;
+  bibles: Table<BibleVersion, string>;
+  media: Table<MediaRecord, string>;
+  settings: Table<SettingRecord, string>;
+};
+
+export type LibraryDbOptions = {
+  name?: string;
+  /** An IndexedDB implementation other than the page's (tests use an in-memory one). */
+  indexedDB?: IDBFactory;
+  IDBKeyRange?: typeof IDBKeyRange;
+};
+
+/** What first-start seeding writes in one transaction. */
+export type LibrarySeed = { items: Item[]; playlist: Playlist; bibles: BibleVersion[] };
+
+function present<T>(value: T | undefined): value is T {
+  return value !== undefined;
+}
+
+export class LibraryDb {
+  private readonly db: Dexie & Tables;
+
+  constructor(options: LibraryDbOptions = {}) {
+    const engine =
+      options.indexedDB && options.IDBKeyRange
+        ? { indexedDB: options.indexedDB, IDBKeyRange: options.IDBKeyRange }
+        : {};
+    this.db = new Dexie(options.name ?? LIBRARY_DB_NAME, engine) as Dexie & Tables;
+    this.db.version(1).stores(librarySchema);
+  }
+
+  async allItems(): Promise<Item[]> {
+    return (await this.db.items.toArray()).map(readItem).filter(present);
+  }
+
+  async item(id: string): Promise<Item | undefined> {
+    return readItem(await this.db.items.get(id));
+  }
+
+  countItems(): Promise<number> {
+    return this.db.items.count();
+  }
+
+  async putItem(item: Item): Promise<void> {
+    await this.db.items.put(item);
+  }
+
+  async putItems(items: Item[]): Promise<void> {
+    await this.db.items.bulkPut(items);
+  }
+
+  deleteItem(id: string): Promise<void> {
+    return this.db.items.delete(id);
+  }
+
+  async playlist(id: string): Promise<Playlist | undefined> {
+    return readPlaylist(await this.db.playlists.get(id));
+  }
+
+  async putPlaylist(playlist: Playlist): Promise<void> {
+    await this.db.playlists.put(playlist);
+  }
+
+  async allBibles(): Promise<BibleVersion[]> {
+    return (await this.db.bibles.toArray()).map(readBible).filter(present);
+  }
+
+  async bible(code: string): Promise<BibleVersion | undefined> {
+    return readBible(await this.db.bibles.get(code));
+  }
+
+  async putBible(bible: BibleVersion): Promise<void> {
+    await this.db.bibles.put(bible);
+  }
+
+  deleteBible(code: string): Promise<void> {
+    return this.db.bibles.delete(code);
+  }
+
+  /** Media from newest to oldest. */
+  async mediaNewestFirst(): Promise<MediaRecord[]> {
+    const rows = await this.db.media.orderBy("createdAt").reverse().toArray();
+    return rows.map(readMedia).filter(present);
+  }
+
+  async putMedia(media: MediaRecord): Promise<void> {
+    await this.db.media.put(media);
+  }
+
+  deleteMedia(id: string): Promise<void> {
+    return this.db.media.delete(id);
+  }
+
+  /** The stored value of a setting; `fallback` when there is none or it is null. */
+  async getSetting(key: string, fallback: unknown): Promise<unknown> {
+    const record = await this.db.settings.get(key);
+    return record?.value ?? fallback;
+  }
+
+  async putSetting(key: string, value: unknown): Promise<void> {
+    await this.db.settings.put({ key, value });
+  }
+
+  /** Writes the seed's items and programme, and each of its Bibles whose code is not stored. */
+  writeSeed(seed: LibrarySeed): Promise<void> {
+    const { items, playlists, bibles } = this.db;
+    return this.db.transaction("rw", items, playlists, bibles, async () => {
+      await items.bulkPut(seed.items);
+      await playlists.put(seed.playlist);
+      for (const bible of seed.bibles)
+        if ((await bibles.get(bible.code)) === undefined) await bibles.put(bible);
+    });
+  }
+
+  close(): void {
+    this.db.close();
+  }
+}

@@ -1,0 +1,173 @@
+// The one repair step for records read back from the library database: a record written by an
+// older build, or cut short, comes back with safe values instead of crashing a panel. A record
+// that cannot be repaired (no key) reads as absent.
+
+import {
+  isSection,
+  slideKinds,
+  transitions,
+  type Brand,
+  type Section,
+  type Slide,
+  type SlideKind,
+  type SlideText,
+} from "../../sync/liveState";
+import { readBackground } from "../../sync/readLiveState";
+import type { BibleVersion } from "../bible/bibleVersion";
+import { newId } from "./newId";
+import {
+  defaultBiblePrefs,
+  type BiblePrefs,
+  type Item,
+  type LookSettings,
+  type MediaRecord,
+  type Playlist,
+} from "./records";
+
+type Fields = Record<string, unknown>;
+
+function fieldsOf(value: unknown): Fields | undefined {
+  return value && typeof value === "object" && !Array.isArray(value)
+    ? (value as Fields)
+    : undefined;
+}
+
+const text = (value: unknown, fallback = ""): string =>
+  typeof value === "string" ? value : fallback;
+const time = (value: unknown): number =>
+  typeof value === "number" && Number.isFinite(value) ? value : 0;
+const optionalText = (value: unknown): string | undefined =>
+  typeof value === "string" ? value : undefined;
+
+function oneOf<T extends string>(options: readonly T[], value: unknown): T | undefined {
+  return options.includes(value as T) ? (value as T) : undefined;
+}
+
+const sectionOfKind: Record<SlideKind, Section> = {
+  song: "verse",
+  scripture: "scripture",
+  announcement: "announcement",
+  countdown: "countdown",
+};
+
+function readSlideText(value: unknown): SlideText | undefined {
+  const f = fieldsOf(value);
+  if (!f) return undefined;
+  const lines = Array.isArray(f.lines) ? f.lines.filter((l) => typeof l === "string") : [];
+  const result: SlideText = { lines };
+  const reference = optionalText(f.reference);
+  const version = optionalText(f.version);
+  if (reference !== undefined) result.reference = reference;
+  if (version !== undefined) result.version = version;
+  return result;
+}
+
+export function readSlide(value: unknown, itemKind: SlideKind): Slide | undefined {
+  const f = fieldsOf(value);
+  if (!f) return undefined;
+  const kind = oneOf(slideKinds, f.kind) ?? itemKind;
+  const slide: Slide = {
+    id: typeof f.id === "string" && f.id ? f.id : newId(),
+    kind,
+    section: isSection(f.section) ? f.section : sectionOfKind[kind],
+    label: text(f.label),
+    text: readSlideText(f.text) ?? { lines: [] },
+  };
+  const title = optionalText(f.title);
+  if (title !== undefined) slide.title = title;
+  const secondary = readSlideText(f.secondary);
+  if (secondary) {
+    slide.secondary = secondary;
+    slide.dualLayout = oneOf(["split", "stacked"] as const, f.dualLayout) ?? "split";
+  }
+  if (typeof f.countdownSec === "number" && f.countdownSec > 0)
+    slide.countdownSec = Math.round(f.countdownSec);
+  else if (kind === "countdown") slide.countdownSec = 300;
+  const background = readBackground(f.background);
+  if (background) slide.background = background;
+  return slide;
+}
+
+export function readItem(value: unknown): Item | undefined {
+  const f = fieldsOf(value);
+  if (!f || typeof f.id !== "string" || !f.id) return undefined;
+  const kind = oneOf(slideKinds, f.kind) ?? "song";
+  const slides = Array.isArray(f.slides) ? f.slides : [];
+  const item: Item = {
+    id: f.id,
+    kind,
+    title: text(f.title),
+    slides: slides.flatMap((s) => readSlide(s, kind) ?? []),
+    createdAt: time(f.createdAt),
+    updatedAt: time(f.updatedAt),
+  };
+  const background = readBackground(f.background);
+  if (background) item.background = background;
+  return item;
+}
+
+export function readPlaylist(value: unknown): Playlist | undefined {
+  const f = fieldsOf(value);
+  if (!f || typeof f.id !== "string") return undefined;
+  return {
+    id: f.id,
+    name: text(f.name, "Programme"),
+    itemIds: Array.isArray(f.itemIds) ? f.itemIds.filter((id) => typeof id === "string") : [],
+    updatedAt: time(f.updatedAt),
+  };
+}
+
+export function readMedia(value: unknown): MediaRecord | undefined {
+  const f = fieldsOf(value);
+  if (!f || typeof f.id !== "string" || typeof f.url !== "string") return undefined;
+  return {
+    id: f.id,
+    name: text(f.name),
+    url: f.url,
+    type: f.type === "video" ? "video" : "image",
+    createdAt: time(f.createdAt),
+  };
+}
+
+export function readBible(value: unknown): BibleVersion | undefined {
+  const f = fieldsOf(value);
+  const books = fieldsOf(f?.books);
+  if (!f || typeof f.code !== "string" || !f.code || !books) return undefined;
+  const bible: BibleVersion = {
+    code: f.code,
+    name: text(f.name, f.code),
+    lang: text(f.lang, "fr"),
+    source: text(f.source),
+    books: books as BibleVersion["books"],
+  };
+  const license = optionalText(f.license);
+  if (license !== undefined) bible.license = license;
+  return bible;
+}
+
+/** The valid look fields of a stored "live.look" value; the others keep their defaults. */
+export function readLook(value: unknown): Partial<LookSettings> {
+  const f = fieldsOf(value);
+  if (!f) return {};
+  const look: Partial<LookSettings> = {};
+  const background = readBackground(f.background);
+  if (background) look.background = background;
+  const transition = oneOf(transitions, f.transition);
+  if (transition) look.transition = transition;
+  if (typeof f.dualLook === "boolean") look.dualLook = f.dualLook;
+  const brand = fieldsOf(f.brand);
+  if (brand && typeof brand.name === "string" && typeof brand.tagline === "string")
+    look.brand = { name: brand.name, tagline: brand.tagline } satisfies Brand;
+  return look;
+}
+
+export function readBiblePrefs(value: unknown): BiblePrefs {
+  const prefs = defaultBiblePrefs();
+  const f = fieldsOf(value);
+  if (!f) return prefs;
+  if (typeof f.primary === "string" && f.primary) prefs.primary = f.primary;
+  if (f.secondary === null || typeof f.secondary === "string")
+    prefs.secondary = f.secondary || null;
+  prefs.layout = oneOf(["split", "stacked"] as const, f.layout) ?? prefs.layout;
+  return prefs;
+}

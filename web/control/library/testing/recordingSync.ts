@@ -1,0 +1,44 @@
+// A stand-in for the control room's sync client: records what the store publishes and lets a
+// test deliver relay messages and status changes.
+
+import type { LiveState } from "../../../sync/liveState";
+import type { SyncMessage } from "../../../sync/messages";
+import type { MessageListener, StatusListener, SyncStatus } from "../../../sync/syncClient";
+import type { ControlSync } from "../controlStore";
+
+export class RecordingSync implements ControlSync {
+  status: SyncStatus = "connecting";
+  clients = 0;
+  /** Copies of every published record, in order. */
+  readonly published: LiveState[] = [];
+  private readonly listeners = new Set<MessageListener>();
+  private readonly statusListeners = new Set<StatusListener>();
+
+  publish(state: LiveState): void {
+    this.published.push(structuredClone(state));
+  }
+
+  on(listener: MessageListener): () => boolean {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  onStatus(listener: StatusListener): () => boolean {
+    this.statusListeners.add(listener);
+    return () => this.statusListeners.delete(listener);
+  }
+
+  deliver(message: SyncMessage): void {
+    for (const listener of this.listeners) listener(message);
+  }
+
+  setStatus(status: SyncStatus, clients = this.clients): void {
+    this.status = status;
+    this.clients = clients;
+    for (const listener of this.statusListeners) listener();
+  }
+
+  get last(): LiveState | undefined {
+    return this.published.at(-1);
+  }
+}

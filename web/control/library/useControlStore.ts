@@ -1,0 +1,13 @@
+// The control room page's one store, wired to the browser's database and the relay.
+
+import { isCloudMode, refreshRoomInfo } from "../../shell/rooms";
+import { SyncClient } from "../../sync/syncClient";
+import { createControlStore } from "./controlStore";
+import { LibraryDb } from "./libraryDb";
+
+export const useControlStore = createControlStore({
+  db: new LibraryDb(),
+  connect: () => new SyncClient("control"),
+  isCloudMode,
+  refreshRoomInfo,
+});
