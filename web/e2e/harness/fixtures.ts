@@ -1,5 +1,6 @@
 // Playwright fixtures for the sync browser tests: the harness bundle, built and served once per
 // worker, and a way to open a harness page joined to a given relay.
+import { rmSync } from "node:fs";
 import { test as base, type BrowserContext, type Page } from "@playwright/test";
 import { buildHarness, HARNESS_PATH, serveHarness, type HarnessServer } from "./buildHarness";
 import type { HarnessView } from "./harnessPage";
@@ -28,9 +29,11 @@ export const test = base.extend<Fixtures, { harness: HarnessServer }>({
   harness: [
     // eslint-disable-next-line no-empty-pattern
     async ({}, provide) => {
-      const served = await serveHarness(await buildHarness());
+      const outDir = await buildHarness();
+      const served = await serveHarness(outDir);
       await provide(served);
       await served.close();
+      rmSync(outDir, { recursive: true, force: true });
     },
     { scope: "worker" },
   ],
