@@ -166,6 +166,23 @@ describe("first start and restart", () => {
     expect(again.state().liveItemId).toBeNull();
   });
 
+  it("refreshes the room's information in cloud mode, ignoring its failure", async () => {
+    const db = new LibraryDb({ indexedDB: new IDBFactory(), IDBKeyRange });
+    opened.push(db);
+    const refreshRoomInfo = vi.fn(() => Promise.reject(new Error("offline")));
+    const sync = new RecordingSync();
+    const store = createControlStore({
+      db,
+      connect: () => sync,
+      isCloudMode: () => true,
+      refreshRoomInfo,
+    });
+    await Promise.all([store.getState().init(), store.getState().init()]);
+    expect(refreshRoomInfo).toHaveBeenCalledTimes(1);
+    expect(store.getState().ready).toBe(true);
+    expect(sync.published).toHaveLength(1);
+  });
+
   it("stays on its loading screen when the database fails", async () => {
     const room = await openRoom({ init: false });
     vi.spyOn(room.db, "countItems").mockRejectedValue(new Error("blocked"));
