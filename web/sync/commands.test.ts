@@ -17,6 +17,7 @@ describe("parseCommand", () => {
     { input: { type: "blackout" }, expected: { type: "blackout" }, note: "toggle" },
     { input: { type: "blackout", on: false }, expected: { type: "blackout", on: false } },
     { input: { type: "logo", on: "yes" }, expected: undefined },
+    { input: { type: "logo", on: null }, expected: { type: "logo" } },
     { input: { type: "dualLook", on: true }, expected: { type: "dualLook", on: true } },
     {
       input: { type: "stageMessage", message: "" },

@@ -32,8 +32,9 @@ const timerActions: readonly TimerAction[] = ["start", "stop", "reset"];
 
 type Fields = Record<string, unknown>;
 
+// Absent or null both mean "toggle".
 function optionalBoolean(fields: Fields): { on?: boolean } | undefined {
-  if (fields.on === undefined) return {};
+  if (fields.on === undefined || fields.on === null) return {};
   return typeof fields.on === "boolean" ? { on: fields.on } : undefined;
 }
 

@@ -823,9 +823,7 @@ describe("runCommand", () => {
     expect(s().toast?.text).toBe("Télécommande : « Jn 3:16 » introuvable");
   });
 
-  // Known gap: an explicit `on: null` should toggle like an absent one, but the shared command
-  // check rejects it before it reaches the store. Remove `.fails` once that check accepts null.
-  it.fails("toggles blackout for a command with on: null", async () => {
+  it("toggles blackout for a command with on: null", async () => {
     const room = await openRoom({ items: [item("a", 1)], programme: ["a"] });
     room.state().runCommand({ type: "blackout", on: null });
     expect(room.state().live.blackout).toBe(true);
