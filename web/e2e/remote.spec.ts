@@ -25,11 +25,15 @@ test.use({
 
 const item = sampleItem;
 
-let stamp = Date.now();
+let stamp = 0;
 
-/** A whole state as the control room publishes it, stamped newer than the previous one. */
+/**
+ * A whole state as the control room publishes it, stamped with the clock and always newer than
+ * the previous one (a page's own default state is stamped when it loads).
+ */
 function liveState(fields: Partial<LiveState> = {}): LiveState {
-  return { ...defaultLiveState(), ...fields, updatedAt: ++stamp };
+  stamp = Math.max(Date.now(), stamp + 1);
+  return { ...defaultLiveState(), ...fields, updatedAt: stamp };
 }
 
 function onAirState(index: number, fields: Partial<LiveState> = {}): LiveState {
@@ -141,6 +145,15 @@ test("the live slide follows the state's index, and none is live after a clear",
   await expect(slides(page).nth(0)).toHaveAttribute("data-live", "true");
   await expect(slides(page).nth(1)).toContainText("2. Refrain");
   await expect(slides(page).nth(1)).toContainText("—");
+
+  // Section colours come through their variables: verse blue, chorus pink.
+  const barColour = (n: number) =>
+    slides(page)
+      .nth(n)
+      .getByTestId("section-bar")
+      .evaluate((el) => getComputedStyle(el).backgroundColor);
+  expect(await barColour(0)).toBe("rgb(59, 130, 246)");
+  expect(await barColour(1)).toBe("rgb(236, 72, 153)");
 
   control.publish(onAirState(2));
   await expect(slides(page).nth(2)).toHaveAttribute("data-live", "true");
@@ -322,12 +335,12 @@ test("phone screens fit the width (screenshots for review)", async ({ page }, in
   const noSideScroll = () =>
     page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
   expect(await noSideScroll()).toBe(true);
-  await page.screenshot({ path: info.outputPath("remote-slides.png"), fullPage: true });
+  await page.screenshot({ path: info.outputPath("remote-slides.png"), animations: "disabled" });
 
   await page.getByRole("tab", { name: "Régie scène" }).tap();
   await expect(page.getByTestId("timer-figure")).toHaveText("1:23");
   expect(await noSideScroll()).toBe(true);
-  await page.screenshot({ path: info.outputPath("remote-stage.png"), fullPage: true });
+  await page.screenshot({ path: info.outputPath("remote-stage.png"), animations: "disabled" });
   await control.close();
 
   const native = await page.context().newPage();
@@ -336,5 +349,5 @@ test("phone screens fit the width (screenshots for review)", async ({ page }, in
   });
   await native.goto(relay.base + "/remote");
   await expect(native.getByRole("button", { name: "Se connecter" })).toBeVisible();
-  await native.screenshot({ path: info.outputPath("remote-address.png") });
+  await native.screenshot({ path: info.outputPath("remote-address.png"), animations: "disabled" });
 });

@@ -1,5 +1,5 @@
 import { Wifi, WifiOff } from "lucide-react";
-import { LogoMark } from "./renderStandIns";
+import { LogoMark } from "../render/LogoMark";
 import type { ConnectionIndicator } from "./remoteView";
 
 const toneClass: Record<ConnectionIndicator["tone"], string> = {

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { formatMinSec } from "../render/countdown";
-import { MainComposition, StagePreview } from "./renderStandIns";
+import { MainComposition } from "../render/MainComposition";
+import { StagePreview } from "../render/StagePreview";
 import { currentAccessKey, currentRoomId } from "../shell/rooms";
 import { timerElapsedMs } from "../sync/liveState";
 import { useLiveSubscription } from "../sync/useLiveSubscription";

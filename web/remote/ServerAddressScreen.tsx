@@ -1,5 +1,5 @@
 import { useState, type FormEvent } from "react";
-import { LogoMark } from "./renderStandIns";
+import { LogoMark } from "../render/LogoMark";
 import { saveServerBase } from "../sync/serverBase";
 import { serverBaseFromAddress } from "./serverAddress";
 

@@ -36,7 +36,11 @@ export function SlideList({ item, livePosition, onGoto }: Props) {
               whileTap={PRESSED_SLIDE}
               onClick={tap(() => onGoto(position))}
             >
-              <span className="w-1.5 shrink-0 rounded-full" style={{ background: color }} />
+              <span
+                data-testid="section-bar"
+                className="w-1.5 shrink-0 rounded-full"
+                style={{ background: color }}
+              />
               <span className="min-w-0 flex-1">
                 <span
                   className="block text-[11px] font-semibold tracking-[0.05em] uppercase"
