@@ -1,0 +1,339 @@
+// The output pages against the real relay, with a scripted control room publishing states.
+import type { Page } from "@playwright/test";
+import {
+  amazingGrace,
+  countdown,
+  expect,
+  liveState,
+  openOutput,
+  pixelsAt,
+  recordedFrames,
+  recordFrames,
+  song,
+  test,
+  welcomeNotice,
+} from "./outputsFixtures";
+
+const FULL_HD = { width: 1920, height: 1080 };
+/** Content layers of a composition; background layers are keyed by their JSON text. */
+const CONTENT_LAYERS = '[data-composition] > [data-layer]:not([data-layer^="{"])';
+
+const stageBox = (page: Page) => page.locator("[data-stage]").boundingBox();
+
+/** Waits until every transition has settled (the layers' opacity is back at 1). */
+async function settled(page: Page) {
+  await expect
+    .poll(() =>
+      page.evaluate(() =>
+        [...document.querySelectorAll("[data-layer]")].every(
+          (el) => getComputedStyle(el).opacity === "1",
+        ),
+      ),
+    )
+    .toBe(true);
+}
+
+test.describe("stage geometry", () => {
+  for (const { viewport, box } of [
+    { viewport: { width: 1280, height: 720 }, box: { x: 0, y: 0, width: 1280, height: 720 } },
+    {
+      viewport: { width: 1000, height: 1000 },
+      box: { x: 0, y: 218.75, width: 1000, height: 562.5 },
+    },
+  ]) {
+    test(`a ${viewport.width} × ${viewport.height} window contains and centres the stage`, async ({
+      page,
+      relay,
+    }) => {
+      await page.setViewportSize(viewport);
+      await openOutput(page, relay, "/output/main");
+      const stage = await stageBox(page);
+      expect(stage!.x).toBeCloseTo(box.x, 1);
+      expect(stage!.y).toBeCloseTo(box.y, 1);
+      expect(stage!.width).toBeCloseTo(box.width, 1);
+      expect(stage!.height).toBeCloseTo(box.height, 1);
+      if (box.y > 0) {
+        const [above, below] = await pixelsAt(page, [
+          [500, 100],
+          [500, 900],
+        ]);
+        expect(above).toEqual([0, 0, 0, 255]);
+        expect(below).toEqual([0, 0, 0, 255]);
+      }
+    });
+  }
+
+  test("the stage follows a window resize", async ({ page, relay }) => {
+    await page.setViewportSize({ width: 1280, height: 720 });
+    await openOutput(page, relay, "/output/main");
+    await page.setViewportSize({ width: 960, height: 1080 });
+    await expect.poll(async () => (await stageBox(page))?.width).toBeCloseTo(960, 1);
+    expect((await stageBox(page))!.y).toBeCloseTo((1080 - 540) / 2, 1);
+  });
+});
+
+test.describe("each kind shows the state", () => {
+  test.use({ viewport: FULL_HD });
+
+  test("main: the song over the lively aurora theme, then the logo screen", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: amazingGrace, programAt: Date.now() }));
+    await openOutput(page, relay, "/output/main");
+    await expect(page).toHaveTitle("TaveluneLive — main");
+    await expect(page.locator('[data-slide-kind="song"]')).toHaveText(
+      amazingGrace.text.lines.join(""),
+    );
+    await expect(page.locator('[data-theme="aurora"] .tvl-blob')).toHaveCount(3);
+    // 4 lines, the longest of 30 characters: min(112, 1600 / 15, 820 / 4.88) rounds to 107.
+    await expect(page.locator('[data-slide-kind="song"]')).toHaveCSS("font-size", "107px");
+    expect(await page.evaluate(() => getComputedStyle(document.body).cursor)).toBe("none");
+
+    control.publish(liveState({ program: amazingGrace, logo: true }));
+    await expect(page.locator("[data-logo-screen]")).toContainText("TaveluneLive");
+    await expect(page.locator('[data-slide-kind="song"]')).toHaveCount(0);
+  });
+
+  test("main: a slide's own background replaces the global one and cross-fades", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: amazingGrace }));
+    await openOutput(page, relay, "/output/main");
+    await expect(page.locator('[data-theme="aurora"]')).toHaveCount(1);
+    const red = { type: "color" as const, color: "rgb(200, 0, 0)" };
+    control.publish(liveState({ program: { ...amazingGrace, id: "s2", background: red } }));
+    await expect(page.locator('[data-theme="aurora"]')).toHaveCount(0);
+    await settled(page);
+    const [corner] = await pixelsAt(page, [[5, 5]]);
+    expect(corner).toEqual([200, 0, 0, 255]);
+  });
+
+  test("stream: the banner with dual look, full text without", async ({ page, relay, control }) => {
+    control.publish(liveState({ program: amazingGrace, dualLook: true }));
+    await openOutput(page, relay, "/output/stream");
+    await expect(page).toHaveTitle("TaveluneLive — stream");
+    await expect(page.locator("[data-lower-third]")).toContainText("Couplet 1");
+    await expect(page.locator("[data-slide-kind]")).toHaveCount(0);
+    expect(await page.evaluate(() => document.body.classList.contains("transparent"))).toBe(true);
+
+    control.publish(liveState({ program: amazingGrace, dualLook: false }));
+    await expect(page.locator('[data-slide-kind="song"]')).toBeVisible();
+    await expect(page.locator("[data-lower-third]")).toHaveCount(0);
+  });
+
+  test("lower-third: always the banner, and nothing for a countdown", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: welcomeNotice, dualLook: false }));
+    await openOutput(page, relay, "/output/lower-third");
+    await expect(page).toHaveTitle("TaveluneLive — lower-third");
+    await expect(page.locator("[data-lower-third]")).toContainText("Repas partagé");
+    await expect(page.locator("[data-lower-third]")).toContainText("Salle B");
+
+    control.publish(liveState({ program: countdown(300), programAt: Date.now() }));
+    await expect(page.locator("[data-lower-third]")).toHaveCount(0);
+    await expect(page.locator("[data-countdown]")).toHaveCount(0);
+  });
+
+  test("stream without dual look shows a full countdown on transparency", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: countdown(300), programAt: Date.now(), dualLook: false }));
+    await openOutput(page, relay, "/output/stream");
+    await expect(page.locator("[data-countdown]")).toHaveText(/^(5:00|4:59)$/);
+    await settled(page);
+    const [corner] = await pixelsAt(page, [[10, 10]], { omitBackground: true });
+    expect(corner[3]).toBe(0);
+  });
+
+  test("stream and lower-third are transparent outside the text", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: amazingGrace, dualLook: true }));
+    for (const kind of ["stream", "lower-third"]) {
+      await openOutput(page, relay, `/output/${kind}`);
+      await expect(page.locator("[data-lower-third]")).toBeVisible();
+      await settled(page);
+      const corners: Array<[number, number]> = [
+        [0, 0],
+        [1919, 0],
+        [0, 1079],
+        [1919, 1079],
+        [960, 300],
+      ];
+      const pixels = await pixelsAt(page, [...corners, [200, 960]], { omitBackground: true });
+      expect(pixels.slice(0, corners.length).map((p) => p[3])).toEqual([0, 0, 0, 0, 0]);
+      // Inside the banner: its dark fill, nearly opaque.
+      expect(pixels[corners.length][3]).toBeGreaterThan(180);
+    }
+  });
+
+  test("chroma: a green stage with black bars in a 1920 × 1200 window", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    await page.setViewportSize({ width: 1920, height: 1200 });
+    control.publish(liveState({ program: amazingGrace, dualLook: true }));
+    await openOutput(page, relay, "/output/chroma");
+    await expect(page).toHaveTitle("TaveluneLive — chroma");
+    await expect(page.locator("[data-lower-third]")).toBeVisible();
+    await settled(page);
+    const stage = await stageBox(page);
+    expect(stage).toEqual({ x: 0, y: 60, width: 1920, height: 1080 });
+    const [top, bottom, inside, banner] = await pixelsAt(page, [
+      [960, 30],
+      [960, 1170],
+      [960, 300],
+      [120, 1030],
+    ]);
+    expect(top).toEqual([0, 0, 0, 255]);
+    expect(bottom).toEqual([0, 0, 0, 255]);
+    expect(inside).toEqual([0, 255, 0, 255]);
+    // The banner is fully opaque on chroma: no green shows through its dark fill.
+    expect(banner[1]).toBeLessThan(40);
+  });
+});
+
+test.describe("transitions and clearing", () => {
+  test.use({ viewport: FULL_HD });
+
+  test("the slide on air sent again plays no transition and restarts a countdown", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    const slide = countdown(300);
+    control.publish(liveState({ program: slide, programAt: Date.now() - 100_000 }));
+    await openOutput(page, relay, "/output/main");
+    await expect(page.locator("[data-countdown]")).toHaveText(/^3:(20|19)$/);
+    await settled(page);
+
+    await recordFrames(page, CONTENT_LAYERS);
+    control.publish(liveState({ program: slide, programAt: Date.now() }));
+    await expect(page.locator("[data-countdown]")).toHaveText(/^(5:00|4:59)$/);
+    const frames = await recordedFrames(page);
+    expect(frames.length).toBeGreaterThan(0);
+    for (const frame of frames) expect(frame.layers).toEqual([{ key: slide.id, opacity: 1 }]);
+  });
+
+  test("the same slide with new text changes it in place", async ({ page, relay, control }) => {
+    control.publish(liveState({ program: song("s1", ["Avant"]) }));
+    await openOutput(page, relay, "/output/main");
+    await expect(page.locator('[data-slide-kind="song"]')).toHaveText("Avant");
+    await settled(page);
+    await recordFrames(page, CONTENT_LAYERS);
+    control.publish(liveState({ program: song("s1", ["Après"]), programAt: Date.now() }));
+    await expect(page.locator('[data-slide-kind="song"]')).toHaveText("Après");
+    for (const frame of await recordedFrames(page)) {
+      expect(frame.layers).toEqual([{ key: "s1", opacity: 1 }]);
+    }
+  });
+
+  test("a new slide overlaps: the old one leaves while the new one enters", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: song("s1", ["Premier"]) }));
+    await openOutput(page, relay, "/output/main");
+    await settled(page);
+    await recordFrames(page, CONTENT_LAYERS);
+    control.publish(liveState({ program: song("s2", ["Second"]), transition: "fade" }));
+    await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
+    await settled(page);
+    const frames = await recordedFrames(page);
+    const both = frames.filter((f) => f.layers.length === 2);
+    expect(both.length).toBeGreaterThan(3);
+    // Somewhere in the middle both are partly visible at once.
+    expect(both.some((f) => f.layers.every((l) => l.opacity > 0.05 && l.opacity < 0.95))).toBe(
+      true,
+    );
+  });
+
+  test("a cut swaps the text from one frame to the next", async ({ page, relay, control }) => {
+    control.publish(liveState({ program: song("s1", ["Premier"]), transition: "cut" }));
+    await openOutput(page, relay, "/output/main");
+    await settled(page);
+    await recordFrames(page, CONTENT_LAYERS);
+    control.publish(liveState({ program: song("s2", ["Second"]), transition: "cut" }));
+    await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
+    const frames = await recordedFrames(page);
+    for (const frame of frames) {
+      for (const layer of frame.layers) {
+        if (layer.key === "s2") expect(layer.opacity).toBe(1);
+      }
+    }
+  });
+
+  test("clear removes the text at once and keeps the background", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: amazingGrace }));
+    await openOutput(page, relay, "/output/main");
+    await settled(page);
+    await recordFrames(page, CONTENT_LAYERS);
+    control.publish(liveState({ program: null, index: -1 }));
+    await expect(page.locator("[data-slide-kind]")).toHaveCount(0);
+    // Every frame either still shows the text untouched or shows none: no fade out.
+    for (const frame of await recordedFrames(page)) {
+      expect(frame.layers.every((l) => l.opacity === 1)).toBe(true);
+    }
+    await expect(page.locator('[data-theme="aurora"]')).toBeVisible();
+    expect(await page.locator('[data-composition] > [data-layer^="{"]').count()).toBe(1);
+  });
+
+  test("blackout fades to black over the running content", async ({ page, relay, control }) => {
+    control.publish(liveState({ program: amazingGrace }));
+    await openOutput(page, relay, "/output/main");
+    await settled(page);
+    await recordFrames(page, "[data-blackout]");
+    control.publish(liveState({ program: amazingGrace, blackout: true }));
+    await expect(page.locator('[data-blackout="on"]')).toHaveCSS("opacity", "1");
+    const opacities = (await recordedFrames(page)).map((f) => f.layers[0].opacity);
+    expect(opacities.some((o) => o > 0.1 && o < 0.9)).toBe(true);
+    // The text is still there under the veil.
+    await expect(page.locator('[data-slide-kind="song"]')).toHaveCount(1);
+    const [middle] = await pixelsAt(page, [[960, 540]]);
+    expect(middle).toEqual([0, 0, 0, 255]);
+  });
+
+  test("a page opened during blackout starts black, without a fade", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: amazingGrace, blackout: true }));
+    await page.goto(relay.base + "/output/main");
+    await page.locator('[data-blackout="on"]').waitFor();
+    await expect(page.locator('[data-blackout="on"]')).toHaveCSS("opacity", "1");
+  });
+
+  test("blackout and logo take the text off the stream at once; it comes back", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(liveState({ program: amazingGrace, dualLook: true }));
+    await openOutput(page, relay, "/output/stream");
+    await expect(page.locator("[data-lower-third]")).toBeVisible();
+    control.publish(liveState({ program: amazingGrace, dualLook: true, blackout: true }));
+    await expect(page.locator("[data-lower-third]")).toHaveCount(0);
+    control.publish(liveState({ program: amazingGrace, dualLook: true, logo: true }));
+    await expect(page.locator("[data-logo-screen]")).toHaveCount(0);
+    control.publish(liveState({ program: amazingGrace, dualLook: true }));
+    await expect(page.locator("[data-lower-third]")).toBeVisible();
+  });
+});
