@@ -60,6 +60,8 @@ void HttpSession::run() {
 void HttpSession::do_read() {
   header_parser_.emplace();
   header_parser_->header_limit(kMaxHeaderBytes);
+  // Each route sets its own body limit once it knows what the body is for.
+  header_parser_->body_limit(boost::none);
   stream_.expires_after(kHeaderTimeout);
   bhttp::async_read_header(stream_, buffer_, *header_parser_,
                            beast::bind_front_handler(&HttpSession::on_header, shared_from_this()));
@@ -79,6 +81,11 @@ void HttpSession::on_header(beast::error_code ec, std::size_t) {
   }
   if (path == "/api/media" && request.method() == bhttp::verb::post) return start_upload();
 
+  if (const auto length = header_parser_->content_length(); length && *length > kMaxJsonBodyBytes) {
+    Reply reply = reply_for(request, true);
+    header_parser_.reset();
+    return refuse_unread(reply, bhttp::status::payload_too_large, "body too large");
+  }
   body_parser_.emplace(std::move(*header_parser_));
   header_parser_.reset();
   body_parser_->body_limit(kMaxJsonBodyBytes);
@@ -88,10 +95,9 @@ void HttpSession::on_header(beast::error_code ec, std::size_t) {
 
 void HttpSession::on_body(beast::error_code ec, std::size_t) {
   if (ec == bhttp::error::body_limit) {
-    Reply reply = reply_for(body_parser_->get(), true);
-    reply.keep_alive = false;
-    drain_after_answer_ = true;
-    return send(error_response(reply, bhttp::status::payload_too_large, "body too large"));
+    const Reply reply = reply_for(body_parser_->get(), true);
+    body_parser_.reset();
+    return refuse_unread(reply, bhttp::status::payload_too_large, "body too large");
   }
   if (ec) return fail(ec, "read body");
   auto request = body_parser_->release();
@@ -167,11 +173,8 @@ void HttpSession::start_upload() {
   auto& request = header_parser_->get();
   Reply reply = reply_for(request, true);
   const auto refuse = [&](bhttp::status status, std::string_view message) {
-    // The body was not read: answer, then discard what is still coming and close.
-    reply.keep_alive = false;
-    drain_after_answer_ = true;
     header_parser_.reset();
-    send(error_response(reply, status, message));
+    refuse_unread(reply, status, message);
   };
   if (!context_->media)
     return refuse(bhttp::status::service_unavailable, "no media folder (--data) configured");
@@ -196,9 +199,8 @@ void HttpSession::start_upload() {
     std::cerr << "tavelunelive-server: cannot create " << upload_->temp_path << ": "
               << ec.message() << std::endl;
     upload_.reset();
-    reply.keep_alive = false;
-    drain_after_answer_ = true;
-    return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
+    upload_parser_.reset();
+    return refuse_unread(reply, bhttp::status::internal_server_error, "cannot store file");
   }
   if (wants_continue) {
     auto interim = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_,
@@ -231,11 +233,9 @@ void HttpSession::on_upload(beast::error_code ec, std::size_t) {
     context_->media->abandon(*upload_);
     upload_.reset();
     if (ec == bhttp::error::body_limit) {
-      Reply reply = reply_for(upload_parser_->get(), true);
-      reply.keep_alive = false;
-      drain_after_answer_ = true;
+      const Reply reply = reply_for(upload_parser_->get(), true);
       upload_parser_.reset();
-      return send(error_response(reply, bhttp::status::payload_too_large, "file too large"));
+      return refuse_unread(reply, bhttp::status::payload_too_large, "file too large");
     }
     upload_parser_.reset();
     return fail(ec, "upload");
@@ -260,6 +260,13 @@ void HttpSession::finish_upload() {
     return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
   }
   send(json_response(reply, bhttp::status::ok, json::object{{"url", "/media/" + upload.name}}));
+}
+
+void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_view message) {
+  // The rest of the body stays unread: answer, then discard what is still coming, and close.
+  reply.keep_alive = false;
+  drain_after_answer_ = true;
+  send(error_response(reply, status, message));
 }
 
 void HttpSession::send(bhttp::message_generator&& message) {

@@ -44,7 +44,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void read_upload();
   void on_upload(beast::error_code ec, std::size_t bytes);
   void finish_upload();
-  void refuse_upload(bhttp::status status, std::string_view message);
+  void refuse_unread(Reply reply, bhttp::status status, std::string_view message);
   void send(bhttp::message_generator&& message);
   void on_write(bool keep_alive, beast::error_code ec, std::size_t bytes);
   void drain();

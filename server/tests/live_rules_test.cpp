@@ -1,0 +1,151 @@
+#include "relay/live_rules.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavelune::live {
+namespace {
+
+json::value J(std::string_view text) { return json::parse(text); }
+
+struct CommandCase {
+  const char* input;
+  bool valid;
+  const char* note;
+};
+
+class ParseCommand : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ParseCommand, AcceptsExactlyTheVocabulary) {
+  const auto& c = GetParam();
+  EXPECT_EQ(parse_command(J(c.input)).has_value(), c.valid) << c.note << ": " << c.input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseCommand,
+    ::testing::Values(
+        CommandCase{R"({"type":"next"})", true, "no fields"},
+        CommandCase{R"({"type":"prev","extra":1})", true, "unknown fields are left out"},
+        CommandCase{R"({"type":"goto","index":2})", true, "integer index"},
+        CommandCase{R"({"type":"goto","index":2.0})", true, "a whole double is an integer"},
+        CommandCase{R"({"type":"goto","index":2.5})", false, "fractional index"},
+        CommandCase{R"({"type":"goto","index":"2"})", false, "text index"},
+        CommandCase{R"({"type":"goto"})", false, "missing index"},
+        CommandCase{R"({"type":"blackout"})", true, "absent on toggles"},
+        CommandCase{R"({"type":"blackout","on":null})", true, "null on toggles"},
+        CommandCase{R"({"type":"logo","on":"yes"})", false, "non-boolean on"},
+        CommandCase{R"({"type":"dualLook","on":false})", true, "boolean on"},
+        CommandCase{R"({"type":"stageMessage","message":""})", true, "empty message removes it"},
+        CommandCase{R"({"type":"stageMessage","message":5})", false, "non-text message"},
+        CommandCase{R"({"type":"timer","action":"stop"})", true, "known action"},
+        CommandCase{R"({"type":"timer","action":"pause"})", false, "unknown action"},
+        CommandCase{R"({"type":"bible","reference":"Jn 3:16"})", true, "version optional"},
+        CommandCase{R"({"type":"bible","reference":"Jn 3:16","version":7})", false, "bad version"},
+        CommandCase{R"({"type":"bible"})", false, "missing reference"},
+        CommandCase{R"({"type":"reboot"})", false, "unknown type"},
+        CommandCase{R"({"type":3})", false, "non-text type"},
+        CommandCase{R"([{"type":"next"}])", false, "not an object"}));
+
+TEST(LiveRules, ClearEmptiesTheScreenButKeepsTheItem) {
+  auto state = default_live_state(1000);
+  state["program"] = J(R"({"id":"a"})");
+  state["next"] = J(R"({"id":"b"})");
+  state["item"] = J(R"({"id":"song","title":"T","slides":[]})");
+  state["index"] = 3;
+  state["blackout"] = true;
+  state["logo"] = true;
+  ASSERT_TRUE(apply_without_control(state, *parse_command(J(R"({"type":"clear"})")), 2000));
+  EXPECT_TRUE(state["program"].is_null());
+  EXPECT_TRUE(state["next"].is_null());
+  EXPECT_EQ(state["index"], -1);
+  EXPECT_EQ(state["blackout"], false);
+  EXPECT_EQ(state["logo"], false);
+  EXPECT_EQ(state["item"], J(R"({"id":"song","title":"T","slides":[]})"));
+  EXPECT_EQ(state["updatedAt"], 2000);
+}
+
+TEST(LiveRules, BlackoutAndLogoSetOrToggle) {
+  auto state = default_live_state(1000);
+  const auto blackout = *parse_command(J(R"({"type":"blackout"})"));
+  apply_without_control(state, blackout, 1001);
+  EXPECT_EQ(state["blackout"], true);
+  apply_without_control(state, blackout, 1002);
+  EXPECT_EQ(state["blackout"], false);
+  apply_without_control(state, *parse_command(J(R"({"type":"logo","on":true})")), 1003);
+  apply_without_control(state, *parse_command(J(R"({"type":"logo","on":true})")), 1004);
+  EXPECT_EQ(state["logo"], true);
+}
+
+TEST(LiveRules, StageMessageKeepsTheFirst280CodePointsAndTheTimer) {
+  auto state = default_live_state(1000);
+  state["stage"].as_object()["timer"] = J(R"({"running":true,"startedAt":5,"elapsedMs":7})");
+  std::string long_text;
+  for (int i = 0; i < 300; ++i) long_text += "\xF0\x9F\x8E\xB5";  // U+1F3B5, four bytes each
+  Command command;
+  command.type = CommandType::stage_message;
+  command.message = long_text;
+  apply_without_control(state, command, 1001);
+  const auto& message = state["stage"].as_object()["message"].as_string();
+  EXPECT_EQ(message.size(), 280u * 4);
+  EXPECT_EQ(state["stage"].as_object()["timer"], J(R"({"running":true,"startedAt":5,"elapsedMs":7})"));
+  EXPECT_EQ(first_chars("héllo", 2), "hé");
+  EXPECT_EQ(first_chars("abc", 280), "abc");
+}
+
+TEST(LiveRules, TimerFollowsTheTimerRules) {
+  // Start, stop at +4 s, start again, stop at +3 s into the second run: 7000 ms.
+  json::value timer = J(R"({"running":false,"startedAt":null,"elapsedMs":0})");
+  timer = apply_timer_action(timer, TimerAction::start, 10'000);
+  EXPECT_EQ(timer, J(R"({"running":true,"startedAt":10000,"elapsedMs":0})"));
+  timer = apply_timer_action(timer, TimerAction::stop, 14'000);
+  EXPECT_EQ(timer, J(R"({"running":false,"startedAt":null,"elapsedMs":4000})"));
+  timer = apply_timer_action(timer, TimerAction::start, 20'000);
+  timer = apply_timer_action(timer, TimerAction::stop, 23'000);
+  EXPECT_EQ(timer, J(R"({"running":false,"startedAt":null,"elapsedMs":7000})"));
+}
+
+TEST(LiveRules, TimerNoOpsReturnTheSameRecordAndResetZeroes) {
+  const auto running = J(R"({"running":true,"startedAt":100,"elapsedMs":50})");
+  EXPECT_EQ(apply_timer_action(running, TimerAction::start, 999), running);
+  const auto stopped = J(R"({"running":false,"startedAt":null,"elapsedMs":50})");
+  EXPECT_EQ(apply_timer_action(stopped, TimerAction::stop, 999), stopped);
+  EXPECT_EQ(apply_timer_action(running, TimerAction::reset, 999),
+            J(R"({"running":false,"startedAt":null,"elapsedMs":0})"));
+  // A timer a state never carried counts as stopped at zero.
+  EXPECT_EQ(apply_timer_action(json::value{}, TimerAction::start, 5),
+            J(R"({"running":true,"startedAt":5,"elapsedMs":0})"));
+}
+
+TEST(LiveRules, UpdatedAtNeverGoesBackwards) {
+  auto state = default_live_state(0);
+  state["updatedAt"] = 9'000;  // the control room's clock ran ahead of ours
+  apply_without_control(state, *parse_command(J(R"({"type":"blackout"})")), 5'000);
+  EXPECT_EQ(state["updatedAt"], 9'000);
+  apply_without_control(state, *parse_command(J(R"({"type":"blackout"})")), 12'000);
+  EXPECT_EQ(state["updatedAt"], 12'000);
+}
+
+TEST(LiveRules, OnlyTheFiveSimpleCommandsAct) {
+  for (const char* text :
+       {R"({"type":"next"})", R"({"type":"prev"})", R"({"type":"goto","index":0})",
+        R"({"type":"dualLook"})", R"({"type":"bible","reference":"Jn 3:16"})"}) {
+    auto state = default_live_state(1);
+    const auto before = state;
+    const auto command = parse_command(J(text));
+    ASSERT_TRUE(command) << text;
+    EXPECT_FALSE(applies_without_control(command->type)) << text;
+    EXPECT_FALSE(apply_without_control(state, *command, 2)) << text;
+    EXPECT_EQ(state, before) << text;
+  }
+}
+
+TEST(LiveRules, ToJsonRoundTrips) {
+  for (const char* text :
+       {R"({"type":"goto","index":4})", R"({"type":"logo","on":false})", R"({"type":"blackout"})",
+        R"({"type":"timer","action":"reset"})", R"({"type":"bible","reference":"Ps 23","version":"LSG"})",
+        R"({"type":"stageMessage","message":"Plus que 5 min"})"}) {
+    EXPECT_EQ(json::value(to_json(*parse_command(J(text)))), J(text));
+  }
+}
+
+}  // namespace
+}  // namespace tavelune::live

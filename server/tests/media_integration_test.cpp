@@ -1,0 +1,147 @@
+// Media upload and serving: the seven types, 415, 413, atomic storage across restarts, Range.
+#include "support/fixture.hpp"
+
+#include <boost/asio/write.hpp>
+
+#include <sys/socket.h>
+
+namespace tavelune::testing {
+namespace {
+
+std::string bytes_of(std::size_t size, unsigned seed) {
+  std::string out(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+  return out;
+}
+
+std::size_t files_in(const std::filesystem::path& folder) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+class Media : public ServerTest {
+ protected:
+  void SetUp() override {
+    write_file(web_.path() / "index.html", kIndexHtml);
+    start({"--max-upload", "1M"});
+  }
+  std::string upload(const std::string& type, const std::string& body) {
+    const auto answer = post("/api/media", body, {{"content-type", type}});
+    EXPECT_EQ(answer.status, 200u) << type << " " << answer.body;
+    EXPECT_EQ(answer.header("access-control-allow-origin"), "*");
+    return std::string(json::parse(answer.body).at("url").as_string());
+  }
+};
+
+TEST_F(Media, EachAcceptedTypeIsStoredAndServedBack) {
+  const std::pair<const char*, const char*> types[] = {
+      {"image/png", ".png"},  {"image/jpeg", ".jpg"}, {"image/webp", ".webp"},
+      {"image/gif", ".gif"},  {"video/mp4", ".mp4"},  {"video/webm", ".webm"},
+      {"video/quicktime", ".mov"}};
+  unsigned seed = 0;
+  for (const auto& [type, extension] : types) {
+    const auto body = bytes_of(20'000 + seed, seed);
+    const auto url = upload(type, body);
+    EXPECT_TRUE(url.starts_with("/media/")) << url;
+    EXPECT_TRUE(url.ends_with(extension)) << url;
+    const auto served = get(url);
+    EXPECT_EQ(served.status, 200u);
+    EXPECT_EQ(served.body, body) << type;
+    EXPECT_EQ(served.header("content-type"), type);
+    ++seed;
+  }
+  EXPECT_EQ(files_in(data_.path() / "media"), 7u);
+}
+
+TEST_F(Media, RefusedTypesAre415AndLeaveNothing) {
+  for (const char* type : {"text/html", "image/svg+xml", "application/octet-stream"}) {
+    const auto answer = post("/api/media", "<svg/>", {{"content-type", type}});
+    EXPECT_EQ(answer.status, 415u) << type;
+  }
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+}
+
+TEST_F(Media, BodiesOverTheLimitAre413AndLeaveNothing) {
+  // Announced by Content-Length: refused before the body is read.
+  const auto announced = post("/api/media", bytes_of(1024 * 1024 + 1, 1), {{"content-type", "video/mp4"}});
+  EXPECT_EQ(announced.status, 413u);
+  // Chunked, so only counting tells: refused once the limit is crossed.
+  std::string chunked =
+      "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n";
+  const std::string chunk = bytes_of(256 * 1024, 2);
+  for (int i = 0; i < 6; ++i) chunked += "40000\r\n" + chunk + "\r\n";
+  chunked += "0\r\n\r\n";
+  EXPECT_EQ(http_raw(port(), chunked).status, 413u);
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+  // Exactly at the limit is fine.
+  upload("video/mp4", bytes_of(1024 * 1024, 3));
+}
+
+TEST_F(Media, ABrokenUploadLeavesNothingBehind) {
+  {
+    boost::asio::io_context ioc;
+    boost::asio::ip::tcp::socket socket(ioc);
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port()});
+    const std::string head =
+        "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\nContent-Length: 500000\r\n\r\n";
+    boost::asio::write(socket, boost::asio::buffer(head + bytes_of(100'000, 4)));
+  }  // the connection drops mid-body
+  // The server notices the end of the connection and removes the partial file.
+  for (int i = 0; i < 100 && files_in(data_.path() / "media") != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+  EXPECT_EQ(get("/").status, 200u);
+}
+
+TEST_F(Media, FilesOutlastARestart) {
+  const auto body = bytes_of(5000, 9);
+  const auto url = upload("image/webp", body);
+  restart({"--max-upload", "1M"});
+  EXPECT_EQ(get(url).body, body);
+}
+
+TEST_F(Media, RangesLetVideosSeek) {
+  const auto body = bytes_of(10'000, 5);
+  const auto url = upload("video/mp4", body);
+  const auto part = get(url, {{"range", "bytes=100-199"}});
+  EXPECT_EQ(part.status, 206u);
+  EXPECT_EQ(part.body, body.substr(100, 100));
+  EXPECT_EQ(part.header("content-range"), "bytes 100-199/10000");
+  EXPECT_EQ(part.header("accept-ranges"), "bytes");
+  const auto open_ended = get(url, {{"range", "bytes=0-"}});
+  EXPECT_EQ(open_ended.status, 206u);
+  EXPECT_EQ(open_ended.body, body);
+  const auto suffix = get(url, {{"range", "bytes=-10"}});
+  EXPECT_EQ(suffix.body, body.substr(9990));
+  const auto past_end = get(url, {{"range", "bytes=20000-"}});
+  EXPECT_EQ(past_end.status, 416u);
+  EXPECT_EQ(past_end.header("content-range"), "bytes */10000");
+  EXPECT_EQ(get(url).header("accept-ranges"), "bytes");
+  EXPECT_EQ(get("/media/0123456789abcdef0123456789abcdef.mp4").status, 404u);
+  EXPECT_EQ(get("/media/..%2f..%2fetc%2fpasswd").status, 404u);
+}
+
+TEST_F(Media, CrossOriginPreflightsAreAccepted) {
+  const auto preflight = http_request(
+      port(), bhttp::verb::options, "/api/media", {},
+      {{"origin", "tavelune://localhost"}, {"access-control-request-method", "POST"},
+       {"access-control-request-headers", "content-type"}});
+  EXPECT_EQ(preflight.status, 204u);
+  EXPECT_EQ(preflight.header("access-control-allow-origin"), "*");
+  EXPECT_NE(preflight.header("access-control-allow-methods").find("POST"), std::string::npos);
+  EXPECT_EQ(preflight.header("access-control-allow-headers"), "content-type");
+  const auto control = http_request(
+      port(), bhttp::verb::options, "/api/blackout", {},
+      {{"origin", "http://example"}, {"access-control-request-method", "POST"},
+       {"access-control-request-headers", "content-type, authorization"}});
+  EXPECT_EQ(control.status, 204u);
+  EXPECT_EQ(control.header("access-control-allow-headers"), "content-type, authorization");
+}
+
+}  // namespace
+}  // namespace tavelune::testing

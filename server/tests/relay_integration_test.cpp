@@ -1,0 +1,220 @@
+// The /ws protocol over a real socket: welcome, presence, state, command, the no-control
+// fallback, malformed and oversized frames, and a reader that stalls.
+#include "support/fixture.hpp"
+
+#include <boost/asio/connect.hpp>
+
+#include <sys/socket.h>
+
+namespace tavelune::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for a frame that is going to arrive on loopback, short enough to keep tests quick
+// when checking that nothing arrives.
+constexpr auto kNothingWait = 300ms;
+
+json::object state_with(std::int64_t updated_at, json::object fields = {}) {
+  fields["updatedAt"] = updated_at;
+  return fields;
+}
+
+json::value state_frame(const json::object& state) {
+  return json::object{{"type", "state"}, {"state", state}};
+}
+
+json::value command_frame(const char* command_json) {
+  return json::object{{"type", "command"}, {"command", json::parse(command_json)}};
+}
+
+class Relay : public ServerTest {};
+
+TEST_F(Relay, WelcomeAndPresenceFollowClientsAsTheyComeAndGo) {
+  auto output = client("output");
+  EXPECT_EQ(output->welcome,
+            json::parse(R"({"type":"welcome","controlConnected":false,"clients":1,"state":null})"));
+  auto control = client("control");
+  EXPECT_EQ(as_object(control->welcome)["clients"], 1);
+  EXPECT_EQ(as_object(output->next_of_type("presence"))["controlConnected"], true);
+
+  auto remote = client("remote");
+  auto presence = as_object(output->next_of_type("presence"));
+  EXPECT_EQ(presence["clients"], 2);
+  remote.reset();
+  presence = as_object(output->next_of_type("presence"));
+  EXPECT_EQ(presence["clients"], 1);
+  control->close();
+  presence = as_object(output->next_of_type("presence"));
+  EXPECT_EQ(presence["controlConnected"], false);
+  EXPECT_EQ(presence["clients"], 1);
+}
+
+TEST_F(Relay, StatesGoToEveryOtherClientAndTheNewestWaitsForLateJoiners) {
+  auto control = client("control");
+  auto output = client("output");
+  auto remote = client("remote");
+  control->send_json(state_frame(state_with(1000, {{"blackout", true}})));
+  control->send_json(state_frame(state_with(2000, {{"logo", true}})));
+  for (auto* reader : {output.get(), remote.get()}) {
+    auto last = reader->next_matching([](const json::value& m) {
+      return m.at("type") == "state" && m.at("state").at("updatedAt") == 2000;
+    });
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->at("state"), json::value(state_with(2000, {{"logo", true}})));
+  }
+  EXPECT_FALSE(control->next_of_type("state", kNothingWait));  // never echoed
+
+  auto late = client("output");
+  EXPECT_EQ(late->welcome.at("state"), json::value(state_with(2000, {{"logo", true}})));
+  EXPECT_EQ(json::parse(get("/api/state").body), json::value(state_with(2000, {{"logo", true}})));
+}
+
+TEST_F(Relay, CommandsReachTheControlRoom) {
+  auto control = client("control");
+  auto remote = client("remote");
+  remote->send_json(command_frame(R"({"type":"goto","index":3})"));
+  auto command = control->next_of_type("command");
+  ASSERT_TRUE(command);
+  EXPECT_EQ(command->at("command"), json::parse(R"({"type":"goto","index":3})"));
+  EXPECT_FALSE(remote->next_of_type("command", kNothingWait));
+}
+
+TEST_F(Relay, WithNoControlRoomTheServerAppliesTheFiveSimpleCommands) {
+  auto control = client("control");
+  control->send_json(state_frame(state_with(
+      5000, {{"program", json::object{{"id", "p"}}}, {"item", json::object{{"id", "i"}}},
+             {"index", 1}, {"blackout", false}, {"logo", false},
+             {"stage", json::parse(R"({"message":"","timer":{"running":false,"startedAt":null,"elapsedMs":0}})")}})));
+  auto output = client("output");
+  ASSERT_TRUE(output->welcome.at("state").is_object());
+  control->close();
+  ASSERT_TRUE(output->next_matching([](const json::value& m) {
+    return m.at("type") == "presence" && m.at("controlConnected") == false;
+  }));
+  auto remote = client("remote");
+
+  struct Step {
+    const char* command;
+    std::function<void(const json::object&)> check;
+  };
+  const Step steps[] = {
+      {R"({"type":"blackout"})", [](const json::object& s) { EXPECT_EQ(s.at("blackout"), true); }},
+      {R"({"type":"logo","on":true})", [](const json::object& s) { EXPECT_EQ(s.at("logo"), true); }},
+      {R"({"type":"stageMessage","message":"On termine"})",
+       [](const json::object& s) { EXPECT_EQ(s.at("stage").at("message"), "On termine"); }},
+      {R"({"type":"timer","action":"start"})",
+       [](const json::object& s) { EXPECT_EQ(s.at("stage").at("timer").at("running"), true); }},
+      {R"({"type":"clear"})",
+       [](const json::object& s) {
+         EXPECT_TRUE(s.at("program").is_null());
+         EXPECT_EQ(s.at("index"), -1);
+         EXPECT_EQ(s.at("blackout"), false);
+         EXPECT_EQ(s.at("logo"), false);
+         EXPECT_EQ(s.at("item"), json::parse(R"({"id":"i"})"));
+         EXPECT_EQ(s.at("stage").at("message"), "On termine");
+       }},
+  };
+  std::int64_t previous = 5000;
+  for (const auto& step : steps) {
+    remote->send_json(command_frame(step.command));
+    const auto frame = output->next_of_type("state");
+    ASSERT_TRUE(frame) << step.command;
+    const auto& state = frame->at("state").as_object();
+    step.check(state);
+    EXPECT_GE(state.at("updatedAt").to_number<std::int64_t>(), previous) << step.command;
+    previous = state.at("updatedAt").to_number<std::int64_t>();
+    EXPECT_TRUE(remote->next_of_type("state")) << "the sender gets the result too";
+  }
+  for (const char* other : {R"({"type":"next"})", R"({"type":"prev"})",
+                            R"({"type":"goto","index":0})", R"({"type":"dualLook"})",
+                            R"({"type":"bible","reference":"Jn 3:16"})"}) {
+    remote->send_json(command_frame(other));
+    EXPECT_FALSE(output->next_of_type("state", kNothingWait)) << other;
+  }
+}
+
+TEST_F(Relay, MalformedFramesAreIgnoredWithoutClosingAnything) {
+  auto control = client("control");
+  auto output = client("output");
+  auto remote = client("remote");
+  for (const char* bad : {"not json", "[]", "null", "{\"type\":\"state\",\"state\":5}",
+                          "{\"type\":\"command\",\"command\":[1]}", "{\"type\":\"launch\"}",
+                          "{\"no\":\"type\"}", "{\"type\":\"hello\",\"role\":7}", "{"})
+    remote->send_text(bad);
+  output->send_json(state_frame(state_with(1)));  // only the control room writes the show
+  remote->send_json(command_frame(R"({"type":"next"})"));
+  ASSERT_TRUE(control->next_of_type("command"));
+  EXPECT_FALSE(output->wait_closed(0ms));
+  EXPECT_FALSE(remote->wait_closed(0ms));
+  EXPECT_EQ(get("/api/state").body, "null");
+
+  // A page that sends before its hello is not counted and cannot act.
+  auto silent = std::make_unique<WsClient>(port(), "");
+  silent->send_json(command_frame(R"({"type":"prev"})"));
+  EXPECT_FALSE(control->next_of_type("command", kNothingWait));
+}
+
+TEST_F(Relay, AnOversizedFrameClosesOnlyItsSender) {
+  auto control = client("control");
+  auto output = client("output");
+  auto remote = client("remote");
+  remote->send_text("{\"type\":\"command\",\"command\":{\"type\":\"stageMessage\",\"message\":\"" +
+                    std::string(2 * 1024 * 1024, 'x') + "\"}}");
+  EXPECT_TRUE(remote->wait_closed());
+  // A large live item (well under the limit) still goes through.
+  json::array slides;
+  for (int i = 0; i < 400; ++i)
+    slides.push_back(json::object{{"id", std::to_string(i)}, {"label", "Couplet 1"},
+                                  {"section", "verse"}, {"excerpt", std::string(90, 'e')}});
+  control->send_json(state_frame(state_with(7, {{"item", json::object{{"slides", slides}}}})));
+  const auto big = output->next_of_type("state");
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->at("state").at("item").at("slides").as_array().size(), 400u);
+}
+
+// A client that completes the handshake, says hello and then never reads again.
+class StalledReader {
+ public:
+  explicit StalledReader(unsigned short port) : ws_(ioc_) {
+    auto& socket = ws_.next_layer();
+    socket.open(boost::asio::ip::tcp::v4());
+    const int small = 4096;
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    ws_.handshake("127.0.0.1", "/ws");
+    ws_.write(boost::asio::buffer(std::string(R"({"type":"hello","role":"output"})")));
+  }
+
+ private:
+  boost::asio::io_context ioc_;
+  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
+};
+
+TEST_F(Relay, AStalledReaderNeitherDelaysOthersNorGrowsMemory) {
+  auto control = client("control");
+  auto output = client("output");
+  StalledReader stalled(port());
+  ASSERT_TRUE(output->next_of_type("presence"));
+
+  const std::string padding(16 * 1024, 'p');
+  constexpr int kStates = 3000;  // 48 MiB of states in all
+  const long rss_before = server_->rss_kib();
+  for (int i = 1; i <= kStates; ++i)
+    control->send_json(state_frame(state_with(i, {{"padding", padding}})));
+  // The reading page keeps up and gets the last state (older ones may have coalesced away).
+  const auto last = output->next_matching(
+      [](const json::value& m) {
+        return m.at("type") == "state" && m.at("state").at("updatedAt") == kStates;
+      },
+      std::chrono::seconds{20});
+  ASSERT_TRUE(last);
+  const long growth_kib = server_->rss_kib() - rss_before;
+  EXPECT_LT(growth_kib, 16 * 1024) << "the stalled reader's queue should hold one state, not all";
+  // And the relay still answers everyone.
+  auto late = client("remote");
+  EXPECT_EQ(late->welcome.at("state").at("updatedAt"), kStates);
+}
+
+}  // namespace
+}  // namespace tavelune::testing

@@ -1,0 +1,217 @@
+#include "relay/room.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+namespace tavelune::relay {
+namespace {
+
+namespace json = boost::json;
+
+class FakePeer : public Peer {
+ public:
+  void deliver(Outbound frame) override { received.push_back(*frame.text); }
+  std::vector<std::string> received;
+
+  std::vector<json::value> of_type(std::string_view type) const {
+    std::vector<json::value> out;
+    for (const auto& text : received) {
+      auto value = json::parse(text);
+      if (value.as_object()["type"].as_string() == type) out.push_back(value);
+    }
+    return out;
+  }
+};
+
+class RoomTest : public ::testing::Test {
+ protected:
+  RoomTest()
+      : room([this] { return now; },
+             [this](std::chrono::milliseconds, std::function<void()> task) {
+               pending.push_back(std::move(task));
+             }) {}
+
+  std::shared_ptr<FakePeer> join(const std::string& role) {
+    auto peer = std::make_shared<FakePeer>();
+    room.receive(peer, R"({"type":"hello","role":")" + role + R"("})");
+    return peer;
+  }
+  void flush() {
+    auto tasks = std::move(pending);
+    pending.clear();
+    for (auto& task : tasks) task();
+  }
+  static std::string state_text(int updated_at, bool blackout = false) {
+    return R"({"type":"state","state":{"updatedAt":)" + std::to_string(updated_at) +
+           R"(,"blackout":)" + (blackout ? "true" : "false") + "}}";
+  }
+
+  std::int64_t now = 50'000;
+  std::vector<std::function<void()>> pending;
+  Room room;
+};
+
+TEST_F(RoomTest, WelcomeBeforeAnyStateCarriesNullAndTheFigures) {
+  auto output = join("output");
+  ASSERT_EQ(output->received.size(), 1u);
+  EXPECT_EQ(json::parse(output->received[0]),
+            json::parse(R"({"type":"welcome","controlConnected":false,"clients":1,"state":null})"));
+  auto control = join("control");
+  // The control room is not counted among the clients.
+  EXPECT_EQ(json::parse(control->received[0]).as_object()["clients"], 1);
+  EXPECT_EQ(json::parse(control->received[0]).as_object()["controlConnected"], true);
+}
+
+TEST_F(RoomTest, PresenceIsCoalescedAndSentOnlyWhenFiguresChange) {
+  auto a = join("output");
+  auto b = join("remote");
+  auto c = join("output");
+  EXPECT_EQ(pending.size(), 1u);  // one flush scheduled for the whole burst
+  flush();
+  const auto presence = a->of_type("presence");
+  ASSERT_EQ(presence.size(), 1u);
+  EXPECT_EQ(presence[0], json::parse(R"({"type":"presence","controlConnected":false,"clients":3})"));
+  EXPECT_EQ(c->of_type("presence").size(), 1u);
+
+  // A page that comes and goes within one window changes nothing.
+  auto d = join("output");
+  room.leave(d.get());
+  flush();
+  EXPECT_EQ(a->of_type("presence").size(), 1u);
+
+  room.leave(b.get());
+  flush();
+  EXPECT_EQ(a->of_type("presence").back(),
+            json::parse(R"({"type":"presence","controlConnected":false,"clients":2})"));
+}
+
+TEST_F(RoomTest, StatesAreKeptAndForwardedUnchangedButNotEchoed) {
+  auto control = join("control");
+  auto output = join("output");
+  const std::string text = R"({"type":"state", "state":{"updatedAt":7,"odd":  [1,2]}})";
+  room.receive(control, text);
+  ASSERT_EQ(output->of_type("state").size(), 1u);
+  EXPECT_EQ(output->received.back(), text);  // byte for byte
+  EXPECT_TRUE(control->of_type("state").empty());
+
+  room.receive(control, state_text(8));
+  auto late = join("remote");
+  EXPECT_EQ(json::parse(late->received[0]).as_object()["state"], json::parse(R"({"updatedAt":8,"blackout":false})"));
+  EXPECT_EQ(*room.state_json(), R"({"updatedAt":8,"blackout":false})");
+}
+
+TEST_F(RoomTest, OnlyTheFirstControlRoomWritesTheShow) {
+  auto first = join("control");
+  auto output = join("output");
+  room.receive(first, state_text(10, true));
+  auto second = join("control");
+  EXPECT_EQ(json::parse(second->received[0]).as_object()["state"].as_object()["blackout"], true);
+  // The second control room's start-up publish must not replace the show.
+  room.receive(second, state_text(99));
+  EXPECT_EQ(output->of_type("state").size(), 1u);
+  EXPECT_EQ(*room.state_json(), R"({"updatedAt":10,"blackout":true})");
+  // Commands go to the one on air only, including those the second one sends.
+  auto remote = join("remote");
+  room.receive(remote, R"({"type":"command","command":{"type":"next"}})");
+  room.receive(second, R"({"type":"command","command":{"type":"prev"}})");
+  EXPECT_EQ(first->of_type("command").size(), 2u);
+  EXPECT_TRUE(second->of_type("command").empty());
+  // When the first leaves, the second takes over.
+  room.leave(first.get());
+  room.receive(second, state_text(100));
+  EXPECT_EQ(output->of_type("state").size(), 2u);
+  room.receive(remote, R"({"type":"command","command":{"type":"next"}})");
+  EXPECT_EQ(second->of_type("command").size(), 1u);
+}
+
+TEST_F(RoomTest, CommandsReachTheControlRoomAsSent) {
+  auto control = join("control");
+  auto remote = join("remote");
+  const std::string text = R"({"type":"command","command":{"type":"goto","index":2}})";
+  room.receive(remote, text);
+  ASSERT_EQ(control->of_type("command").size(), 1u);
+  EXPECT_EQ(control->received.back(), text);
+  live::Command command;
+  command.type = live::CommandType::bible;
+  command.reference = "Jn 3:16";
+  EXPECT_EQ(room.command(command), CommandOutcome::forwarded);
+  EXPECT_EQ(control->of_type("command").back().as_object()["command"],
+            json::parse(R"({"type":"bible","reference":"Jn 3:16"})"));
+}
+
+TEST_F(RoomTest, WithoutControlTheFiveSimpleCommandsActAndReachEveryone) {
+  auto control = join("control");
+  room.receive(control, R"({"type":"state","state":{"updatedAt":60000,"blackout":false,"item":{"id":"i"},"index":2,"program":{"id":"p"}}})");
+  room.leave(control.get());
+  auto remote = join("remote");
+  auto output = join("output");
+
+  room.receive(remote, R"({"type":"command","command":{"type":"blackout"}})");
+  auto state = output->of_type("state").back().as_object()["state"].as_object();
+  EXPECT_EQ(state["blackout"], true);
+  EXPECT_EQ(state["updatedAt"], 60000);  // never below the previous stamp
+  EXPECT_EQ(remote->of_type("state").size(), 1u);  // the sender gets the result too
+
+  now = 70'000;
+  room.receive(remote, R"({"type":"command","command":{"type":"timer","action":"start"}})");
+  state = output->of_type("state").back().as_object()["state"].as_object();
+  EXPECT_EQ(state["stage"].as_object()["timer"],
+            json::parse(R"({"running":true,"startedAt":70000,"elapsedMs":0})"));
+  EXPECT_EQ(state["updatedAt"], 70000);
+
+  room.receive(remote, R"({"type":"command","command":{"type":"stageMessage","message":"Fin"}})");
+  room.receive(remote, R"({"type":"command","command":{"type":"logo","on":true}})");
+  room.receive(remote, R"({"type":"command","command":{"type":"clear"}})");
+  state = output->of_type("state").back().as_object()["state"].as_object();
+  EXPECT_EQ(state["stage"].as_object()["message"], "Fin");
+  EXPECT_EQ(state["logo"], false);
+  EXPECT_TRUE(state["program"].is_null());
+  EXPECT_EQ(state["item"], json::parse(R"({"id":"i"})"));
+  EXPECT_EQ(output->of_type("state").size(), 5u);
+
+  const auto before = output->received.size();
+  for (const char* text : {R"({"type":"command","command":{"type":"next"}})",
+                           R"({"type":"command","command":{"type":"goto","index":1}})",
+                           R"({"type":"command","command":{"type":"dualLook"}})",
+                           R"({"type":"command","command":{"type":"blackout","on":"yes"}})"})
+    room.receive(remote, text);
+  EXPECT_EQ(output->received.size(), before);
+}
+
+TEST_F(RoomTest, ASimpleCommandBeforeAnyStateStartsFromTheDefaults) {
+  auto output = join("output");
+  live::Command command;
+  command.type = live::CommandType::logo;
+  EXPECT_EQ(room.command(command), CommandOutcome::applied);
+  const auto state = json::parse(*room.state_json()).as_object();
+  EXPECT_EQ(state.at("logo"), true);
+  EXPECT_EQ(state.at("brand"), json::parse(R"({"name":"TaveluneLive","tagline":"Bienvenue"})"));
+  EXPECT_EQ(state.at("updatedAt"), now);
+  command.type = live::CommandType::next;
+  EXPECT_EQ(room.command(command), CommandOutcome::ignored);
+}
+
+TEST_F(RoomTest, MalformedFramesAndFramesBeforeHelloAreIgnored) {
+  auto stranger = std::make_shared<FakePeer>();
+  room.receive(stranger, R"({"type":"command","command":{"type":"blackout"}})");
+  EXPECT_FALSE(room.state_json());
+  auto control = join("control");
+  auto output = join("output");
+  for (const char* text :
+       {"not json", "[1,2]", "42", R"({"type":"warp"})", R"({"type":"state","state":[1]})",
+        R"({"type":"state","state":"x"})", R"({"type":"command","command":"next"})",
+        R"({"type":"hello","role":"admin"})", R"({"type":"state"})", ""})
+    room.receive(control, text);
+  EXPECT_TRUE(output->of_type("state").empty());
+  EXPECT_TRUE(control->of_type("command").empty());
+  // An output page cannot write the show.
+  room.receive(output, state_text(5));
+  EXPECT_FALSE(room.state_json());
+  // A second hello on a connection does not change its role.
+  room.receive(output, R"({"type":"hello","role":"control"})");
+  EXPECT_EQ(room.figures(), (Figures{true, 1}));
+}
+
+}  // namespace
+}  // namespace tavelune::relay

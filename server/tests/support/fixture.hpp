@@ -1,0 +1,62 @@
+// A running server with a small web client folder and an empty data folder.
+#pragma once
+
+#include "support/clients.hpp"
+#include "support/server_process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace tavelune::testing {
+
+inline const std::string kIndexHtml = "<!doctype html><title>TaveluneLive</title>";
+
+inline void write_file(const std::filesystem::path& path, const std::string& content) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(web_.path() / "index.html", kIndexHtml);
+    write_file(web_.path() / "assets" / "app-3f9a1c.js", "console.log('app');");
+    write_file(web_.path() / "sw.js", "self.skipWaiting();");
+    write_file(web_.path() / "manifest.webmanifest", "{}");
+    start();
+  }
+  void start(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--static", web_.path().string(), "--data", data_.path().string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    server_ = std::make_unique<ServerProcess>(args);
+  }
+  void restart(std::vector<std::string> extra = {}) {
+    server_->stop();
+    start(std::move(extra));
+  }
+  unsigned short port() const { return server_->port(); }
+  std::unique_ptr<WsClient> client(const std::string& role) {
+    return std::make_unique<WsClient>(port(), role);
+  }
+  HttpAnswer get(const std::string& target,
+                 const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    return http_request(port(), bhttp::verb::get, target, {}, headers);
+  }
+  HttpAnswer post(const std::string& target, const std::string& body = {},
+                  const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    return http_request(port(), bhttp::verb::post, target, body, headers);
+  }
+
+  TempDir web_;
+  TempDir data_;
+  std::unique_ptr<ServerProcess> server_;
+};
+
+inline json::object as_object(const std::optional<json::value>& value) {
+  if (!value || !value->is_object()) return {};
+  return value->as_object();
+}
+
+}  // namespace tavelune::testing

@@ -1,0 +1,67 @@
+// Starts the real tavelunelive-server binary on a free loopback port for an integration test.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace tavelune::testing {
+
+inline constexpr std::chrono::seconds kStartTimeout{10};
+
+struct ExitStatus {
+  bool exited = false;  // false: still running after the wait
+  int code = -1;        // exit code, or -1 when killed by a signal
+  int signal = 0;
+};
+
+class ServerProcess {
+ public:
+  // Runs the binary with --port 0 --bind 127.0.0.1 plus `args`, and waits for the start-up line.
+  explicit ServerProcess(const std::vector<std::string>& args);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  unsigned short port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  const std::string& startup_line() const { return line_; }
+  // Resident memory of the server process in KiB (from /proc).
+  long rss_kib() const;
+  ExitStatus stop(int signal = SIGTERM, std::chrono::milliseconds wait = std::chrono::seconds{5});
+
+ private:
+  pid_t pid_ = -1;
+  unsigned short port_ = 0;
+  std::string line_;
+};
+
+// Runs the binary with exactly `args` and waits for it to end (bounded); captures its output.
+struct RunResult {
+  ExitStatus status;
+  std::string out;
+  std::string err;
+};
+RunResult run_server_binary(const std::vector<std::string>& args,
+                            std::chrono::milliseconds timeout = std::chrono::seconds{5});
+
+ExitStatus wait_for_exit(pid_t pid, std::chrono::milliseconds timeout);
+
+std::string server_binary();
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace tavelune::testing
