@@ -205,6 +205,23 @@ test.describe("each kind shows the state", () => {
   });
 });
 
+test("a double click toggles full screen", async ({ page, relay }) => {
+  await openOutput(page, relay, "/output/main");
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.nodeName ?? null);
+  await page.mouse.dblclick(400, 300);
+  await expect.poll(fullScreen).toBe("HTML");
+  await page.mouse.dblclick(400, 300);
+  await expect.poll(fullScreen).toBe(null);
+});
+
+test("a preset outside the theme table is drawn as aurora", async ({ page, relay, control }) => {
+  control.publish(liveState({ background: { type: "preset", id: "inconnu" } }));
+  await openOutput(page, relay, "/output/main");
+  await expect(
+    page.locator('[data-composition] > [data-layer*="inconnu"] [data-theme]'),
+  ).toHaveAttribute("data-theme", "aurora");
+});
+
 test.describe("transitions and clearing", () => {
   test.use({ viewport: FULL_HD });
 
