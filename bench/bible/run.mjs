@@ -1,0 +1,146 @@
+// Bible import and search benchmark, in Node and in headless Chromium (Debian's, as the browser
+// tests use). Prints medians next to the targets and next to a plain full-fold search.
+//
+//   node bench/bible/run.mjs [--runs N]
+//
+// Reads the real Bible files from ../shared/data/bibles/ beside the repository.
+
+import { mkdirSync, readFileSync, readdirSync, existsSync } from "node:fs";
+import { createRequire } from "node:module";
+import { dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import vm from "node:vm";
+
+const HERE = dirname(fileURLToPath(import.meta.url));
+const ROOT = join(HERE, "../..");
+const WEB = join(ROOT, "web");
+const BIBLES = join(ROOT, "../shared/data/bibles");
+const OUT = join(ROOT, "bench/out");
+const IMPORT_TARGET_MS = 400;
+const SEARCH_TARGET_MS = 16;
+const runsArg = process.argv.indexOf("--runs");
+const IMPORT_RUNS = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 7;
+const SEARCH_RUNS = IMPORT_RUNS * 3;
+
+// Complete Bibles first; the others are timed for information.
+const FILES = [
+  { key: "LSG", file: "zefania/fra-lsg1910.zefania.xml", complete: true },
+  { key: "KJV", file: "zefania/eng-kjv.zefania.xml", complete: true },
+  { key: "OST", file: "zefania/fra-ostervald1877.zefania.xml", complete: true },
+  { key: "EPO", file: "json/epo-esperanto1926.thiagobodruk.json", complete: true },
+  { key: "WEB", folder: "usfm/eng-web", complete: true },
+  { key: "OEB", file: "osis/eng-us-oeb.osis.xml", complete: false },
+  { key: "RV1858", file: "plain-xml/spa-rv1858-nt.beblia.xml", complete: false },
+  { key: "WLC", file: "osis/hbo-wlc-ruth.osis.xml", complete: false },
+];
+const SEARCHES = [
+  { key: "LSG", query: "paix coeur" },
+  { key: "LSG", query: "Éternel berger" },
+  { key: "LSG", query: "amour prochain" },
+  { key: "LSG", query: "l'esprit saint" },
+  { key: "LSG", query: "xyz qwv" },
+  { key: "OST", query: "grâce foi" },
+];
+
+if (!existsSync(BIBLES)) {
+  console.log(`No Bible files at ${BIBLES}: nothing to measure.`);
+  process.exit(0);
+}
+
+const sources = FILES.map((entry) => {
+  if (entry.file) {
+    return { ...entry, name: entry.file, texts: [readFileSync(join(BIBLES, entry.file), "utf8")] };
+  }
+  const folder = join(BIBLES, entry.folder);
+  const names = readdirSync(folder).filter((n) => n.endsWith(".usfm")).sort();
+  return {
+    ...entry,
+    name: `${entry.folder}/ (${names.length} files)`,
+    texts: names.map((n) => readFileSync(join(folder, n), "utf8")),
+  };
+});
+
+async function bundle() {
+  const require = createRequire(join(WEB, "package.json"));
+  const { build } = await import(pathToFileURL(require.resolve("vite")).href);
+  mkdirSync(OUT, { recursive: true });
+  await build({
+    configFile: false,
+    logLevel: "warn",
+    root: HERE,
+    build: {
+      outDir: OUT,
+      emptyOutDir: false,
+      minify: false,
+      target: "es2022",
+      lib: {
+        entry: join(HERE, "benchEntry.ts"),
+        name: "BibleBench",
+        formats: ["iife"],
+        fileName: () => "bible-bench.js",
+      },
+    },
+  });
+  return readFileSync(join(OUT, "bible-bench.js"), "utf8");
+}
+
+async function measure(call) {
+  const rows = [];
+  for (const source of sources) {
+    const r = await call("timeImport", [source.key, source.name.split("/").pop(), source.texts, IMPORT_RUNS]);
+    rows.push({ kind: "import", source, ...r });
+  }
+  for (const search of SEARCHES) {
+    const r = await call("timeSearch", [search.key, search.query, SEARCH_RUNS]);
+    rows.push({ kind: "search", search, ...r });
+  }
+  return rows;
+}
+
+function report(engine, rows) {
+  console.log(`\n== ${engine}`);
+  for (const row of rows) {
+    if (row.kind === "import") {
+      const { source } = row;
+      const target = source.complete
+        ? `target ≤ ${IMPORT_TARGET_MS} ms${row.ms > IMPORT_TARGET_MS ? "  OVER" : ""}`
+        : "partial Bible, no target";
+      console.log(
+        `import ${source.key.padEnd(7)} ${row.format.padEnd(8)} ${String(row.verses).padStart(6)} verses  ` +
+          `median ${row.ms.toFixed(1).padStart(6)} ms  (${target})  ${source.name}`,
+      );
+    } else {
+      const { search } = row;
+      const over = row.ms > SEARCH_TARGET_MS ? "  OVER" : "";
+      console.log(
+        `search ${search.key.padEnd(7)} ${JSON.stringify(search.query).padEnd(18)} ${String(row.hits).padStart(4)} hits  ` +
+          `median ${row.ms.toFixed(2).padStart(6)} ms  (target ≤ ${SEARCH_TARGET_MS} ms${over})  ` +
+          `full-fold scan ${row.plainMs.toFixed(1)} ms, ×${(row.plainMs / row.ms).toFixed(1)}  ` +
+          `same results: ${row.identical ? "yes" : "NO"}`,
+      );
+    }
+  }
+}
+
+const code = await bundle();
+
+vm.runInThisContext(code);
+const nodeBench = globalThis.BibleBench;
+report(`Node ${process.version}`, await measure(async (fn, args) => nodeBench[fn](...args)));
+
+const require = createRequire(join(WEB, "package.json"));
+const { chromium } = require("playwright");
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
+  headless: true,
+});
+try {
+  const page = await browser.newPage();
+  await page.addScriptTag({ content: code });
+  const rows = await measure((fn, args) =>
+    page.evaluate(([f, a]) => globalThis.BibleBench[f](...a), [fn, args]),
+  );
+  report(`Chromium ${browser.version()}`, rows);
+} finally {
+  await browser.close();
+}
