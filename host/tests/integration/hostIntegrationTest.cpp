@@ -1,0 +1,388 @@
+// The host under a display, through the test probe (tests/probe/): a test bundle folder holds
+// the probe, and beside it a stand-in server script, the real server, or nothing.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kTitle = "TaveluneLive — Régie";
+constexpr const char* kBundleId = "fr.tavelune.live";
+const std::string kStopped = "[tavelunelive] server stopped: ";
+const std::string kFailed = "[tavelunelive] local server failed to start: ";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+long countStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+  return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+/// Index of the first line starting with `prefix`, or -1.
+long indexStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+std::vector<std::string> starting(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& l : lines) {
+    if (l.rfind(prefix, 0) == 0) found.push_back(l);
+  }
+  return found;
+}
+
+std::vector<std::string> numbered(const std::string& prefix, int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) lines.push_back(prefix + std::to_string(i));
+  return lines;
+}
+
+/// Alive means present and not a zombie.
+bool processAlive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return false;
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+int readPid(const fs::path& file) {
+  std::ifstream in(file);
+  int pid = -1;
+  in >> pid;
+  return pid;
+}
+
+struct ProbeRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> outLines;
+  std::vector<std::string> errLines;
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (g_getenv("DISPLAY") == nullptr && g_getenv("WAYLAND_DISPLAY") == nullptr) {
+      GTEST_SKIP() << "no display: run under xvfb-run (scripts/test.sh does)";
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(TAVELUNE_TEST_BUNDLES) / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(root_);
+    bin_ = root_ / "TaveluneLive" / "bin";
+    resources_ = root_ / "TaveluneLive" / "Resources";
+    fs::create_directories(bin_);
+    fs::create_directories(resources_ / "web");
+    placeExecutable(TAVELUNE_PROBE, bin_ / "tavelunelive-probe");
+    dataHome_ = root_ / "xdg-data";
+    fs::create_directories(root_ / "xdg-cache");  // as in a user's session (Mesa warns otherwise)
+    env_ = {{"XDG_DATA_HOME", dataHome_.string()},
+            {"XDG_CACHE_HOME", (root_ / "xdg-cache").string()},
+            {"XDG_CONFIG_HOME", (root_ / "xdg-config").string()},
+            {"GSETTINGS_BACKEND", "memory"},
+            {"NO_AT_BRIDGE", "1"}};
+  }
+
+  void placeExecutable(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);  // a link, not a copy: /proc/self/exe names this folder
+    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  }
+
+  void placeStandIn(const std::string& mode) {
+    fs::copy_file(TAVELUNE_STAND_IN, bin_ / "tavelunelive-server", fs::copy_options::overwrite_existing);
+    fs::permissions(bin_ / "tavelunelive-server", fs::perms::owner_all);
+    env_["STANDIN_MODE"] = mode;
+    env_["STANDIN_PIDFILE"] = (root_ / "stand-in.pid").string();
+  }
+
+  ProbeRun runProbe(const std::vector<std::string>& steps) {
+    GSubprocessLauncher* launcher =
+        g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
+    for (const auto& [name, value] : env_) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+    const std::string probe = (bin_ / "tavelunelive-probe").string();
+    std::vector<const gchar*> argv{probe.c_str(), "--timeout", "45"};
+    for (const auto& s : steps) argv.push_back(s.c_str());
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    GSubprocess* process = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
+    g_object_unref(launcher);
+    ProbeRun run;
+    if (process == nullptr) {
+      ADD_FAILURE() << "cannot start the probe: " << (error ? error->message : "?");
+      g_clear_error(&error);
+      return run;
+    }
+    GBytes* out = nullptr;
+    GBytes* err = nullptr;
+    g_subprocess_communicate(process, nullptr, nullptr, &out, &err, &error);
+    auto text = [](GBytes* b) {
+      gsize size = 0;
+      const auto* data = static_cast<const char*>(b ? g_bytes_get_data(b, &size) : nullptr);
+      return data ? std::string(data, size) : std::string();
+    };
+    run.out = text(out);
+    run.err = text(err);
+    if (out) g_bytes_unref(out);
+    if (err) g_bytes_unref(err);
+    run.status = g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process)
+                                                      : -g_subprocess_get_term_sig(process);
+    g_object_unref(process);
+    run.outLines = linesOf(run.out);
+    run.errLines = linesOf(run.err);
+    return run;
+  }
+
+  static std::string dump(const ProbeRun& run) { return "--- stdout:\n" + run.out + "--- stderr:\n" + run.err; }
+
+  fs::path root_, bin_, resources_, dataHome_;
+  std::map<std::string, std::string> env_;
+};
+
+// --- Server supervision with a stand-in server ------------------------------------------------
+
+class ServerLaunch : public HostTest {};
+
+TEST_F(ServerLaunch, ArgumentsAndOutputAreEchoedInOrder) {
+  placeStandIn("echo");
+  dataHome_ = root_ / "missing" / "deeper";  // created with its parents
+  env_["XDG_DATA_HOME"] = dataHome_.string();
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 300", "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+
+  const auto args = starting(run.outLines, "arg ");
+  const std::vector<std::string> expected = {
+      "arg 1: --port",
+      "arg 2: 8080",
+      "arg 3: --static",
+      "arg 4: " + fs::canonical(resources_).string() + "/web",
+      "arg 5: --data",
+      "arg 6: " + (dataHome_ / kBundleId).string(),
+      "arg 7: --exit-with-parent",
+  };
+  EXPECT_EQ(args, expected) << dump(run);
+  EXPECT_TRUE(fs::is_directory(dataHome_ / kBundleId));
+
+  // Each stream's lines on the matching host stream, in order, each on its own line.
+  EXPECT_EQ(starting(run.outLines, "out "), numbered("out ", 200)) << dump(run);
+  EXPECT_EQ(starting(run.errLines, "err "), numbered("err ", 200)) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, "out "), 0);
+  EXPECT_EQ(countStarting(run.outLines, "err "), 0);
+  // The last, unterminated line arrives when the pipe closes at the kill.
+  EXPECT_EQ(countStarting(run.outLines, "partial line without feed"), 1) << dump(run);
+
+  EXPECT_EQ(countStarting(run.errLines, kFailed), 0) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
+  const auto stopped = indexStarting(run.errLines, kStopped);
+  EXPECT_EQ(run.errLines[static_cast<std::size_t>(stopped)],
+            kStopped + "no exit code, signal 9 (SIGKILL), killed by the host");
+  EXPECT_GT(stopped, indexStarting(run.errLines, "[probe] quitting"));
+
+  const int pid = readPid(root_ / "stand-in.pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_FALSE(processAlive(pid)) << "the stand-in server outlived the host";
+}
+
+TEST_F(ServerLaunch, ServerEndingByItselfIsReportedOnce) {
+  placeStandIn("exit");
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1500", "print alive",
+                            "eval main return document.title", "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  EXPECT_EQ(countStarting(run.outLines, "leaving by myself"), 1) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
+  EXPECT_EQ(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kStopped))],
+            kStopped + "exit code 3, no signal");
+  // Reported before the app went on, which it did: its page still answers.
+  EXPECT_LT(indexStarting(run.errLines, kStopped), indexStarting(run.errLines, "[probe] alive"));
+  EXPECT_EQ(countStarting(run.errLines, "[probe] eval main: \"TaveluneLive"), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, kFailed), 0);
+}
+
+TEST_F(ServerLaunch, ServerKilledBySignalIsReportedWithItsSignal) {
+  placeStandIn("signal");
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1000", "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
+  EXPECT_EQ(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kStopped))],
+            kStopped + "no exit code, signal 15 (SIGTERM)");
+}
+
+TEST_F(ServerLaunch, MissingServerIsReportedOnceAndTheWindowStillOpens) {
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "print window open", "sleep 300", "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, kFailed), 1) << dump(run);
+  EXPECT_NE(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kFailed))].find(
+                "no executable tavelunelive-server in " + bin_.string()),
+            std::string::npos)
+      << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, "[probe] window open"), 1);
+  EXPECT_EQ(countStarting(run.errLines, kStopped), 0) << dump(run);
+  // The data folder is made before the executable is looked for.
+  EXPECT_TRUE(fs::is_directory(dataHome_ / kBundleId));
+}
+
+TEST_F(ServerLaunch, MissingResourcesFolderIsReportedOnce) {
+  placeStandIn("echo");
+  fs::remove_all(resources_);
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, kFailed), 1) << dump(run);
+  EXPECT_NE(run.err.find("cannot resolve the resources folder"), std::string::npos) << dump(run);
+  EXPECT_EQ(countStarting(run.outLines, "arg "), 0) << "the server was started all the same";
+  EXPECT_EQ(countStarting(run.errLines, kStopped), 0);
+}
+
+TEST_F(ServerLaunch, ExistingDataFolderIsReused) {
+  placeStandIn("idle");
+  const fs::path data = dataHome_ / kBundleId;
+  fs::create_directories(data / "media");
+  std::ofstream(data / "media" / "kept.txt") << "kept";
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  EXPECT_EQ(countStarting(run.outLines, "arg 6: " + data.string()), 1) << dump(run);
+  std::ifstream kept(data / "media" / "kept.txt");
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(countStarting(run.errLines, kFailed), 0);
+}
+
+TEST_F(ServerLaunch, ClosingTheLastWindowKillsTheServer) {
+  placeStandIn("idle");
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "close main"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
+  EXPECT_NE(run.err.find("killed by the host"), std::string::npos);
+  const int pid = readPid(root_ / "stand-in.pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_FALSE(processAlive(pid));
+}
+
+// --- The embedded client in the main window, permissions -------------------------------------
+
+class BrowserInHost : public HostTest {};
+
+TEST_F(BrowserInHost, MainWindowRunsTheEmbeddedClientAndOutputWindowsAreRefused) {
+  if (!fs::exists(fs::path(TAVELUNE_WEB_DIST) / "index.html")) GTEST_SKIP() << "no built web client";
+  const std::string tryCall =
+      "try { const v = await window.__TAVELUNE_HOST__.invoke(%s); return 'allowed ' + JSON.stringify(v); }"
+      " catch (e) { return 'refused: ' + (e && e.message); }";
+  auto call = [&](const std::string& args) {
+    std::string body = tryCall;
+    body.replace(body.find("%s"), 2, args);
+    return body;
+  };
+  const std::string mainShot = (root_ / "main-window.png").string();
+  const std::string bothShot = (root_ / "with-output-window.png").string();
+  const ProbeRun run = runProbe({
+      "wait-title main " + std::string(kTitle),
+      "sleep 500",
+      "screenshot " + mainShot,
+      "eval main return { marker: typeof window.__TAVELUNE_HOST__, truthy: Boolean(window.__TAVELUNE_HOST__),"
+      " secure: isSecureContext, idb: typeof indexedDB, subtle: typeof crypto.subtle, href: location.href }",
+      "eval main " + call("'window.list'"),
+      "eval main " + call("'window.close'"),
+      "eval main " + call("'process.spawn', { program: 'sh' }"),
+      "eval main " + call("'window.setSize', { width: 100, height: 100 }"),
+      "eval main " + call("'window.create', { label: 'output-test', url: 'tavelune://localhost/output/main',"
+                          " title: 'TaveluneLive — essai', width: 640, height: 360, decorations: false,"
+                          " backgroundColor: '#000000' }"),
+      "wait-load output-test",
+      "eval output-test return typeof window.__TAVELUNE_HOST__",
+      "eval output-test " + call("'window.list'"),
+      "eval output-test " + call("'app.version'"),
+      "eval main " + call("'window.focus', { label: 'output-test' }"),
+      "eval main return (await window.__TAVELUNE_HOST__.invoke('window.list')).map(w => w.label)",
+      "eval main return [await window.__TAVELUNE_HOST__.invoke('window.outerPosition'),"
+      " await window.__TAVELUNE_HOST__.invoke('window.innerSize')]",
+      "sleep 1000",
+      "screenshot " + bothShot,
+      "metrics",
+      "quit",
+  });
+  ASSERT_EQ(run.status, 0) << dump(run);
+  const auto evals = starting(run.errLines, "[probe] eval ");
+  ASSERT_EQ(evals.size(), 12u) << dump(run);
+  auto has = [&](std::size_t i, const std::string& text) {
+    EXPECT_NE(evals[i].find(text), std::string::npos) << "eval " << i << ": " << evals[i];
+  };
+  has(0, "\"marker\":\"object\"");
+  has(0, "\"truthy\":true");
+  has(0, "\"secure\":true");
+  has(0, "\"idb\":\"object\"");
+  has(0, "\"subtle\":\"object\"");
+  has(0, "tavelune://localhost/index.html");
+  has(1, "allowed [{");
+  has(1, "\\\"label\\\":\\\"main\\\"");
+  has(2, "refused: window.close is not allowed in window \\\"main\\\"");
+  has(3, "refused: process.spawn is not available to pages");
+  has(4, "refused: window.setSize is not allowed");
+  has(5, "allowed null");
+  has(6, "eval output-test: \"object\"");
+  has(7, "refused: window.list is not allowed in window \\\"output-test\\\"");
+  has(8, "refused: app.version is not allowed in window \\\"output-test\\\"");
+  has(9, "allowed null");
+  has(10, "[\"main\",\"output-test\"]");
+  has(11, "{\"x\":160,\"y\":70}");  // centred on the 1920 × 1080 screen: the window is 1600 × 940
+  has(11, "\"width\":1600");
+  EXPECT_TRUE(fs::exists(mainShot)) << dump(run);
+  EXPECT_TRUE(fs::exists(bothShot)) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, "[probe] metrics "), 1);
+  std::printf("%s", run.err.c_str());  // the figures and the screenshot's path, for the record
+}
+
+// --- Server supervision with the real server -------------------------------------------------
+
+class RealServer : public HostTest {};
+
+TEST_F(RealServer, QuitLeavesNoServerProcess) {
+  const std::string server = TAVELUNE_REAL_SERVER;
+  if (server.empty() || !fs::exists(server)) GTEST_SKIP() << "tavelunelive-server is not built";
+  placeExecutable(server, bin_ / "tavelunelive-server");
+  fs::remove_all(resources_ / "web");
+  if (fs::exists(fs::path(TAVELUNE_WEB_DIST) / "index.html")) {
+    fs::copy(TAVELUNE_WEB_DIST, resources_ / "web", fs::copy_options::recursive);
+  } else {
+    fs::create_directories(resources_ / "web");
+  }
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1500", "server-pid", "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, kFailed), 0) << dump(run);
+  const auto quitting = indexStarting(run.errLines, "[probe] quitting");
+  const auto stopped = indexStarting(run.errLines, kStopped);
+  if (stopped >= 0 && stopped < quitting) {
+    GTEST_SKIP() << "the server ended by itself before the quit (is port 8080 taken?)\n" << dump(run);
+  }
+  const auto pidLine = starting(run.errLines, "[probe] server-pid ");
+  ASSERT_EQ(pidLine.size(), 1u) << dump(run);
+  const int pid = std::atoi(pidLine[0].c_str() + std::string("[probe] server-pid ").size());
+  ASSERT_GT(pid, 0) << dump(run);
+  EXPECT_FALSE(processAlive(pid)) << "the server outlived the host";
+  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
+  EXPECT_NE(run.err.find("killed by the host"), std::string::npos);
+}
+
+}  // namespace

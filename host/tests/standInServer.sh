@@ -1,0 +1,34 @@
+#!/bin/sh
+# Stand-in for tavelunelive-server in the host's integration tests, copied beside the probe.
+# It prints its arguments, then does what STANDIN_MODE says:
+#   echo    a burst of 200 numbered lines on each stream, then waits to be killed
+#   exit    one line, then exits with code 3
+#   signal  ends itself with SIGTERM
+#   (other) waits to be killed
+# With STANDIN_PIDFILE set it writes its pid there first (kept by `exec`, so it is also the pid
+# of the waiting `sleep`).
+[ -n "$STANDIN_PIDFILE" ] && echo $$ > "$STANDIN_PIDFILE"
+i=1
+for a in "$@"; do
+  printf 'arg %d: %s\n' "$i" "$a"
+  i=$((i + 1))
+done
+case "$STANDIN_MODE" in
+  echo)
+    printf 'out %s\n' $(seq 1 200)
+    printf 'err %s\n' $(seq 1 200) >&2
+    printf 'partial line without feed'
+    exec sleep 600
+    ;;
+  exit)
+    echo "leaving by myself"
+    exit 3
+    ;;
+  signal)
+    kill -TERM $$
+    sleep 5
+    ;;
+  *)
+    exec sleep 600
+    ;;
+esac
