@@ -52,7 +52,9 @@ const sources = FILES.map((entry) => {
     return { ...entry, name: entry.file, texts: [readFileSync(join(BIBLES, entry.file), "utf8")] };
   }
   const folder = join(BIBLES, entry.folder);
-  const names = readdirSync(folder).filter((n) => n.endsWith(".usfm")).sort();
+  const names = readdirSync(folder)
+    .filter((n) => n.endsWith(".usfm"))
+    .sort();
   return {
     ...entry,
     name: `${entry.folder}/ (${names.length} files)`,
@@ -87,7 +89,12 @@ async function bundle() {
 async function measure(call) {
   const rows = [];
   for (const source of sources) {
-    const r = await call("timeImport", [source.key, source.name.split("/").pop(), source.texts, IMPORT_RUNS]);
+    const r = await call("timeImport", [
+      source.key,
+      source.name.split("/").pop(),
+      source.texts,
+      IMPORT_RUNS,
+    ]);
     rows.push({ kind: "import", source, ...r });
   }
   for (const search of SEARCHES) {

@@ -23,7 +23,6 @@ type PlainFolds = {
   sources: Map<number, number[]>;
 };
 
-let plainFolds: PlainFolds | undefined;
 const NEVER = /(?!)/;
 
 function hex(unit: number): string {
@@ -70,7 +69,9 @@ function buildPlainFolds(): PlainFolds {
   };
 }
 
-function wordPattern(word: string, sources: Map<number, number[]>): RegExp {
+const { notPlain, sources } = buildPlainFolds();
+
+function wordPattern(word: string): RegExp {
   let pattern = "";
   for (let i = 0; i < word.length; i++) {
     const units = sources.get(word.charCodeAt(i));
@@ -83,11 +84,9 @@ function wordPattern(word: string, sources: Map<number, number[]>): RegExp {
 
 /** A test for "every word occurs in the folded text"; words must already be folded. */
 export function makeVerseMatcher(words: readonly string[]): (text: string) => boolean {
-  plainFolds ??= buildPlainFolds();
-  const { notPlain, sources } = plainFolds;
   // Longer words first: they fail sooner on most verses.
   const ordered = [...words].sort((a, b) => b.length - a.length);
-  const patterns = ordered.map((word) => wordPattern(word, sources));
+  const patterns = ordered.map(wordPattern);
   return (text) => {
     if (notPlain.test(text)) {
       const folded = foldForSearch(text);
