@@ -18,6 +18,12 @@ const FULL_HD = { width: 1920, height: 1080 };
 /** Content layers of a composition; background layers are keyed by their JSON text. */
 const CONTENT_LAYERS = '[data-composition] > [data-layer]:not([data-layer^="{"])';
 
+/** The six numbers of a computed 2-D transform; "none" is the identity. */
+function matrix(transform: string): number[] {
+  const m = /^matrix\((.+)\)$/.exec(transform);
+  return m ? m[1].split(",").map(Number) : [1, 0, 0, 1, 0, 0];
+}
+
 const stageBox = (page: Page) => page.locator("[data-stage]").boundingBox();
 
 /** Waits until every transition has settled (the layers' opacity is back at 1). */
@@ -241,7 +247,8 @@ test.describe("transitions and clearing", () => {
     await expect(page.locator("[data-countdown]")).toHaveText(/^(5:00|4:59)$/);
     const frames = await recordedFrames(page);
     expect(frames.length).toBeGreaterThan(0);
-    for (const frame of frames) expect(frame.layers).toEqual([{ key: slide.id, opacity: 1 }]);
+    for (const frame of frames)
+      expect(frame.layers).toEqual([{ key: slide.id, opacity: 1, transform: "none" }]);
   });
 
   test("the same slide with new text changes it in place", async ({ page, relay, control }) => {
@@ -253,7 +260,7 @@ test.describe("transitions and clearing", () => {
     control.publish(liveState({ program: song("s1", ["Après"]), programAt: Date.now() }));
     await expect(page.locator('[data-slide-kind="song"]')).toHaveText("Après");
     for (const frame of await recordedFrames(page)) {
-      expect(frame.layers).toEqual([{ key: "s1", opacity: 1 }]);
+      expect(frame.layers).toEqual([{ key: "s1", opacity: 1, transform: "none" }]);
     }
   });
 
@@ -276,6 +283,28 @@ test.describe("transitions and clearing", () => {
     expect(both.some((f) => f.layers.every((l) => l.opacity > 0.05 && l.opacity < 0.95))).toBe(
       true,
     );
+  });
+
+  test("logo and program swap with both motions at once", async ({ page, relay, control }) => {
+    control.publish(liveState({ program: amazingGrace, logo: true, transition: "slide" }));
+    await openOutput(page, relay, "/output/main");
+    await settled(page);
+    await recordFrames(page, CONTENT_LAYERS);
+    control.publish(liveState({ program: amazingGrace, transition: "slide" }));
+    await expect(page.locator('[data-layer="logo"]')).toHaveCount(0);
+    await settled(page);
+    const both = (await recordedFrames(page)).filter((f) => f.layers.length === 2);
+    expect(both.some((f) => f.layers.every((l) => l.opacity > 0.05 && l.opacity < 0.95))).toBe(
+      true,
+    );
+    // The logo leaves with the zoom (shrinking), the slide enters with the slide (from the right).
+    const motions = both.flatMap((f) => f.layers);
+    const logoScales = motions.filter((l) => l.key === "logo").map((l) => matrix(l.transform)[0]);
+    const slideShifts = motions
+      .filter((l) => l.key === amazingGrace.id)
+      .map((l) => matrix(l.transform)[4]);
+    expect(logoScales.some((scale) => scale < 0.999 && scale >= 0.97)).toBe(true);
+    expect(slideShifts.some((x) => x > 1 && x <= 120)).toBe(true);
   });
 
   test("a cut swaps the text from one frame to the next", async ({ page, relay, control }) => {

@@ -117,7 +117,10 @@ export async function pixelsAt(
 }
 
 /** One animation frame as the frame recorder saw the content layers. */
-export type LayerFrame = { layers: Array<{ key: string; opacity: number }>; text: string };
+export type LayerFrame = {
+  layers: Array<{ key: string; opacity: number; transform: string }>;
+  text: string;
+};
 
 declare global {
   interface Window {
@@ -135,6 +138,7 @@ export async function recordFrames(page: Page, selector: string): Promise<void> 
       const layers = [...document.querySelectorAll<HTMLElement>(selector)].map((el) => ({
         key: el.dataset.layer ?? "",
         opacity: Number(getComputedStyle(el).opacity),
+        transform: getComputedStyle(el).transform,
       }));
       frames.push({ layers, text: document.querySelector(selector)?.textContent ?? "" });
       requestAnimationFrame(tick);
