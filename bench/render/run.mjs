@@ -15,7 +15,11 @@ const ROOT = join(HERE, "../..");
 const WEB = join(ROOT, "web");
 const SERVER_BIN =
   process.env.TAVELUNE_SERVER_BIN ??
-  join(process.env.TAVELUNE_BUILD_DIR ?? join(ROOT, "build"), "server", "tavelunelive-server");
+  join(
+    process.env.TAVELUNE_BUILD_DIR ?? join(ROOT, "build"),
+    "server",
+    "tavelunelive-server",
+  );
 const STATIC_DIR = join(WEB, "dist");
 const fromWeb = createRequire(join(WEB, "package.json"));
 const load = async (name) => {
@@ -47,7 +51,10 @@ function liveState(index) {
       section: index % 2 ? "chorus" : "verse",
       label: index % 2 ? "Refrain" : "Couplet 1",
       text: {
-        lines: ["Grâce infinie, ô quel beau son", `Qui sauva le pécheur (${index})`],
+        lines: [
+          "Grâce infinie, ô quel beau son",
+          `Qui sauva le pécheur (${index})`,
+        ],
       },
     },
     next: null,
@@ -72,7 +79,16 @@ async function startRelay() {
   const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
   const child = spawn(
     SERVER_BIN,
-    ["--port", "0", "--bind", "127.0.0.1", "--static", STATIC_DIR, "--data", dataDir],
+    [
+      "--port",
+      "0",
+      "--bind",
+      "127.0.0.1",
+      "--static",
+      STATIC_DIR,
+      "--data",
+      dataDir,
+    ],
     { stdio: ["ignore", "pipe", "pipe"] },
   );
   const port = await new Promise((resolve, reject) => {
@@ -89,7 +105,9 @@ async function startRelay() {
         resolve(Number(m[1]));
       }
     });
-    child.on("exit", (code) => reject(new Error(`relay exited with ${code}: ${out}`)));
+    child.on("exit", (code) =>
+      reject(new Error(`relay exited with ${code}: ${out}`)),
+    );
   });
   const stop = () => {
     child.kill("SIGTERM");
@@ -121,11 +139,15 @@ async function relayClient(WebSocket, base, role, onState = () => {}) {
 function paintCounts(trace) {
   const events = trace.traceEvents ?? trace;
   const marks = events
-    .filter((e) => e.name === "TimeStamp" && e.args?.data?.message?.startsWith(MARK))
+    .filter(
+      (e) => e.name === "TimeStamp" && e.args?.data?.message?.startsWith(MARK),
+    )
     .map((e) => e.ts)
     .sort((a, b) => a - b);
   const paints = events.filter((e) => e.name === "Paint").map((e) => e.ts);
-  return marks.slice(1).map((to, i) => paints.filter((t) => t >= marks[i] && t < to).length);
+  return marks
+    .slice(1)
+    .map((to, i) => paints.filter((t) => t >= marks[i] && t < to).length);
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -155,8 +177,11 @@ try {
   const arrivals = new Map();
   const control = await relayClient(WebSocket, relay.base, "control");
   // The peer: the same states as a plain socket reader receives them from the relay.
-  const reader = await relayClient(WebSocket, relay.base, "output", (state, at) =>
-    arrivals.set(state.program?.id, at),
+  const reader = await relayClient(
+    WebSocket,
+    relay.base,
+    "output",
+    (state, at) => arrivals.set(state.program?.id, at),
   );
   control.send(JSON.stringify({ type: "state", state: liveState(0) }));
 
@@ -167,13 +192,18 @@ try {
   const page = await context.newPage();
   await page.goto(`${relay.base}/output/main`);
   await page.locator('[data-layer="bench-0"]').waitFor();
-  const agent = await page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0]);
+  const agent = await page.evaluate(
+    () => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0],
+  );
 
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
   const metrics = async () =>
     Object.fromEntries(
-      (await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]),
+      (await cdp.send("Performance.getMetrics")).metrics.map((m) => [
+        m.name,
+        m.value,
+      ]),
     );
 
   console.log(
@@ -182,7 +212,8 @@ try {
   console.log(`Chromium ${agent ?? ""} headless; first slide shown at 0 s\n`);
   // Paints are not among the performance metrics: they are counted in a timeline trace.
   await browser.startTracing(page, { categories: ["devtools.timeline"] });
-  const mark = (s) => page.evaluate((label) => console.timeStamp(label), `${MARK}${s}`);
+  const mark = (s) =>
+    page.evaluate((label) => console.timeStamp(label), `${MARK}${s}`);
   const samples = [await metrics()];
   await mark(0);
   for (let s = 1; s <= SECONDS; s++) {
@@ -190,9 +221,13 @@ try {
     await mark(s);
     samples.push(await metrics());
   }
-  const paintsPerSecond = paintCounts(JSON.parse((await browser.stopTracing()).toString()));
+  const paintsPerSecond = paintCounts(
+    JSON.parse((await browser.stopTracing()).toString()),
+  );
 
-  console.log("  second   layouts/s   style recalcs/s   paints/s   script heap");
+  console.log(
+    "  second   layouts/s   style recalcs/s   paints/s   script heap",
+  );
   for (let s = 1; s <= SECONDS; s++) {
     const [a, b] = [samples[s - 1], samples[s]];
     const row = [
@@ -209,7 +244,9 @@ try {
 
   const running = await page.evaluate(
     () =>
-      document.getAnimations().filter((a) => a instanceof CSSAnimation && a.playState === "running")
+      document
+        .getAnimations()
+        .filter((a) => a instanceof CSSAnimation && a.playState === "running")
         .length,
   );
   console.log(`  theme drifts still running at ${SECONDS} s: ${running}`);
@@ -238,7 +275,8 @@ try {
             return true;
           };
           const observer = new MutationObserver(seen);
-          if (!seen()) observer.observe(document.body, { childList: true, subtree: true });
+          if (!seen())
+            observer.observe(document.body, { childList: true, subtree: true });
         }),
       id,
     );
@@ -252,7 +290,9 @@ try {
     await page.waitForTimeout(SETTLE_MS);
   }
   const final = await metrics();
-  console.log(`\n  published state → first frame of the new slide, ${SWITCHES} changes:`);
+  console.log(
+    `\n  published state → first frame of the new slide, ${SWITCHES} changes:`,
+  );
   console.log(
     `    output page, first frame   median ${fmt(median(toFrame))}, max ${fmt(max(toFrame))}`,
   );
@@ -262,7 +302,9 @@ try {
   console.log(
     `    relay → plain socket reader (peer)   median ${fmt(median(toReader))}, max ${fmt(max(toReader))}`,
   );
-  console.log(`    ratio of medians   ${(median(toFrame) / median(toReader)).toFixed(1)}×`);
+  console.log(
+    `    ratio of medians   ${(median(toFrame) / median(toReader)).toFixed(1)}×`,
+  );
   console.log(
     `  script heap after the changes: ${(final.JSHeapUsedSize / 2 ** 20).toFixed(1)} MiB used`,
   );
