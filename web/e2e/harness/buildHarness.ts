@@ -9,12 +9,18 @@ import { build } from "vite";
 
 export const HARNESS_PATH = "/__harness/";
 
-/** Builds into a fresh folder and answers it; the pages expect to be served under `HARNESS_PATH`. */
-export async function buildHarness(): Promise<string> {
-  const outDir = mkdtempSync(join(tmpdir(), "tavelune-sync-harness-"));
+/**
+ * Builds a harness folder (its index.html and what it imports) into a fresh folder and answers it;
+ * the pages expect to be served under `HARNESS_PATH`.
+ */
+export async function buildHarness(
+  root: string = import.meta.dirname,
+  name = "sync",
+): Promise<string> {
+  const outDir = mkdtempSync(join(tmpdir(), `tavelune-${name}-harness-`));
   await build({
     configFile: false,
-    root: import.meta.dirname,
+    root,
     base: HARNESS_PATH,
     logLevel: "warn",
     mode: "production",
