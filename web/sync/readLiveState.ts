@@ -17,30 +17,7 @@ import {
   type StageTimer,
   type Transition,
 } from "./liveState";
-
-type Fields = Record<string, unknown>;
-
-function record(value: unknown): Fields | undefined {
-  return value && typeof value === "object" && !Array.isArray(value)
-    ? (value as Fields)
-    : undefined;
-}
-
-function text(value: unknown, fallback = ""): string {
-  return typeof value === "string" ? value : fallback;
-}
-
-function finite(value: unknown, fallback: number): number {
-  return typeof value === "number" && Number.isFinite(value) ? value : fallback;
-}
-
-function bool(value: unknown, fallback: boolean): boolean {
-  return typeof value === "boolean" ? value : fallback;
-}
-
-function optionalText(value: unknown): string | undefined {
-  return typeof value === "string" ? value : undefined;
-}
+import { bool, fieldsOf as record, finite, optionalText, text, type Fields } from "./fieldReaders";
 
 /** Builds a record keeping only the defined entries, in the order given. */
 function compact<T>(entries: Record<string, unknown>): T {

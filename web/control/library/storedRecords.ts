@@ -12,6 +12,7 @@ import {
   type SlideKind,
   type SlideText,
 } from "../../sync/liveState";
+import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldReaders";
 import { readBackground } from "../../sync/readLiveState";
 import type { BibleVersion } from "../bible/bibleVersion";
 import { newId } from "./newId";
@@ -24,24 +25,7 @@ import {
   type Playlist,
 } from "./records";
 
-type Fields = Record<string, unknown>;
-
-function fieldsOf(value: unknown): Fields | undefined {
-  return value && typeof value === "object" && !Array.isArray(value)
-    ? (value as Fields)
-    : undefined;
-}
-
-const text = (value: unknown, fallback = ""): string =>
-  typeof value === "string" ? value : fallback;
-const time = (value: unknown): number =>
-  typeof value === "number" && Number.isFinite(value) ? value : 0;
-const optionalText = (value: unknown): string | undefined =>
-  typeof value === "string" ? value : undefined;
-
-function oneOf<T extends string>(options: readonly T[], value: unknown): T | undefined {
-  return options.includes(value as T) ? (value as T) : undefined;
-}
+const time = (value: unknown): number => finite(value, 0);
 
 const sectionOfKind: Record<SlideKind, Section> = {
   song: "verse",
