@@ -33,7 +33,7 @@ struct WindowConfig {
   /// Absolute address, or a path of the embedded content such as "index.html".
   std::string url = "index.html";
   std::string title;
-  Size size{800, 600};  // inner size, logical pixels
+  Size size{800, 600};  // inner size (the web view's, like the minimum and maximum), logical pixels
   std::optional<Size> minSize;
   std::optional<Size> maxSize;
   bool center = false;

@@ -8,14 +8,18 @@ std::optional<ChildEvent> ChildEventStream::next() {
   if (queue_.empty()) return std::nullopt;
   ChildEvent event = std::move(queue_.front());
   queue_.pop_front();
+  queuedBytes_ -= event.text.size();
   changed_.notify_all();
   return event;
 }
 
 void ChildEventStream::push(ChildEvent event, bool mayBlock) {
   std::unique_lock lock(mutex_);
-  if (mayBlock) changed_.wait(lock, [&] { return queue_.size() < kCapacity || closed_; });
+  if (mayBlock) {
+    changed_.wait(lock, [&] { return (queue_.size() < kCapacity && queuedBytes_ < kCapacityBytes) || closed_; });
+  }
   if (closed_) return;
+  queuedBytes_ += event.text.size();
   queue_.push_back(std::move(event));
   changed_.notify_all();
 }

@@ -31,11 +31,12 @@ struct ChildEvent {
 };
 
 /// Events of one child, in order. Producers push from any thread; one consumer takes them.
-/// At most `kCapacity` events wait: past that a producer that may block waits for the
-/// consumer (the child's pipe then fills and the child waits too).
+/// At most `kCapacity` events or `kCapacityBytes` of text wait: past that a producer that may
+/// block waits for the consumer (the child's pipe then fills and the child waits too).
 class ChildEventStream {
  public:
-  static constexpr std::size_t kCapacity = 4096;  // events
+  static constexpr std::size_t kCapacity = 4096;                // events
+  static constexpr std::size_t kCapacityBytes = 4 * 1024 * 1024;  // bytes of text
 
   /// Blocks until an event or the end of the stream (nullopt).
   std::optional<ChildEvent> next();
@@ -46,6 +47,7 @@ class ChildEventStream {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<ChildEvent> queue_;
+  std::size_t queuedBytes_ = 0;
   bool closed_ = false;
 };
 

@@ -61,6 +61,20 @@ void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason re
   windowOf(data)->app->webProcessEnded(*windowOf(data), reason);
 }
 
+/// A file dropped where the page does not take it would replace the page with the file: such
+/// navigations to local files are refused (the page still receives its drops).
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void onWindowDestroy(GtkWidget*, gpointer data) { windowOf(data)->app->windowDestroyed(windowOf(data)); }
 
 void onAssetRequest(WebKitURISchemeRequest* request, gpointer self) {
@@ -325,20 +339,30 @@ Result<void> GtkShellApp::openWindow(const WindowConfig& config) {
 
   GtkWidget* window = gtk_application_window_new(application_);
   w->window = GTK_WINDOW(window);
-  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), config.menuBar);
+  // Our own menu bar above the web view, so that the configured sizes are the web view's.
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), FALSE);
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window), column);
+  int menuHeight = 0;
+  if (GMenuModel* model = gtk_application_get_menubar(application_); config.menuBar && model != nullptr) {
+    GtkWidget* menuBar = gtk_menu_bar_new_from_model(model);
+    gtk_box_pack_start(GTK_BOX(column), menuBar, FALSE, FALSE, 0);
+    gtk_widget_show_all(menuBar);
+    gtk_widget_get_preferred_height(menuBar, nullptr, &menuHeight);  // in the window, with its style
+  }
   gtk_window_set_title(w->window, config.title.c_str());
-  gtk_window_set_default_size(w->window, config.size.width, config.size.height);
+  gtk_window_set_default_size(w->window, config.size.width, config.size.height + menuHeight);
   if (config.minSize || config.maxSize) {
     GdkGeometry geometry{};
     int hints = 0;
     if (config.minSize) {
       geometry.min_width = config.minSize->width;
-      geometry.min_height = config.minSize->height;
+      geometry.min_height = config.minSize->height + menuHeight;
       hints |= GDK_HINT_MIN_SIZE;
     }
     if (config.maxSize) {
       geometry.max_width = config.maxSize->width;
-      geometry.max_height = config.maxSize->height;
+      geometry.max_height = config.maxSize->height + menuHeight;
       hints |= GDK_HINT_MAX_SIZE;
     }
     gtk_window_set_geometry_hints(w->window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
@@ -367,13 +391,14 @@ Result<void> GtkShellApp::openWindow(const WindowConfig& config) {
     const GdkRGBA rgba = toGdk(*config.backgroundColor);
     webkit_web_view_set_background_color(w->view, &rgba);
   }
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(w->view));
+  gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(w->view), TRUE, TRUE, 0);
   addWindowActions(GTK_APPLICATION_WINDOW(window), GTK_WIDGET(w->view));
 
   g_signal_connect(w->view, "notify::title", G_CALLBACK(onTitle), w);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(onLoadChanged), w);
   g_signal_connect(w->view, "load-failed", G_CALLBACK(onLoadFailed), w);
   g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), w);
+  g_signal_connect(w->view, "decide-policy", G_CALLBACK(onDecidePolicy), w);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroy), w);
 
   windows_.emplace(config.label, std::move(owned));

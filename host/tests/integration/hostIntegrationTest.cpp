@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -81,12 +82,10 @@ struct ProbeRun {
   std::vector<std::string> errLines;
 };
 
-class HostTest : public ::testing::Test {
+/// A bundle folder of its own per test: bin/ with the probe, Resources/web, a clean XDG home.
+class BundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (g_getenv("DISPLAY") == nullptr && g_getenv("WAYLAND_DISPLAY") == nullptr) {
-      GTEST_SKIP() << "no display: run under xvfb-run (scripts/test.sh does)";
-    }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = fs::path(TAVELUNE_TEST_BUNDLES) / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(root_);
@@ -120,22 +119,32 @@ class HostTest : public ::testing::Test {
   }
 
   ProbeRun runProbe(const std::vector<std::string>& steps) {
+    std::vector<std::string> args{"--timeout", "45"};
+    args.insert(args.end(), steps.begin(), steps.end());
+    return runProgram(bin_ / "tavelunelive-probe", args);
+  }
+
+  /// Runs a program of the bundle to its end; `whileRunning` is called once it has started.
+  ProbeRun runProgram(const fs::path& program, const std::vector<std::string>& args,
+                      const std::function<void(GSubprocess*)>& whileRunning = {}) {
     GSubprocessLauncher* launcher =
         g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
     for (const auto& [name, value] : env_) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
-    const std::string probe = (bin_ / "tavelunelive-probe").string();
-    std::vector<const gchar*> argv{probe.c_str(), "--timeout", "45"};
-    for (const auto& s : steps) argv.push_back(s.c_str());
+    for (const auto& name : unset_) g_subprocess_launcher_unsetenv(launcher, name.c_str());
+    const std::string path = program.string();
+    std::vector<const gchar*> argv{path.c_str()};
+    for (const auto& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     GError* error = nullptr;
     GSubprocess* process = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
     g_object_unref(launcher);
     ProbeRun run;
     if (process == nullptr) {
-      ADD_FAILURE() << "cannot start the probe: " << (error ? error->message : "?");
+      ADD_FAILURE() << "cannot start " << path << ": " << (error ? error->message : "?");
       g_clear_error(&error);
       return run;
     }
+    if (whileRunning) whileRunning(process);
     GBytes* out = nullptr;
     GBytes* err = nullptr;
     g_subprocess_communicate(process, nullptr, nullptr, &out, &err, &error);
@@ -160,6 +169,18 @@ class HostTest : public ::testing::Test {
 
   fs::path root_, bin_, resources_, dataHome_;
   std::map<std::string, std::string> env_;
+  std::vector<std::string> unset_;
+};
+
+/// The same, for tests that open windows.
+class HostTest : public BundleTest {
+ protected:
+  void SetUp() override {
+    if (g_getenv("DISPLAY") == nullptr && g_getenv("WAYLAND_DISPLAY") == nullptr) {
+      GTEST_SKIP() << "no display: run under xvfb-run (scripts/test.sh does)";
+    }
+    BundleTest::SetUp();
+  }
 };
 
 // --- Server supervision with a stand-in server ------------------------------------------------
@@ -316,8 +337,10 @@ TEST_F(BrowserInHost, MainWindowRunsTheEmbeddedClientAndOutputWindowsAreRefused)
       "eval output-test " + call("'app.version'"),
       "eval main " + call("'window.focus', { label: 'output-test' }"),
       "eval main return (await window.__TAVELUNE_HOST__.invoke('window.list')).map(w => w.label)",
-      "eval main return [await window.__TAVELUNE_HOST__.invoke('window.outerPosition'),"
-      " await window.__TAVELUNE_HOST__.invoke('window.innerSize')]",
+      "eval main const p = await window.__TAVELUNE_HOST__.invoke('window.outerPosition');"
+      " const s = await window.__TAVELUNE_HOST__.invoke('window.innerSize');"
+      " return { x: p.x, width: s.width, height: s.height,"
+      " centredVertically: Math.abs(p.y - (screen.height - outerHeight) / 2) <= 1 }",
       "sleep 1000",
       "screenshot " + bothShot,
       "metrics",
@@ -346,8 +369,11 @@ TEST_F(BrowserInHost, MainWindowRunsTheEmbeddedClientAndOutputWindowsAreRefused)
   has(8, "refused: app.version is not allowed in window \\\"output-test\\\"");
   has(9, "allowed null");
   has(10, "[\"main\",\"output-test\"]");
-  has(11, "{\"x\":160,\"y\":70}");  // centred on the 1920 × 1080 screen: the window is 1600 × 940
+  // The web view is 1600 × 940 under the menu bar, the window centred on the 1920 × 1080 screen.
+  has(11, "\"x\":160");
   has(11, "\"width\":1600");
+  has(11, "\"height\":940");
+  has(11, "\"centredVertically\":true");
   EXPECT_TRUE(fs::exists(mainShot)) << dump(run);
   EXPECT_TRUE(fs::exists(bothShot)) << dump(run);
   EXPECT_EQ(countStarting(run.errLines, "[probe] metrics "), 1);
@@ -383,6 +409,42 @@ TEST_F(RealServer, QuitLeavesNoServerProcess) {
   EXPECT_FALSE(processAlive(pid)) << "the server outlived the host";
   ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
   EXPECT_NE(run.err.find("killed by the host"), std::string::npos);
+}
+
+// --- The product binary itself (no test steps) ---------------------------------------------------
+
+class Product : public BundleTest {
+ protected:
+  void SetUp() override {
+    BundleTest::SetUp();
+    placeExecutable(TAVELUNE_HOST_BINARY, bin_ / "tavelunelive");
+    placeStandIn("idle");
+  }
+};
+
+TEST_F(Product, WithoutADisplayItStopsWithTheBuildErrorAndStartsNothing) {
+  unset_ = {"DISPLAY", "WAYLAND_DISPLAY"};
+  const ProbeRun run = runProgram(bin_ / "tavelunelive", {});
+  EXPECT_EQ(run.status, 1) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, "error while building TaveluneLive: "), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, "[tavelunelive] "), 0) << dump(run);
+  EXPECT_FALSE(fs::exists(root_ / "stand-in.pid")) << "the server was started";
+}
+
+TEST_F(Product, TerminationSignalQuitsAndKillsTheServer) {
+  if (g_getenv("DISPLAY") == nullptr && g_getenv("WAYLAND_DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  const fs::path pidFile = root_ / "stand-in.pid";
+  const ProbeRun run = runProgram(bin_ / "tavelunelive", {}, [&](GSubprocess* host) {
+    for (int i = 0; i < 400 && readPid(pidFile) <= 0; ++i) std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(300ms);
+    g_subprocess_send_signal(host, SIGTERM);
+  });
+  EXPECT_EQ(run.status, 0) << dump(run);
+  const int pid = readPid(pidFile);
+  ASSERT_GT(pid, 0) << dump(run);
+  EXPECT_FALSE(processAlive(pid)) << "the stand-in server outlived the host";
+  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
+  EXPECT_NE(run.err.find("killed by the host"), std::string::npos) << dump(run);
 }
 
 }  // namespace

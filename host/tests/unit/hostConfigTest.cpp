@@ -34,7 +34,9 @@ TEST(HostConfig, OneMainWindowOnTheEmbeddedClient) {
   EXPECT_TRUE(main.resizable);
   EXPECT_TRUE(main.visible);
   EXPECT_FALSE(main.fullscreen);
-#ifndef TAVELUNE_HOST_DEV_SERVER
+#ifdef TAVELUNE_HOST_DEV_SERVER
+  EXPECT_EQ(config.devUrl, "http://localhost:5173/");
+#else
   EXPECT_TRUE(config.devUrl.empty());
 #endif
 }
