@@ -8,7 +8,7 @@ BUNDLE_ID="fr.tavelune.live"
 
 "$ROOT/scripts/setup.sh"
 
-HOST_BIN="$BUILD_DIR/bundle/TaveluneLive/MacOS/tavelunelive"
+HOST_BIN="$BUILD_DIR/bundle/TaveluneLive/bin/tavelunelive"
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$HOST_BIN" ]]; then
   exec "$HOST_BIN"
 fi
