@@ -101,7 +101,7 @@ function readVerseRows(rows: readonly unknown[], bible: BibleVersion): BibleVers
 }
 
 /**
- * Books by name, as the spec of the shape has it; but a list of exactly 66 books is read by
+ * Books are matched by name; but a list of exactly 66 books is read by
  * position unless its names give 66 different books, since some lists use abbreviations of their
  * own ("jud" for Judges, "jn" for Jonah) that name other books here.
  */
