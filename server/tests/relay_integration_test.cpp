@@ -210,7 +210,12 @@ TEST_F(Relay, AStalledReaderNeitherDelaysOthersNorGrowsMemory) {
       std::chrono::seconds{20});
   ASSERT_TRUE(last);
   const long growth_kib = server_->rss_kib() - rss_before;
+#if !defined(__SANITIZE_ADDRESS__)
+  // (AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there.)
   EXPECT_LT(growth_kib, 16 * 1024) << "the stalled reader's queue should hold one state, not all";
+#else
+  (void)growth_kib;
+#endif
   // And the relay still answers everyone.
   auto late = client("remote");
   EXPECT_EQ(late->welcome.at("state").at("updatedAt"), kStates);

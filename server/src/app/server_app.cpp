@@ -4,10 +4,12 @@
 #include "app/parent_watch.hpp"
 #include "http/listener.hpp"
 #include "http/server_context.hpp"
+#include "relay/relay_host.hpp"
 #include "relay/room.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
@@ -28,6 +30,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr unsigned kMaxDefaultThreads = 4;
+
+// An io_context whose pending handlers can be released while the other contexts still exist.
+class IoContext : public net::io_context {
+ public:
+  using net::io_context::io_context;
+  void release_handlers() { shutdown(); }
+};
 
 unsigned default_threads() {
   // Cores this process may run on (taskset narrows them), not the machine's.
@@ -69,7 +78,13 @@ int run_server(const Options& options) {
   context->max_upload_bytes = options.max_upload_bytes;
 
   const unsigned threads = options.threads ? options.threads : default_threads();
-  net::io_context ioc{static_cast<int>(threads)};
+  // One io_context per thread. The first hosts the room and every /ws session (so a fan-out is
+  // one thread's loop), the acceptor and the signals; HTTP connections are spread over all.
+  std::vector<std::unique_ptr<IoContext>> contexts;
+  for (unsigned i = 0; i < threads; ++i) contexts.push_back(std::make_unique<IoContext>(1));
+  net::io_context& ioc = *contexts.front();
+  std::vector<net::io_context*> context_list;
+  for (auto& c : contexts) context_list.push_back(c.get());
 
   context->room = std::make_shared<relay::Room>(
       now_ms, [&ioc](std::chrono::milliseconds delay, std::function<void()> task) {
@@ -78,12 +93,13 @@ int run_server(const Options& options) {
           if (!ec) task();
         });
       });
+  context->relay = std::make_shared<relay::RelayHost>(ioc, context->room);
 
   boost::system::error_code ec;
   const auto address = net::ip::make_address(options.bind, ec);
   if (ec) return startup_error("--bind: not an IP address: " + options.bind);
-  auto listener = std::make_shared<http::Listener>(ioc, net::ip::tcp::endpoint{address, options.port},
-                                                   threads > 1, ec);
+  auto listener =
+      std::make_shared<http::Listener>(context_list, net::ip::tcp::endpoint{address, options.port}, ec);
   if (ec)
     return startup_error("cannot listen on " + options.bind + ":" + std::to_string(options.port) +
                          ": " + ec.message());
@@ -91,9 +107,9 @@ int run_server(const Options& options) {
   context->addresses = lan_ipv4_addresses;
   listener->set_context(context);
 
-  const auto stop = [&ioc, listener] {
+  const auto stop = [&contexts, listener] {
     listener->stop();
-    ioc.stop();
+    for (auto& c : contexts) c->stop();
   };
   net::signal_set signals(ioc, SIGINT, SIGTERM);
   signals.async_wait([stop](const boost::system::error_code& wait_ec, int) {
@@ -116,10 +132,22 @@ int run_server(const Options& options) {
   }
   std::cout << line << std::endl;
 
+  // Keep the other contexts running while they have nothing to do.
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_alive;
+  for (auto& c : contexts) keep_alive.push_back(net::make_work_guard(*c));
   std::vector<std::thread> workers;
-  for (unsigned i = 1; i < threads; ++i) workers.emplace_back([&ioc] { ioc.run(); });
+  for (unsigned i = 1; i < threads; ++i)
+    workers.emplace_back([c = contexts[i].get()] { c->run(); });
   ioc.run();
+  for (auto& c : contexts) c->stop();
   for (auto& worker : workers) worker.join();
+  // Tear down so that nothing outlives its io_context: first every pending handler (handlers of
+  // one context hold sessions and sockets of another), then our objects, then the contexts.
+  keep_alive.clear();
+  context->relay->close_all();
+  for (auto& c : contexts) c->release_handlers();
+  listener.reset();
+  context.reset();
   return 0;
 }
 

@@ -4,10 +4,9 @@
 #include "http/file_response.hpp"
 #include "http/path_safety.hpp"
 #include "http/responses.hpp"
-#include "relay/websocket_session.hpp"
+#include "relay/ws_handshake.hpp"
 
 #include <boost/asio/dispatch.hpp>
-#include <boost/beast/websocket/rfc6455.hpp>
 #include <boost/json.hpp>
 
 #include <iostream>
@@ -73,10 +72,18 @@ void HttpSession::on_header(beast::error_code ec, std::size_t) {
   auto& request = header_parser_->get();
   const auto path = path_of(request.target());
 
-  if (beast::websocket::is_upgrade(request) && path == "/ws") {
+  if (path == "/ws" && relay::wants_websocket(request)) {
+    auto answer = relay::answer_upgrade(request);
+    if (const auto* refusal = std::get_if<relay::HandshakeRefusal>(&answer)) {
+      const Reply reply = reply_for(request, false);
+      header_parser_.reset();
+      return refuse_unread(reply, refusal->status, refusal->reason);
+    }
+    const auto pending = buffer_.cdata();
+    std::string early(static_cast<const char*>(pending.data()), pending.size());
     stream_.expires_never();
-    std::make_shared<relay::WebSocketSession>(stream_.release_socket(), context_->room)
-        ->run(header_parser_->release());
+    context_->relay->adopt(stream_.release_socket(), std::move(std::get<std::string>(answer)),
+                           std::move(early));
     return;
   }
   if (path == "/api/media" && request.method() == bhttp::verb::post) return start_upload();

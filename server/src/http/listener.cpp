@@ -2,8 +2,6 @@
 
 #include "http/http_session.hpp"
 
-#include <boost/asio/strand.hpp>
-
 #include <iostream>
 
 namespace tavelune::http {
@@ -15,9 +13,9 @@ namespace {
 constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 }  // namespace
 
-Listener::Listener(net::io_context& ioc, const tcp::endpoint& endpoint, bool use_strands,
+Listener::Listener(std::vector<net::io_context*> contexts, const tcp::endpoint& endpoint,
                    boost::beast::error_code& ec)
-    : ioc_(ioc), acceptor_(ioc), retry_timer_(ioc), use_strands_(use_strands) {
+    : contexts_(std::move(contexts)), acceptor_(*contexts_.front()), retry_timer_(*contexts_.front()) {
   acceptor_.open(endpoint.protocol(), ec);
   if (ec) return;
   acceptor_.set_option(net::socket_base::reuse_address(true), ec);
@@ -30,19 +28,19 @@ Listener::Listener(net::io_context& ioc, const tcp::endpoint& endpoint, bool use
 void Listener::run() { do_accept(); }
 
 void Listener::stop() {
-  boost::beast::error_code ignored;
-  acceptor_.close(ignored);
-  retry_timer_.cancel();
+  net::post(acceptor_.get_executor(), [self = shared_from_this()] {
+    boost::beast::error_code ignored;
+    self->acceptor_.close(ignored);
+    self->retry_timer_.cancel();
+  });
 }
 
 void Listener::do_accept() {
-  auto on_accept = [self = shared_from_this()](boost::beast::error_code ec, tcp::socket socket) {
+  net::io_context& target = *contexts_[next_++ % contexts_.size()];
+  acceptor_.async_accept(target, [self = shared_from_this()](boost::beast::error_code ec,
+                                                             tcp::socket socket) {
     self->on_accept(ec, std::move(socket));
-  };
-  if (use_strands_)
-    acceptor_.async_accept(net::make_strand(ioc_), std::move(on_accept));
-  else
-    acceptor_.async_accept(ioc_, std::move(on_accept));
+  });
 }
 
 void Listener::on_accept(boost::beast::error_code ec, tcp::socket socket) {
@@ -58,7 +56,9 @@ void Listener::on_accept(boost::beast::error_code ec, tcp::socket socket) {
   boost::beast::error_code ignored;
   // Small frames go out at once: fan-out latency matters more than packet count.
   socket.set_option(tcp::no_delay(true), ignored);
-  std::make_shared<HttpSession>(std::move(socket), context_)->run();
+  // The session starts on the socket's own io_context.
+  auto session = std::make_shared<HttpSession>(std::move(socket), context_);
+  session->run();
   do_accept();
 }
 

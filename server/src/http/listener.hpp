@@ -1,4 +1,5 @@
-// Accepts TCP connections and starts an HttpSession for each.
+// Accepts TCP connections and starts an HttpSession for each, spreading them over the
+// io_contexts (one per worker thread).
 #pragma once
 
 #include "http/server_context.hpp"
@@ -9,6 +10,7 @@
 #include <boost/beast/core/error.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace tavelune::http {
 
@@ -17,7 +19,8 @@ using tcp = boost::asio::ip::tcp;
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
   // Binds and listens at once so that a port in use is reported before start-up completes.
-  Listener(boost::asio::io_context& ioc, const tcp::endpoint& endpoint, bool use_strands,
+  // The acceptor runs on the first context.
+  Listener(std::vector<boost::asio::io_context*> contexts, const tcp::endpoint& endpoint,
            boost::beast::error_code& ec);
 
   unsigned short port() const { return acceptor_.local_endpoint().port(); }
@@ -29,11 +32,11 @@ class Listener : public std::enable_shared_from_this<Listener> {
   void do_accept();
   void on_accept(boost::beast::error_code ec, tcp::socket socket);
 
-  boost::asio::io_context& ioc_;
+  std::vector<boost::asio::io_context*> contexts_;
+  std::size_t next_ = 0;
   tcp::acceptor acceptor_;
   boost::asio::steady_timer retry_timer_;
   std::shared_ptr<const ServerContext> context_;
-  bool use_strands_;
 };
 
 }  // namespace tavelune::http

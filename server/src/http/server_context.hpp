@@ -2,6 +2,7 @@
 #pragma once
 
 #include "media/media_store.hpp"
+#include "relay/relay_host.hpp"
 #include "relay/room.hpp"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct ServerContext {
   std::optional<std::filesystem::path> static_root;  // canonical; none: no web client served
   std::optional<media::MediaStore> media;            // none without --data
   std::shared_ptr<relay::Room> room;
+  std::shared_ptr<relay::RelayHost> relay;  // where /ws connections go
   std::uint64_t max_upload_bytes = 0;
   unsigned short port = 0;
   // This machine's non-loopback IPv4 addresses, for /api/info.

@@ -1,118 +1,259 @@
 #include "relay/websocket_session.hpp"
 
-#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 
+#include <array>
+#include <cerrno>
 #include <iostream>
+
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 namespace tavelune::relay {
 
 namespace net = boost::asio;
+using Clock = std::chrono::steady_clock;
 
 namespace {
-// A read buffer grown by one large frame (a control room's state) is given back past this size.
-constexpr std::size_t kKeptReadBufferBytes = 64 * 1024;
+
+// Bytes read per system call into the thread's shared buffer, and reads per readiness event so
+// that one busy peer does not starve the others.
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+constexpr int kMaxReadsPerWakeup = 4;
+// Frames per gathered write (two iovecs each: header and payload).
+constexpr std::size_t kMaxFramesPerWrite = 64;
+// An incomplete frame's carry-over buffer is given back past this size once used up.
+constexpr std::size_t kKeptPartialBytes = 64 * 1024;
+
+char* thread_read_buffer() {
+  thread_local std::unique_ptr<char[]> buffer(new char[kReadChunkBytes]);
+  return buffer.get();
+}
+
+FramePtr control_payload(std::string_view bytes) {
+  return std::make_shared<const std::string>(bytes);
+}
+
 }  // namespace
 
-WebSocketSession::WebSocketSession(tcp::socket&& socket, std::shared_ptr<Room> room)
-    : ws_(std::move(socket)), room_(std::move(room)) {}
+WebSocketSession::WebSocketSession(tcp::socket&& socket, std::shared_ptr<Room> room,
+                                   SessionRegistry& registry)
+    : socket_(std::move(socket)), room_(std::move(room)), registry_(registry) {}
 
 WebSocketSession::~WebSocketSession() = default;
 
-void WebSocketSession::run(beast::http::request<beast::http::empty_body> request) {
-  websocket::stream_base::timeout timeouts{};
-  timeouts.handshake_timeout = kHandshakeTimeout;
-  timeouts.idle_timeout = kIdleTimeout;
-  timeouts.keep_alive_pings = true;
-  ws_.set_option(timeouts);
-  ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
-    res.set(beast::http::field::server, "tavelunelive-server");
-  }));
-  ws_.read_message_max(kMaxFrameBytes);
-  ws_.auto_fragment(false);
-  ws_.async_accept(request, beast::bind_front_handler(&WebSocketSession::on_accept,
-                                                      shared_from_this()));
-}
-
-void WebSocketSession::on_accept(beast::error_code ec) {
-  if (ec) return fail(ec, "accept");
-  do_read();
-}
-
-void WebSocketSession::do_read() {
-  ws_.async_read(buffer_,
-                 beast::bind_front_handler(&WebSocketSession::on_read, shared_from_this()));
-}
-
-void WebSocketSession::on_read(beast::error_code ec, std::size_t bytes) {
-  if (ec) return fail(ec, "read");
-  if (ws_.got_text()) {
-    const auto data = buffer_.cdata();
-    room_->receive(shared_from_this(),
-                   std::string_view(static_cast<const char*>(data.data()), data.size()));
+void WebSocketSession::start(const std::string& handshake_answer, std::string early_bytes) {
+  boost::system::error_code ec;
+  socket_.non_blocking(true, ec);
+  // A fresh socket's send buffer always takes the ~150-byte answer at once.
+  const ssize_t sent = ::send(socket_.native_handle(), handshake_answer.data(),
+                              handshake_answer.size(), MSG_NOSIGNAL);
+  if (ec || sent != static_cast<ssize_t>(handshake_answer.size())) return finish();
+  registry_.add(this);
+  last_received_ = Clock::now();
+  if (!early_bytes.empty()) {
+    process(early_bytes.data(), early_bytes.size());
+    if (finished_) return;
+    registry_.flush_all();
   }
-  buffer_.consume(bytes);
-  if (buffer_.capacity() > kKeptReadBufferBytes) buffer_.shrink_to_fit();
-  do_read();
+  wait_readable();
+}
+
+void WebSocketSession::wait_readable() {
+  socket_.async_wait(tcp::socket::wait_read,
+                     [self = shared_from_this()](const boost::system::error_code& ec) {
+                       self->on_readable(ec);
+                     });
+}
+
+void WebSocketSession::on_readable(const boost::system::error_code& ec) {
+  if (finished_) return;
+  if (ec) return finish();
+  char* buffer = thread_read_buffer();
+  for (int i = 0; i < kMaxReadsPerWakeup; ++i) {
+    const ssize_t n = ::recv(socket_.native_handle(), buffer, kReadChunkBytes, MSG_DONTWAIT);
+    if (n == 0) return finish();  // the peer went away without a close frame
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) break;
+      return finish();
+    }
+    last_received_ = Clock::now();
+    ping_outstanding_ = false;
+    process(buffer, static_cast<std::size_t>(n));
+    if (finished_ || closing_) break;
+    if (static_cast<std::size_t>(n) < kReadChunkBytes) break;
+  }
+  // Everything the frames just read made the room send goes out now, one write per peer.
+  registry_.flush_all();
+  if (!finished_ && !closing_) wait_readable();
+}
+
+void WebSocketSession::process(char* data, std::size_t size) {
+  std::size_t used = 0;
+  if (partial_.empty()) {
+    handle_frames(data, size, used);
+    if (!finished_ && !closing_ && used < size) partial_.assign(data + used, size - used);
+    return;
+  }
+  partial_.append(data, size);
+  handle_frames(partial_.data(), partial_.size(), used);
+  partial_.erase(0, used);
+  if (partial_.empty() && partial_.capacity() > kKeptPartialBytes) std::string().swap(partial_);
+}
+
+// Returns false once the connection is closing.
+bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& used) {
+  using Event = ws::FrameReader::Event;
+  while (used < size) {
+    std::size_t consumed = 0;
+    const Event event = reader_.next(data + used, size - used, consumed);
+    if (event == Event::need_more) return true;
+    used += consumed;
+    switch (event) {
+      case Event::message:
+        if (reader_.opcode() == ws::Opcode::text) room_->receive(shared_from_this(), reader_.payload());
+        break;
+      case Event::ping:
+        enqueue(Outbound{control_payload(reader_.payload()), FrameKind::ordered, 0, ws::Opcode::pong});
+        break;
+      case Event::close:
+        // Answer with the peer's own code (or none), then end.
+        queue_close(reader_.payload().substr(0, 2));
+        return false;
+      case Event::error:
+        send_close(reader_.error_code());
+        return false;
+      case Event::pong:
+      case Event::fragment:
+      case Event::need_more:
+        break;
+    }
+    if (finished_ || closing_) return false;
+  }
+  return true;
 }
 
 void WebSocketSession::deliver(Outbound frame) {
-  // Runs inline when the caller is already on this session's executor (the single-threaded
-  // server), otherwise hands the frame over.
-  net::dispatch(ws_.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+  if (registry_.on_own_thread()) return enqueue(std::move(frame));
+  net::post(registry_.context(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
     self->enqueue(std::move(frame));
   });
 }
 
 void WebSocketSession::enqueue(Outbound frame) {
-  if (closed_) return;
-  if (writing_ && std::chrono::steady_clock::now() - write_started_ > kStallLimit)
-    return drop("stalled reader");
-  if (queue_.push(std::move(frame)) == OutboundQueue::Push::overflow)
+  if (finished_ || closing_) return;
+  if (queue_.push(std::move(frame), blocked_) == OutboundQueue::Push::overflow)
     return drop("outbound queue full");
-  if (!writing_) do_write();
+  if (blocked_ && Clock::now() - blocked_since_ > kStallLimit) return drop("stalled reader");
+  if (!flush_scheduled_) {
+    flush_scheduled_ = true;
+    registry_.want_flush(shared_from_this());
+  }
 }
 
-void WebSocketSession::do_write() {
-  writing_ = true;
-  write_started_ = std::chrono::steady_clock::now();
-  queue_.mark_front_in_flight();
-  ws_.text(true);
-  ws_.async_write(net::buffer(*queue_.front().text),
-                  beast::bind_front_handler(&WebSocketSession::on_write, shared_from_this()));
+void WebSocketSession::flush() {
+  flush_scheduled_ = false;
+  if (finished_ || blocked_) return;  // a blocked write resumes when the socket is writable
+  write_now();
 }
 
-void WebSocketSession::on_write(beast::error_code ec, std::size_t) {
-  writing_ = false;
-  if (ec) return fail(ec, "write");
-  queue_.pop();
-  if (!queue_.empty() && !closed_) do_write();
+void WebSocketSession::write_now() {
+  thread_local std::array<std::array<unsigned char, ws::kMaxHeaderBytes>, kMaxFramesPerWrite> headers;
+  thread_local std::array<iovec, 2 * kMaxFramesPerWrite> iov;
+  while (!queue_.empty()) {
+    std::size_t frames = queue_.in_flight();
+    if (frames == 0) {
+      frames = std::min(queue_.size(), kMaxFramesPerWrite);
+      queue_.begin_write(frames);
+    }
+    // Lay out the gathered write, skipping what a previous partial write already sent.
+    std::size_t count = 0;
+    std::size_t skip = batch_offset_;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+      const auto& frame = queue_.at(i);
+      const std::size_t header_size = ws::write_header(frame.opcode, frame.text->size(), headers[i].data());
+      const std::pair<const void*, std::size_t> parts[2] = {
+          {headers[i].data(), header_size}, {frame.text->data(), frame.text->size()}};
+      for (const auto& [base, length] : parts) {
+        if (skip >= length) {
+          skip -= length;
+          continue;
+        }
+        iov[count++] = iovec{const_cast<char*>(static_cast<const char*>(base)) + skip, length - skip};
+        total += length - skip;
+        skip = 0;
+      }
+    }
+    msghdr message{};
+    message.msg_iov = iov.data();
+    message.msg_iovlen = count;
+    const ssize_t sent = ::sendmsg(socket_.native_handle(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return finish();
+    const std::size_t written = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+    if (written == total) {
+      const bool was_close = queue_.at(frames - 1).opcode == ws::Opcode::close;
+      queue_.end_write();
+      batch_offset_ = 0;
+      if (was_close) return finish();
+      continue;
+    }
+    // The peer's window is full: wait until the socket takes more. States that arrive meanwhile
+    // coalesce.
+    batch_offset_ += written;
+    if (!blocked_) blocked_since_ = Clock::now();
+    blocked_ = true;
+    socket_.async_wait(tcp::socket::wait_write,
+                       [self = shared_from_this()](const boost::system::error_code& ec) {
+                         if (self->finished_) return;
+                         if (ec) return self->finish();
+                         self->blocked_ = false;
+                         self->write_now();
+                       });
+    return;
+  }
+}
+
+void WebSocketSession::send_close(std::uint16_t code) {
+  const char payload[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  queue_close(std::string_view(payload, 2));
+}
+
+void WebSocketSession::queue_close(std::string_view payload) {
+  if (closing_ || finished_) return;
+  // Bypasses the queue's limits: the close frame always gets its place.
+  queue_.push(Outbound{control_payload(payload), FrameKind::ordered, 0, ws::Opcode::close}, false);
+  closing_ = true;
+  if (!flush_scheduled_) {
+    flush_scheduled_ = true;
+    registry_.want_flush(shared_from_this());
+  }
+}
+
+void WebSocketSession::sweep(Clock::time_point now) {
+  if (finished_) return;
+  if (blocked_ && now - blocked_since_ > kStallLimit) return drop("stalled reader");
+  if (ping_outstanding_) return drop("no answer to ping");
+  if (closing_) return;
+  if (now - last_received_ >= kPingInterval) {
+    ping_outstanding_ = true;
+    enqueue(Outbound{control_payload(""), FrameKind::ordered, 0, ws::Opcode::ping});
+  }
 }
 
 void WebSocketSession::drop(const char* why) {
-  if (closed_) return;
   std::cerr << "tavelunelive-server: dropping a /ws client: " << why << std::endl;
-  closed_ = true;
-  beast::error_code ignored;
-  // Abrupt on purpose: a peer that does not read would never take a close frame either. The
-  // pending read then fails and leaves the room.
-  ws_.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
-  ws_.next_layer().close(ignored);
+  finish();
 }
 
-void WebSocketSession::fail(beast::error_code ec, const char* what) {
-  if (!closed_) {
-    closed_ = true;
-    beast::error_code ignored;
-    ws_.next_layer().close(ignored);
-  }
+void WebSocketSession::finish() {
+  if (finished_) return;
+  finished_ = true;
   room_->leave(this);
-  // Ordinary ends of a connection are not worth a line.
-  if (ec == websocket::error::closed || ec == net::error::eof ||
-      ec == net::error::operation_aborted || ec == net::error::connection_reset ||
-      ec == net::error::bad_descriptor || ec == beast::error::timeout ||
-      ec == net::error::broken_pipe)
-    return;
-  std::cerr << "tavelunelive-server: /ws " << what << ": " << ec.message() << std::endl;
+  registry_.remove(this);
+  boost::system::error_code ignored;
+  socket_.shutdown(tcp::socket::shutdown_both, ignored);
+  socket_.close(ignored);
 }
 
 }  // namespace tavelune::relay

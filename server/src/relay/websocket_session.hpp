@@ -1,60 +1,74 @@
-// One /ws connection: reads frames into the room, writes what the room delivers through a bounded
-// coalescing queue. A stalled reader never delays the others; past the queue's limits or a stall
-// longer than kStallLimit it is dropped.
+// One /ws connection after the opening handshake. Reads wait for readiness and use a shared
+// buffer, so an idle connection holds no read buffer at all; frames the room delivers are
+// queued (bounded, states coalescing while the peer lags) and written together in one gathered
+// write per handler. A stalled reader never delays the others: it is dropped past kStallLimit or
+// the queue's limits. Every callback runs on the registry's io_context thread.
 #pragma once
 
 #include "relay/outbound_queue.hpp"
 #include "relay/room.hpp"
+#include "relay/session_registry.hpp"
+#include "relay/ws_codec.hpp"
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace tavelune::relay {
 
-namespace beast = boost::beast;
-namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
-// Largest frame a page may send: a whole LiveState with a long live item fits many times over.
+// Largest message a page may send: a whole LiveState with a long live item fits many times over.
 inline constexpr std::size_t kMaxFrameBytes = 1024 * 1024;
-// A peer that receives nothing for this long is pinged halfway, and dropped when still silent.
-inline constexpr std::chrono::seconds kIdleTimeout{30};
-inline constexpr std::chrono::seconds kHandshakeTimeout{10};
-// A write that has not completed after this long means the peer stopped reading.
+// A write that cannot make progress for this long means the peer stopped reading: dropped.
 inline constexpr std::chrono::seconds kStallLimit{20};
 
 class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSocketSession> {
  public:
-  WebSocketSession(tcp::socket&& socket, std::shared_ptr<Room> room);
+  // `socket` belongs to the registry's io_context.
+  WebSocketSession(tcp::socket&& socket, std::shared_ptr<Room> room, SessionRegistry& registry);
   ~WebSocketSession() override;
 
-  // Completes the upgrade for `request` (already read by the HTTP session), then runs.
-  void run(beast::http::request<beast::http::empty_body> request);
+  // Sends the handshake answer, takes the bytes the client sent after its request, then reads.
+  void start(const std::string& handshake_answer, std::string early_bytes);
 
   void deliver(Outbound frame) override;
 
- private:
-  void on_accept(beast::error_code ec);
-  void do_read();
-  void on_read(beast::error_code ec, std::size_t bytes);
-  void enqueue(Outbound frame);
-  void do_write();
-  void on_write(beast::error_code ec, std::size_t bytes);
-  void drop(const char* why);
-  void fail(beast::error_code ec, const char* what);
+  // Called by the registry: writes what was queued during the handler that just ran.
+  void flush();
+  // Called by the registry every kPingInterval.
+  void sweep(std::chrono::steady_clock::time_point now);
+  // Ends the connection at once (server shutdown).
+  void close_now() { finish(); }
 
-  websocket::stream<tcp::socket, false> ws_;
-  beast::flat_buffer buffer_;
+ private:
+  void wait_readable();
+  void on_readable(const boost::system::error_code& ec);
+  void process(char* data, std::size_t size);
+  bool handle_frames(char* data, std::size_t size, std::size_t& used);
+  void enqueue(Outbound frame);
+  void write_now();
+  void send_close(std::uint16_t code);
+  void queue_close(std::string_view payload);
+  void drop(const char* why);
+  void finish();
+
+  tcp::socket socket_;
   std::shared_ptr<Room> room_;
-  OutboundQueue queue_;  // touched on this session's executor only
-  std::chrono::steady_clock::time_point write_started_;
-  bool writing_ = false;
-  bool closed_ = false;
+  SessionRegistry& registry_;
+  ws::FrameReader reader_{kMaxFrameBytes};
+  std::string partial_;  // an incomplete frame carried over to the next read
+  OutboundQueue queue_;
+  std::size_t batch_offset_ = 0;  // bytes of the current gathered write already sent
+  std::chrono::steady_clock::time_point last_received_;
+  std::chrono::steady_clock::time_point blocked_since_;
+  bool blocked_ = false;         // waiting for the socket to take more
+  bool flush_scheduled_ = false;
+  bool ping_outstanding_ = false;
+  bool closing_ = false;         // a close frame is queued: nothing else goes out
+  bool finished_ = false;
 };
 
 }  // namespace tavelune::relay

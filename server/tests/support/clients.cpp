@@ -90,18 +90,16 @@ void WsClient::do_read() {
 void WsClient::send_text(std::string text) {
   net::post(ioc_, [this, text = std::move(text)]() mutable {
     outbox_.push_back(std::move(text));
-    if (outbox_.size() > 1) return;
-    // Writes one after another: at most one async_write may be in flight.
-    auto write_next = std::make_shared<std::function<void()>>();
-    *write_next = [this, write_next] {
-      ws_.text(true);
-      ws_.async_write(net::buffer(outbox_.front()),
-                      [this, write_next](beast::error_code ec, std::size_t) {
-                        outbox_.pop_front();
-                        if (!ec && !outbox_.empty()) (*write_next)();
-                      });
-    };
-    (*write_next)();
+    if (outbox_.size() == 1) write_next();
+  });
+}
+
+// Writes one after another: at most one async_write may be in flight.
+void WsClient::write_next() {
+  ws_.text(true);
+  ws_.async_write(net::buffer(outbox_.front()), [this](beast::error_code ec, std::size_t) {
+    outbox_.pop_front();
+    if (!ec && !outbox_.empty()) write_next();
   });
 }
 

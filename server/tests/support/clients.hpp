@@ -52,6 +52,7 @@ class WsClient {
 
  private:
   void do_read();
+  void write_next();
 
   boost::asio::io_context ioc_;
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;

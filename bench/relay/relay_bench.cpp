@@ -1,0 +1,826 @@
+// Relay fan-out benchmark: one load generator measures tavelunelive-server and a reference relay
+// on Node's `ws`, in the same run, over loopback, each server pinned to one core.
+//
+// Per server and subscriber count N: time to connect N pages (hello answered by welcome), resident
+// memory per idle connection; then per state size: fan-out latency (a state published, until the
+// last of the N subscribers has it; p50/p99 over sequential rounds) and deliveries per second under
+// a flood (states published as fast as the relay reads them; gaps are states a relay coalesced
+// away, which is allowed; a subscriber missing the final state or seeing states out of order is a
+// loss). The generator is epoll-based and multi-threaded; its busiest thread's CPU is reported so
+// a reader can tell it was not the bottleneck.
+//
+// Built and run by bench/relay/run.sh.
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bounds of every phase, so a relay that falls over cannot hang the run.
+constexpr auto kStartTimeout = std::chrono::seconds{10};
+constexpr auto kConnectTimeout = std::chrono::seconds{240};
+constexpr auto kSettleQuietTime = std::chrono::milliseconds{300};
+constexpr auto kSettleTimeout = std::chrono::seconds{240};
+constexpr auto kRoundTimeout = std::chrono::seconds{5};
+constexpr auto kFloodTimeout = std::chrono::seconds{120};
+constexpr int kLatencyRounds = 200;
+constexpr auto kPauseBetweenRounds = std::chrono::milliseconds{2};
+// Bytes a flood pushes through the relay in all (N × states × size), which sets its length.
+constexpr double kFloodBudgetBytes = 3.0e9;
+constexpr int kFloodMinStates = 40;
+constexpr int kFloodMaxStates = 4000;
+constexpr int kMaxInFlightConnectsPerWorker = 64;
+constexpr std::size_t kReadChunk = 256 * 1024;
+constexpr int kMaxSeq = 2 * (kLatencyRounds + kFloodMaxStates) + 16;
+
+std::int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t thread_cpu_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void pin_to(const std::vector<int>& cores) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int core : cores) CPU_SET(core, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+// --- WebSocket framing (client side: frames we send are masked; ours with a zero key) ---------
+
+std::string masked_text_frame(const std::string& payload) {
+  std::string frame;
+  const std::size_t n = payload.size();
+  frame.push_back(static_cast<char>(0x81));
+  if (n < 126) {
+    frame.push_back(static_cast<char>(0x80 | n));
+  } else if (n < 65536) {
+    frame.push_back(static_cast<char>(0x80 | 126));
+    frame.push_back(static_cast<char>((n >> 8) & 0xFF));
+    frame.push_back(static_cast<char>(n & 0xFF));
+  } else {
+    frame.push_back(static_cast<char>(0x80 | 127));
+    for (int shift = 56; shift >= 0; shift -= 8)
+      frame.push_back(static_cast<char>((static_cast<std::uint64_t>(n) >> shift) & 0xFF));
+  }
+  frame.append(4, '\0');  // masking key 0: the payload goes as is
+  frame += payload;
+  return frame;
+}
+
+std::string pong_frame() { return std::string("\x8A\x80\0\0\0\0", 6); }
+
+const std::string kStatePrefix = R"({"type":"state","state":{"seq":)";
+
+std::string state_payload(int seq, std::size_t size) {
+  std::string text = kStatePrefix + std::to_string(seq) + R"(,"updatedAt":)" +
+                     std::to_string(now_ns() / 1'000'000) + R"(,"padding":")";
+  const std::size_t tail = 3;  // "}}
+  if (text.size() + tail < size) text.append(size - text.size() - tail, 'x');
+  text += "\"}}";
+  return text;
+}
+
+// --- Server processes -----------------------------------------------------------------------
+
+struct ServerProcess {
+  pid_t pid = -1;
+  int port = 0;
+};
+
+std::optional<ServerProcess> start_server(const std::vector<std::string>& command, int core) {
+  int out[2];
+  if (pipe(out) != 0) return std::nullopt;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    std::vector<std::string> full{"taskset", "-c", std::to_string(core)};
+    full.insert(full.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (auto& arg : full) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execvp("taskset", argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  const auto deadline = Clock::now() + kStartTimeout;
+  while (Clock::now() < deadline && text.find('\n') == std::string::npos) {
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char chunk[512];
+    const ssize_t n = read(out[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  // Keep reading the pipe in the background so the server never blocks on its output.
+  std::thread([fd = out[0]] {
+    char chunk[512];
+    while (read(fd, chunk, sizeof chunk) > 0) {
+    }
+    close(fd);
+  }).detach();
+  const auto at = text.find("listening on port ");
+  if (at == std::string::npos) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::fprintf(stderr, "server did not start: %s\n", text.c_str());
+    return std::nullopt;
+  }
+  const int port = std::atoi(text.c_str() + at + 18);
+  std::fprintf(stderr, "[bench] %s: pid %d, port %d\n", command[0].c_str(), pid, port);
+  return ServerProcess{pid, port};
+}
+
+void stop_server(const ServerProcess& server) {
+  kill(server.pid, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    if (waitpid(server.pid, nullptr, WNOHANG) == server.pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  }
+  kill(server.pid, SIGKILL);
+  waitpid(server.pid, nullptr, 0);
+}
+
+long rss_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (status >> key)
+    if (key == "VmRSS:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+  return -1;
+}
+
+// utime + stime of a process, in ns.
+std::int64_t process_cpu_ns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close_paren = text.rfind(')');
+  if (close_paren == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close_paren + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return (utime + stime) * (1'000'000'000 / sysconf(_SC_CLK_TCK));
+}
+
+// --- Subscribers ----------------------------------------------------------------------------
+
+struct Connection {
+  enum class Phase { connecting, handshaking, open, closed };
+  int fd = -1;
+  Phase phase = Phase::connecting;
+  std::string pending;  // an incomplete frame (or handshake answer) carried to the next read
+  int last_seq = 0;
+  bool welcomed = false;
+};
+
+struct alignas(64) Worker {
+  int epoll_fd = -1;
+  std::thread thread;
+  std::vector<std::unique_ptr<Connection>> connections;
+  std::atomic<int> to_connect{0};
+  int in_flight = 0;
+  int port = 0;
+
+  // Written by this worker only; read by the main thread.
+  std::atomic<int> welcomed{0};
+  std::atomic<int> failed{0};
+  std::atomic<int> closed{0};
+  std::atomic<std::int64_t> cpu_ns{0};
+  std::atomic<std::int64_t> last_activity_ns{0};
+  std::atomic<std::uint64_t> states{0};
+  std::atomic<std::uint64_t> gaps{0};
+  std::atomic<std::uint64_t> disorder{0};
+  std::unique_ptr<std::atomic<int>[]> seq_count{new std::atomic<int>[kMaxSeq]()};
+  std::unique_ptr<std::atomic<std::int64_t>[]> seq_last_ns{new std::atomic<std::int64_t>[kMaxSeq]()};
+  std::atomic<bool> stop{false};
+};
+
+std::string handshake_request(int port) {
+  return "GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+}
+
+const std::string kHelloFrame = masked_text_frame(R"({"type":"hello","role":"output"})");
+
+void write_all_nonblocking(int fd, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 100);
+      continue;
+    }
+    return;
+  }
+}
+
+void close_connection(Worker& worker, Connection& c, bool failed) {
+  if (c.phase == Connection::Phase::closed) return;
+  if (!c.welcomed) --worker.in_flight;
+  c.phase = Connection::Phase::closed;
+  epoll_ctl(worker.epoll_fd, EPOLL_CTL_DEL, c.fd, nullptr);
+  close(c.fd);
+  (failed ? worker.failed : worker.closed).fetch_add(1, std::memory_order_relaxed);
+}
+
+void on_text(Worker& worker, Connection& c, const char* data, std::size_t size, std::int64_t t) {
+  if (size > kStatePrefix.size() && std::memcmp(data, kStatePrefix.data(), kStatePrefix.size()) == 0) {
+    int seq = 0;
+    for (std::size_t i = kStatePrefix.size(); i < size && data[i] >= '0' && data[i] <= '9'; ++i)
+      seq = seq * 10 + (data[i] - '0');
+    if (seq <= c.last_seq) {
+      worker.disorder.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      if (c.last_seq > 0 && seq > c.last_seq + 1)
+        worker.gaps.fetch_add(static_cast<std::uint64_t>(seq - c.last_seq - 1),
+                              std::memory_order_relaxed);
+      c.last_seq = seq;
+    }
+    if (seq > 0 && seq < kMaxSeq) {
+      worker.seq_count[seq].fetch_add(1, std::memory_order_relaxed);
+      if (worker.seq_last_ns[seq].load(std::memory_order_relaxed) < t)
+        worker.seq_last_ns[seq].store(t, std::memory_order_relaxed);
+    }
+    worker.states.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  if (!c.welcomed && size > 17 && std::memcmp(data, R"({"type":"welcome")", 17) == 0) {
+    c.welcomed = true;
+    --worker.in_flight;
+    worker.welcomed.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+// Parses whole frames from data[0..size); returns the bytes consumed.
+std::size_t parse_frames(Worker& worker, Connection& c, const char* data, std::size_t size) {
+  std::size_t at = 0;
+  const std::int64_t t = now_ns();
+  while (size - at >= 2) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data + at);
+    const int opcode = p[0] & 0x0F;
+    std::uint64_t length = p[1] & 0x7F;
+    std::size_t header = 2;
+    if (length == 126) {
+      if (size - at < 4) break;
+      length = (static_cast<std::uint64_t>(p[2]) << 8) | p[3];
+      header = 4;
+    } else if (length == 127) {
+      if (size - at < 10) break;
+      length = 0;
+      for (int i = 0; i < 8; ++i) length = (length << 8) | p[2 + i];
+      header = 10;
+    }
+    if (p[1] & 0x80) header += 4;  // servers do not mask, but tolerate it
+    if (size - at < header + length) break;
+    const char* payload = data + at + header;
+    if (opcode == 0x1) on_text(worker, c, payload, static_cast<std::size_t>(length), t);
+    else if (opcode == 0x9) write_all_nonblocking(c.fd, pong_frame());
+    else if (opcode == 0x8) {
+      close_connection(worker, c, false);
+      return size;
+    }
+    at += header + static_cast<std::size_t>(length);
+  }
+  worker.last_activity_ns.store(t, std::memory_order_relaxed);
+  return at;
+}
+
+void start_connect(Worker& worker) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    worker.failed.fetch_add(1);
+    return;
+  }
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(worker.port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto connection = std::make_unique<Connection>();
+  connection->fd = fd;
+  const int rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  if (rc != 0 && errno != EINPROGRESS) {
+    close(fd);
+    worker.failed.fetch_add(1);
+    return;
+  }
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLOUT;
+  event.data.ptr = connection.get();
+  epoll_ctl(worker.epoll_fd, EPOLL_CTL_ADD, fd, &event);
+  ++worker.in_flight;
+  worker.connections.push_back(std::move(connection));
+}
+
+void on_event(Worker& worker, Connection& c, std::uint32_t events, std::vector<char>& chunk) {
+  if (c.phase == Connection::Phase::closed) return;
+  if (c.phase == Connection::Phase::connecting) {
+    if (!(events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) return;
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    if (error != 0) return close_connection(worker, c, true);
+    write_all_nonblocking(c.fd, handshake_request(worker.port));
+    c.phase = Connection::Phase::handshaking;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.ptr = &c;
+    epoll_ctl(worker.epoll_fd, EPOLL_CTL_MOD, c.fd, &event);
+    return;
+  }
+  for (;;) {
+    const ssize_t n = recv(c.fd, chunk.data(), chunk.size(), 0);
+    if (n == 0) return close_connection(worker, c, c.phase != Connection::Phase::open);
+    if (n < 0) {
+      if (errno == EAGAIN) return;
+      return close_connection(worker, c, c.phase != Connection::Phase::open);
+    }
+    const char* data = chunk.data();
+    std::size_t size = static_cast<std::size_t>(n);
+    if (!c.pending.empty()) {
+      c.pending.append(data, size);
+      data = c.pending.data();
+      size = c.pending.size();
+    }
+    std::size_t used = 0;
+    if (c.phase == Connection::Phase::handshaking) {
+      const std::string_view text(data, size);
+      const auto end = text.find("\r\n\r\n");
+      if (end == std::string_view::npos) {
+        if (c.pending.empty()) c.pending.assign(data, size);
+        continue;
+      }
+      if (text.substr(0, 12) != "HTTP/1.1 101") return close_connection(worker, c, true);
+      used = end + 4;
+      c.phase = Connection::Phase::open;
+      write_all_nonblocking(c.fd, kHelloFrame);
+    }
+    used += parse_frames(worker, c, data + used, size - used);
+    if (c.phase == Connection::Phase::closed) return;
+    if (data == c.pending.data()) {
+      c.pending.erase(0, used);
+    } else if (used < size) {
+      c.pending.assign(data + used, size - used);
+    }
+    if (static_cast<std::size_t>(n) < chunk.size()) return;
+  }
+}
+
+void run_worker(Worker& worker, std::vector<int> cores) {
+  pin_to(cores);
+  std::vector<char> chunk(kReadChunk);
+  std::vector<epoll_event> events(512);
+  while (!worker.stop.load(std::memory_order_relaxed)) {
+    while (worker.to_connect.load(std::memory_order_relaxed) > 0 &&
+           worker.in_flight < kMaxInFlightConnectsPerWorker) {
+      worker.to_connect.fetch_sub(1, std::memory_order_relaxed);
+      start_connect(worker);
+    }
+    const int n = epoll_wait(worker.epoll_fd, events.data(), static_cast<int>(events.size()), 2);
+    for (int i = 0; i < n; ++i)
+      on_event(worker, *static_cast<Connection*>(events[i].data.ptr), events[i].events, chunk);
+    worker.cpu_ns.store(thread_cpu_ns(), std::memory_order_relaxed);
+  }
+  for (auto& c : worker.connections)
+    if (c->phase != Connection::Phase::closed) close(c->fd);
+}
+
+// --- The publisher (the control room) ---------------------------------------------------------
+
+class Publisher {
+ public:
+  bool open(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+    const std::string request = handshake_request(port);
+    if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) < 0) return false;
+    std::string answer;
+    char chunk[4096];
+    while (answer.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) return false;
+      answer.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (answer.substr(0, 12) != "HTTP/1.1 101") return false;
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    send(masked_text_frame(R"({"type":"hello","role":"control"})"));
+    return true;
+  }
+  // Writes all of `bytes`, reading (and discarding) what the relay sends meanwhile.
+  void send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN) return;
+      pollfd p{fd_, POLLOUT | POLLIN, 0};
+      poll(&p, 1, 50);
+      if (p.revents & POLLIN) drain();
+    }
+  }
+  void drain() {
+    char chunk[65536];
+    while (recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT) > 0) {
+    }
+  }
+  void close_socket() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// --- One measurement ------------------------------------------------------------------------
+
+struct SizeResult {
+  std::size_t size = 0;
+  double p50_ms = 0, p99_ms = 0;
+  int latency_timeouts = 0;
+  double deliveries_per_s = 0;
+  int flood_states = 0;
+  std::uint64_t delivered = 0, gaps = 0, disorder = 0;
+  int missing_final = 0;
+  bool flood_timeout = false;
+  double gen_busiest_cpu = 0;  // fraction of one core, busiest generator thread, during the flood
+  double server_cpu = 0;       // fraction of one core, during the flood
+};
+
+struct RunResult {
+  std::string relay;
+  int clients = 0;
+  bool connected = false;
+  double connect_s = 0;
+  double settle_s = 0;
+  double rss_per_idle_kib = 0;
+  int failed = 0;
+  std::vector<SizeResult> sizes;
+};
+
+class Generator {
+ public:
+  Generator(int threads, std::vector<int> cores) : workers_(static_cast<std::size_t>(threads)) {
+    for (auto& w : workers_) {
+      w = std::make_unique<Worker>();
+      w->epoll_fd = epoll_create1(0);
+    }
+    for (auto& w : workers_) w->thread = std::thread(run_worker, std::ref(*w), cores);
+  }
+  ~Generator() {
+    for (auto& w : workers_) w->stop = true;
+    for (auto& w : workers_) {
+      w->thread.join();
+      close(w->epoll_fd);
+    }
+  }
+  std::vector<std::unique_ptr<Worker>>& workers() { return workers_; }
+
+  template <class F>
+  std::int64_t sum(F field) const {
+    std::int64_t total = 0;
+    for (const auto& w : workers_) total += field(*w);
+    return total;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Worker>> workers_;
+};
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+RunResult measure(const std::string& relay, const std::vector<std::string>& command, int core,
+                  int clients, const std::vector<std::size_t>& sizes, int threads,
+                  const std::vector<int>& load_cores) {
+  RunResult result;
+  result.relay = relay;
+  result.clients = clients;
+  const auto server = start_server(command, core);
+  if (!server) return result;
+  pin_to(load_cores);
+  Generator generator(threads, load_cores);
+  auto& workers = generator.workers();
+  for (auto& w : workers) w->port = server->port;
+
+  Publisher publisher;
+  if (!publisher.open(server->port)) {
+    stop_server(*server);
+    return result;
+  }
+  int seq = 0;
+  publisher.send(masked_text_frame(state_payload(++seq, 2048)));
+  std::this_thread::sleep_for(std::chrono::milliseconds{200});
+  publisher.drain();
+  const long rss_before = rss_kib(server->pid);
+
+  // Connect N subscribers.
+  const auto connect_start = Clock::now();
+  for (std::size_t i = 0; i < workers.size(); ++i)
+    workers[i]->to_connect = clients / threads + (static_cast<int>(i) < clients % threads ? 1 : 0);
+  for (;;) {
+    const auto welcomed = generator.sum([](const Worker& w) { return w.welcomed.load(); });
+    const auto failed = generator.sum([](const Worker& w) { return w.failed.load(); });
+    if (welcomed + failed >= clients) {
+      result.connected = failed == 0;
+      result.failed = static_cast<int>(failed);
+      break;
+    }
+    if (Clock::now() - connect_start > kConnectTimeout) break;
+    publisher.drain();
+    std::this_thread::sleep_for(std::chrono::microseconds{200});
+  }
+  result.connect_s = std::chrono::duration<double>(Clock::now() - connect_start).count();
+  if (!result.connected) {
+    publisher.close_socket();
+    stop_server(*server);
+    return result;
+  }
+  // Let presence traffic die down before measuring anything else.
+  const auto settle_start = Clock::now();
+  for (;;) {
+    publisher.drain();
+    std::int64_t last = 0;
+    for (auto& w : workers) last = std::max(last, w->last_activity_ns.load());
+    if (now_ns() - last > std::chrono::nanoseconds(kSettleQuietTime).count()) break;
+    if (Clock::now() - settle_start > kSettleTimeout) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  }
+  result.settle_s = std::chrono::duration<double>(Clock::now() - settle_start).count();
+  std::this_thread::sleep_for(std::chrono::milliseconds{300});
+  result.rss_per_idle_kib =
+      static_cast<double>(rss_kib(server->pid) - rss_before) / static_cast<double>(clients);
+
+  const auto arrived = [&](int s) {
+    return generator.sum([s](const Worker& w) { return w.seq_count[s].load(); });
+  };
+  const auto last_arrival = [&](int s) {
+    std::int64_t last = 0;
+    for (auto& w : workers) last = std::max(last, w->seq_last_ns[s].load());
+    return last;
+  };
+
+  for (const std::size_t size : sizes) {
+    SizeResult r;
+    r.size = size;
+    // Fan-out latency: one state at a time.
+    std::vector<double> latencies;
+    for (int round = 0; round < kLatencyRounds; ++round) {
+      const int s = ++seq;
+      const std::string frame = masked_text_frame(state_payload(s, size));
+      publisher.drain();
+      const std::int64_t sent_at = now_ns();
+      publisher.send(frame);
+      const auto deadline = Clock::now() + kRoundTimeout;
+      while (arrived(s) < clients && Clock::now() < deadline) std::this_thread::yield();
+      if (arrived(s) < clients) {
+        ++r.latency_timeouts;
+        continue;
+      }
+      latencies.push_back(static_cast<double>(last_arrival(s) - sent_at) / 1e6);
+      std::this_thread::sleep_for(kPauseBetweenRounds);
+    }
+    r.p50_ms = percentile(latencies, 0.50);
+    r.p99_ms = percentile(latencies, 0.99);
+
+    // Flood: states back to back.
+    const double per_state = static_cast<double>(clients) * static_cast<double>(size);
+    r.flood_states = std::clamp(static_cast<int>(kFloodBudgetBytes / per_state), kFloodMinStates,
+                                kFloodMaxStates);
+    const auto states_before = generator.sum([](const Worker& w) { return w.states.load(); });
+    const auto gaps_before = generator.sum([](const Worker& w) { return w.gaps.load(); });
+    const auto disorder_before = generator.sum([](const Worker& w) { return w.disorder.load(); });
+    std::vector<std::int64_t> cpu_before;
+    for (auto& w : workers) cpu_before.push_back(w->cpu_ns.load());
+    const std::int64_t server_cpu_before = process_cpu_ns(server->pid);
+    const int first = seq + 1;
+    const int final_seq = seq + r.flood_states;
+    const std::int64_t flood_start = now_ns();
+    for (int s = first; s <= final_seq; ++s) publisher.send(masked_text_frame(state_payload(s, size)));
+    seq = final_seq;
+    const auto deadline = Clock::now() + kFloodTimeout;
+    while (arrived(final_seq) < clients && Clock::now() < deadline) {
+      publisher.drain();
+      std::this_thread::sleep_for(std::chrono::microseconds{100});
+    }
+    r.flood_timeout = arrived(final_seq) < clients;
+    r.missing_final = clients - static_cast<int>(arrived(final_seq));
+    const std::int64_t flood_end = r.flood_timeout ? now_ns() : last_arrival(final_seq);
+    const double seconds = static_cast<double>(flood_end - flood_start) / 1e9;
+    r.delivered = static_cast<std::uint64_t>(
+        generator.sum([](const Worker& w) { return w.states.load(); }) - states_before);
+    r.gaps = static_cast<std::uint64_t>(
+        generator.sum([](const Worker& w) { return w.gaps.load(); }) - gaps_before);
+    r.disorder = static_cast<std::uint64_t>(
+        generator.sum([](const Worker& w) { return w.disorder.load(); }) - disorder_before);
+    r.deliveries_per_s = static_cast<double>(r.delivered) / seconds;
+    const double wall_ns = static_cast<double>(now_ns() - flood_start);
+    for (std::size_t i = 0; i < workers.size(); ++i)
+      r.gen_busiest_cpu = std::max(
+          r.gen_busiest_cpu,
+          static_cast<double>(workers[i]->cpu_ns.load() - cpu_before[i]) / wall_ns);
+    r.server_cpu = static_cast<double>(process_cpu_ns(server->pid) - server_cpu_before) / wall_ns;
+    result.sizes.push_back(r);
+    // Let the relay finish whatever it still holds before the next size.
+    std::this_thread::sleep_for(std::chrono::milliseconds{300});
+  }
+  publisher.close_socket();
+  stop_server(*server);
+  return result;
+}
+
+// --- Report ---------------------------------------------------------------------------------
+
+std::string kib(std::size_t bytes) { return std::to_string(bytes / 1024) + " KB"; }
+
+void print_run(const RunResult& run) {
+  if (!run.connected) {
+    std::printf("%-6d %-10s connect FAILED after %.1f s (%d refused)\n", run.clients,
+                run.relay.c_str(), run.connect_s, run.failed);
+    return;
+  }
+  for (const auto& r : run.sizes) {
+    std::printf(
+        "%-6d %-10s %-6s %9.3f s %9.2f KiB %9.3f ms %9.3f ms %12.0f/s %9llu %6llu %6d %7.0f%% "
+        "%7.0f%%%s\n",
+        run.clients, run.relay.c_str(), kib(r.size).c_str(), run.connect_s, run.rss_per_idle_kib,
+        r.p50_ms, r.p99_ms, r.deliveries_per_s, static_cast<unsigned long long>(r.gaps),
+        static_cast<unsigned long long>(r.disorder), r.missing_final, r.gen_busiest_cpu * 100,
+        r.server_cpu * 100, r.flood_timeout || r.latency_timeouts ? "  (timeouts)" : "");
+  }
+}
+
+std::vector<int> parse_list(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    const auto dash = part.find('-');
+    if (dash == std::string::npos) {
+      out.push_back(std::atoi(part.c_str()));
+    } else {
+      for (int i = std::atoi(part.substr(0, dash).c_str()); i <= std::atoi(part.substr(dash + 1).c_str()); ++i)
+        out.push_back(i);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string ours, node = "node", reference;
+  std::string clients_text = "100,1000,5000", sizes_text = "2048,16384", load_cores_text = "4-11";
+  int server_core = 2;
+  int threads = 4;
+  std::string only;  // "tavelune" or "node-ws": measure one relay (for profiling)
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const std::string value = argv[i + 1];
+    if (name == "--ours") ours = value;
+    else if (name == "--node") node = value;
+    else if (name == "--reference") reference = value;
+    else if (name == "--clients") clients_text = value;
+    else if (name == "--sizes") sizes_text = value;
+    else if (name == "--server-core") server_core = std::atoi(value.c_str());
+    else if (name == "--load-cores") load_cores_text = value;
+    else if (name == "--threads") threads = std::atoi(value.c_str());
+    else if (name == "--only") only = value;
+  }
+  if (ours.empty() || reference.empty()) {
+    std::fprintf(stderr,
+                 "usage: relay_bench --ours BIN --reference SCRIPT.mjs [--node NODE] "
+                 "[--clients 100,1000,5000] [--sizes 2048,16384] [--server-core 2] "
+                 "[--load-cores 4-11] [--threads 4]\n");
+    return 2;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  const auto clients = parse_list(clients_text);
+  std::vector<std::size_t> sizes;
+  for (int s : parse_list(sizes_text)) sizes.push_back(static_cast<std::size_t>(s));
+  const auto load_cores = parse_list(load_cores_text);
+
+  std::printf("Relay benchmark: loopback, each relay pinned to core %d, load generator with %d "
+              "threads on cores %s.\n",
+              server_core, threads, load_cores_text.c_str());
+  std::printf("connect = N pages connected and welcomed; RSS/idle = resident memory per idle "
+              "connection; p50/p99 = fan-out latency until the last subscriber has a state;\n"
+              "deliveries = states delivered per second under a flood; gaps = states coalesced "
+              "away (allowed); disorder and no-final = lost or reordered states (must be 0);\n"
+              "gen = busiest load-generator thread's CPU, relay = relay's CPU, both during the "
+              "flood.\n\n");
+  std::printf("%-6s %-10s %-6s %11s %13s %12s %12s %14s %9s %6s %6s %8s %8s\n", "N", "relay",
+              "state", "connect", "RSS/idle", "p50", "p99", "deliveries", "gaps", "disord",
+              "nofin", "gen", "relay");
+  std::fflush(stdout);
+
+  struct Pair {
+    RunResult ours, reference;
+  };
+  std::vector<Pair> pairs;
+  for (const int n : clients) {
+    Pair pair;
+    if (only != "node-ws") {
+      pair.ours = measure("tavelune", {ours, "--port", "0", "--bind", "127.0.0.1"}, server_core,
+                          n, sizes, threads, load_cores);
+      print_run(pair.ours);
+      std::fflush(stdout);
+    }
+    if (only != "tavelune") {
+      pair.reference = measure("node-ws", {node, reference, "0"}, server_core, n, sizes, threads,
+                               load_cores);
+      print_run(pair.reference);
+      std::fflush(stdout);
+    }
+    pairs.push_back(pair);
+  }
+
+  std::printf("\nRatios (tavelune / node-ws): deliveries want >= 1.4x, p99 <= 0.5x, connect "
+              "faster; targets apply at N = 1000 and 5000.\n");
+  std::printf("%-6s %-6s %12s %10s %10s %10s %14s\n", "N", "state", "deliveries", "p50", "p99",
+              "connect", "RSS/idle");
+  for (const auto& pair : pairs) {
+    if (!pair.ours.connected) {
+      std::printf("%-6d no tavelune figures\n", pair.ours.clients);
+      continue;
+    }
+    for (std::size_t i = 0; i < pair.ours.sizes.size(); ++i) {
+      const auto& a = pair.ours.sizes[i];
+      if (!pair.reference.connected || i >= pair.reference.sizes.size()) {
+        std::printf("%-6d %-6s  no node-ws figures (not measured, or it did not connect within "
+                    "%lld s)\n",
+                    pair.ours.clients, kib(a.size).c_str(),
+                    static_cast<long long>(kConnectTimeout.count()));
+        continue;
+      }
+      const auto& b = pair.reference.sizes[i];
+      std::printf("%-6d %-6s %11.2fx %9.2fx %9.2fx %9.3fx %13.2fx\n", pair.ours.clients,
+                  kib(a.size).c_str(), a.deliveries_per_s / b.deliveries_per_s, a.p50_ms / b.p50_ms,
+                  a.p99_ms / b.p99_ms, pair.ours.connect_s / pair.reference.connect_s,
+                  pair.ours.rss_per_idle_kib / pair.reference.rss_per_idle_kib);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Relay benchmark: tavelunelive-server against a reference relay on Node's `ws`, same load
+# generator, same run. Loopback only; every phase is time-bounded. Not part of the test suite.
+#
+#   bash bench/relay/run.sh                      # N = 100, 1000, 5000; 2 KB and 16 KB states
+#   bash bench/relay/run.sh --clients 100,1000   # any option of relay_bench
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}"
+OUT="$ROOT/bench/out"
+SERVER_BIN="$BUILD_DIR/server/tavelunelive-server"
+
+if [[ ! -x "$SERVER_BIN" ]]; then
+  cmake -S "$ROOT" -B "$BUILD_DIR" >/dev/null
+  cmake --build "$BUILD_DIR" --target tavelunelive-server -j"$(nproc)"
+fi
+if [[ ! -d "$ROOT/web/node_modules/ws" ]]; then
+  echo "bench: web/node_modules/ws is missing (run scripts/setup.sh)" >&2
+  exit 1
+fi
+command -v taskset >/dev/null || { echo "bench: taskset (util-linux) is required" >&2; exit 1; }
+
+mkdir -p "$OUT"
+g++ -std=c++20 -O2 -pthread -Wall -Wextra -o "$OUT/relay_bench" "$ROOT/bench/relay/relay_bench.cpp"
+
+# 5000 subscribers need 5000 descriptors in the generator and as many in the relay.
+ulimit -n "$(ulimit -Hn)"
+if (( $(ulimit -n) < 12000 )); then
+  echo "bench: the open-file limit ($(ulimit -n)) is too low for 5000 clients" >&2
+  exit 1
+fi
+
+# The relay gets one core to itself; the generator takes cores that do not include it.
+CORES=$(nproc)
+SERVER_CORE=2
+LOAD_CORES="4-$(( CORES > 12 ? 11 : CORES - 1 ))"
+exec "$OUT/relay_bench" --ours "$SERVER_BIN" --node "$(command -v node)" \
+  --reference "$ROOT/bench/relay/reference-relay.mjs" \
+  --server-core "$SERVER_CORE" --load-cores "$LOAD_CORES" --threads 4 "$@"

@@ -1,0 +1,50 @@
+#include "relay/relay_host.hpp"
+
+#include "relay/websocket_session.hpp"
+
+#include <boost/asio/post.hpp>
+
+#include <iostream>
+
+#include <unistd.h>
+
+namespace tavelune::relay {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+RelayHost::RelayHost(net::io_context& ioc, std::shared_ptr<Room> room)
+    : ioc_(ioc), room_(std::move(room)), registry_(ioc) {
+  net::post(ioc_, [this] { registry_.start_sweeps(); });
+}
+
+void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::string early_bytes) {
+  boost::system::error_code ec;
+  // Move the connection onto this host's io_context (a no-op hand-over when it is already there).
+  const auto protocol = socket.local_endpoint(ec).protocol();
+  if (ec) return;
+  const auto handle = socket.release(ec);
+  if (ec) {
+    std::cerr << "tavelunelive-server: /ws hand-over: " << ec.message() << std::endl;
+    return;
+  }
+  tcp::socket moved(ioc_);
+  moved.assign(protocol, handle, ec);
+  if (ec) {
+    ::close(handle);
+    return;
+  }
+  net::post(ioc_, [this, moved = std::move(moved), answer = std::move(handshake_answer),
+                   early = std::move(early_bytes)]() mutable {
+    std::make_shared<WebSocketSession>(std::move(moved), room_, registry_)
+        ->start(answer, std::move(early));
+  });
+}
+
+void RelayHost::close_all() { registry_.close_all(); }
+
+void RelayHost::stop() {
+  net::post(ioc_, [this] { registry_.stop(); });
+}
+
+}  // namespace tavelune::relay
