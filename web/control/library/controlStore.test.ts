@@ -119,6 +119,32 @@ describe("first start and restart", () => {
     expect(await again.db.countItems()).toBe(5);
   });
 
+  it("fills an emptied library again at the next start and replaces its programme", async () => {
+    const room = await openRoom();
+    const s = room.state;
+    const old = [...s().playlist.itemIds];
+    for (const id of old) await s().deleteItem(id);
+    await s().addBible({ code: "LSG", name: "Ma LSG", lang: "fr", source: "Import", books: {} });
+    expect(s().playlist.itemIds).toEqual([]);
+
+    const again = await openRoom({ indexedDB: room.indexedDB });
+    const { items, playlist, bibles } = again.state();
+    expect(Object.keys(items)).toHaveLength(5);
+    expect(playlist.name).toBe("Culte du dimanche");
+    expect(playlist.itemIds.map((id) => items[id]?.title)).toEqual([
+      "Le culte commence dans 5 min",
+      "Bienvenue",
+      "Tu es la lumière",
+      "Jean 3:16-18 · LSG + KJV",
+      "Psaumes 23:1-4 · LSG + KJV",
+    ]);
+    expect(playlist.itemIds.some((id) => old.includes(id))).toBe(false);
+    expect(bibles.map((b) => `${b.code}:${b.name}`)).toEqual([
+      "KJV:King James Version",
+      "LSG:Ma LSG",
+    ]);
+  });
+
   it("publishes the start-up state once, unstamped, and again unchanged on each welcome", async () => {
     const room = await openRoom();
     expect(room.sync.published).toHaveLength(1);

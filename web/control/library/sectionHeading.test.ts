@@ -36,6 +36,12 @@ const rows: Row[] = [
   { input: "Pré-refrain", expected: { section: "prechorus" }, note: "hyphenated name read whole" },
   { input: "PRÉ-REFRAIN", expected: { section: "prechorus" }, note: "upper case with accent" },
   { input: "Pre-Chorus", expected: { section: "prechorus" }, note: "English, hyphen" },
+  { input: "Prè-refrain", expected: { section: "prechorus" }, note: "another accent, read whole" },
+  {
+    input: "PRÊ-CHORUS",
+    expected: { section: "prechorus" },
+    note: "upper-case accent, read whole",
+  },
   { input: "Pre chorus", expected: { section: "prechorus" }, note: "one space" },
   { input: "Prerefrain", expected: { section: "prechorus" }, note: "written together" },
   { input: "Pre", expected: { section: "prechorus" }, note: "'pre' alone" },

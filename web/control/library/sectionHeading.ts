@@ -37,11 +37,12 @@ for (const [section, names] of nameTable) for (const name of names) sectionNames
 
 // The whole heading form. The name is lazy so the shortest name that lets the line fit wins
 // ("Refrain - Amen" is "Refrain" with the rest "Amen"). The lookahead keeps a name ending in
-// "pre" from stopping before "-refrain"/"-chorus": the hyphenated word is the name then.
+// "pre" (any accent on the "e", since names are compared without accents) from stopping before
+// "-refrain"/"-chorus": the hyphenated word is the name then.
 const L = "A-Za-z\\u00C0-\\u00FF";
 const headingForm = new RegExp(
   `^\\s*[\\[(]?\\s*([${L}][${L}\\s-]{0,14}?)` +
-    `(?!(?<=(?:^|[^${L}])pr[eé])-(?:refrain|chorus)(?![${L}]))` +
+    `(?!(?<=(?:^|[^${L}])pr[eéèêë])-(?:refrain|chorus)(?![${L}]))` +
     `\\s*(\\d{1,2})?\\s*[\\])]?\\s*(?:[:.\\u2013-]\\s*(.*))?$`,
   "i",
 );
