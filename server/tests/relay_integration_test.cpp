@@ -191,6 +191,48 @@ class StalledReader {
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
 };
 
+// A client frame, masked as the protocol requires.
+std::string masked_frame(const std::string& text) {
+  std::string frame = "\x81";
+  const std::size_t n = text.size();
+  if (n < 126) {
+    frame += static_cast<char>(0x80 | n);
+  } else if (n < 65536) {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(n >> 8);
+    frame += static_cast<char>(n & 0xFF);
+  } else {
+    frame += static_cast<char>(0x80 | 127);
+    for (int i = 7; i >= 0; --i) frame += static_cast<char>((n >> (8 * i)) & 0xFF);
+  }
+  const char key[4] = {0x12, 0x34, 0x56, 0x78};
+  frame.append(key, 4);
+  for (std::size_t i = 0; i < n; ++i) frame += static_cast<char>(text[i] ^ key[i % 4]);
+  return frame;
+}
+
+TEST_F(Relay, FramesSentWithTheUpgradeRequestAndABigBurstAllArrive) {
+  // A control room whose upgrade request, hello and a megabyte of states are all waiting before
+  // the relay reads anything, and which then goes quiet: the relay must read to the end without
+  // waiting for another byte.
+  auto output = client("output");
+  std::string bytes =
+      "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+  bytes += masked_frame(R"({"type":"hello","role":"control"})");
+  const std::string padding(12 * 1024, 'q');
+  constexpr int kStates = 80;
+  for (int i = 1; i <= kStates; ++i)
+    bytes += masked_frame(json::serialize(state_frame(state_with(i, {{"padding", padding}}))));
+  boost::asio::io_context ioc;
+  boost::asio::ip::tcp::socket control(ioc);
+  control.connect({boost::asio::ip::make_address("127.0.0.1"), port()});
+  boost::asio::write(control, boost::asio::buffer(bytes));
+  EXPECT_TRUE(output->next_matching([](const json::value& m) {
+    return m.at("type") == "state" && m.at("state").at("updatedAt") == kStates;
+  }));
+}
+
 TEST_F(Relay, AStalledReaderNeitherDelaysOthersNorGrowsMemory) {
   auto control = client("control");
   auto output = client("output");

@@ -70,22 +70,29 @@ void WebSocketSession::on_readable(const boost::system::error_code& ec) {
   if (finished_) return;
   if (ec) return finish();
   char* buffer = thread_read_buffer();
-  for (int i = 0; i < kMaxReadsPerWakeup; ++i) {
+  bool drained = false;
+  for (int i = 0; i < kMaxReadsPerWakeup && !drained; ++i) {
     const ssize_t n = ::recv(socket_.native_handle(), buffer, kReadChunkBytes, MSG_DONTWAIT);
     if (n == 0) return finish();  // the peer went away without a close frame
     if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) break;
-      return finish();
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return finish();
+      drained = true;
+      break;
     }
     last_received_ = Clock::now();
     ping_outstanding_ = false;
     process(buffer, static_cast<std::size_t>(n));
     if (finished_ || closing_) break;
-    if (static_cast<std::size_t>(n) < kReadChunkBytes) break;
+    // A short read emptied the socket; anything arriving later wakes us again.
+    drained = static_cast<std::size_t>(n) < kReadChunkBytes;
   }
   // Everything the frames just read made the room send goes out now, one write per peer.
   registry_.flush_all();
-  if (!finished_ && !closing_) wait_readable();
+  if (finished_ || closing_) return;
+  if (drained) return wait_readable();
+  // Bytes are still waiting but others get their turn first. (Readiness is edge-triggered: waiting
+  // again would not fire for bytes that are already there.)
+  net::post(socket_.get_executor(), [self = shared_from_this()] { self->on_readable({}); });
 }
 
 void WebSocketSession::process(char* data, std::size_t size) {
