@@ -6,6 +6,7 @@ import { startRelay, type RelayServer } from "./relayServer";
 import { ScriptedClient, type RelayMessage } from "./scriptedClient";
 
 const PHONE = { width: 390, height: 844 };
+const DENIED_CLOSE_CODE = 4401;
 
 // One relay per test: its kept state never leaks from one test into the next.
 let relay: RelayServer;
@@ -177,11 +178,13 @@ test("Noir is active exactly while blackout is set, and ON AIR is off during it"
   const logo = button(page, "Logo");
 
   await expect(onAir(page)).toHaveAttribute("data-on", "true");
+  await expect(onAir(page)).toHaveCSS("animation-name", "remote-onair-pulse");
   await expect(noir).toHaveAttribute("aria-pressed", "false");
 
   control.publish(onAirState(1, { blackout: true }));
   await expect(noir).toHaveAttribute("aria-pressed", "true");
   await expect(onAir(page)).toHaveAttribute("data-on", "false");
+  await expect(onAir(page)).toHaveCSS("animation-name", "none");
   await expect(logo).toHaveAttribute("aria-pressed", "false");
 
   control.publish(onAirState(1, { logo: true }));
@@ -218,6 +221,35 @@ test("the amber banner shows while no control room is connected", async ({ page 
   await relay.stop();
   await expect(connection(page)).toHaveAttribute("data-tone", "red");
   await expect(banner).toHaveCount(0);
+});
+
+test("a denied link keeps the remote on screen with its banner; taps go to the channel", async ({
+  page,
+}) => {
+  let attempts = 0;
+  // Plays a relay that refuses the link's key as soon as the page says hello.
+  await page.routeWebSocket(/\/ws/, (ws) => {
+    attempts++;
+    ws.onMessage(() => ws.close({ code: DENIED_CLOSE_CODE, reason: "denied" }));
+  });
+  await openRemote(page);
+  await expect(page.getByTestId("banner-denied")).toHaveText(
+    "Lien de télécommande invalide ou révoqué : scannez à nouveau le QR Code affiché par la régie.",
+  );
+  await expect(page.getByTestId("banner-noControl")).toHaveCount(0);
+  await expect(connection(page)).toHaveAttribute("data-tone", "red");
+
+  // Another window of this browser listening on the channel, as a control room there would.
+  await page.evaluate(() => {
+    const heard: unknown[] = [];
+    (window as unknown as { heard: unknown[] }).heard = heard;
+    new BroadcastChannel("tavelunelive").onmessage = (e) => heard.push(e.data);
+  });
+  await button(page, "Suivant").tap();
+  await expect
+    .poll(() => page.evaluate(() => (window as unknown as { heard: unknown[] }).heard))
+    .toEqual([{ from: "remote", msg: { type: "command", command: { type: "next" } } }]);
+  expect(attempts).toBe(1);
 });
 
 test("the stage message can be sent twice and withdrawn; the timer buttons drive the timer", async ({

@@ -59,7 +59,7 @@ test("a control page and an output page sync through the relay", async ({
 }) => {
   // Two contexts share no broadcast channel: whatever arrives came through the relay.
   const { server, control, reader: output } = await onlinePair(openHarness, "output", otherContext);
-  expect((await view(output)).controlConnected).toBe(true);
+  await expect.poll(async () => (await view(output)).controlConnected).toBe(true);
 
   await publishMessage(control, "Bienvenue à tous");
   await expectMessage(output, "Bienvenue à tous");
@@ -87,7 +87,8 @@ test("with the relay stopped, windows keep syncing on the channel and come back 
   const again = await relay(server.port);
   await expectStatus(control, "online", RECONNECT_TIMEOUT_MS);
   await expectStatus(output, "online", RECONNECT_TIMEOUT_MS);
-  expect((await view(output)).controlConnected).toBe(true);
+  // The output may have rejoined before the control page: the relay's presence then tells it.
+  await expect.poll(async () => (await view(output)).controlConnected).toBe(true);
 
   // The control page republished on its welcome, so the restarted relay holds the last record.
   const fresh = await openHarness(again.base, "output", { context: otherContext });
