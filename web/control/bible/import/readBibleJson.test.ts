@@ -134,6 +134,16 @@ describe("readBibleJson", () => {
     expect(bible.books.Rev[0][0]).toBe("Rev 1:1");
   });
 
+  it("places by position the one book of a 66-book list whose name names no book", () => {
+    const value = bibleBooks.map((book) => ({
+      name: book.id === "Song" ? "Cantique de Salomon" : book.fr,
+      chapters: [[`${book.id} 1:1`]],
+    }));
+    const { bible } = readBibleJson(value);
+    expect(countVerses(bible)).toBe(66);
+    expect(bible.books.Song[0][0]).toBe("Song 1:1");
+  });
+
   it("reads 66 books by position when their abbreviations name other books", () => {
     // As some lists write them: "jud" for Judges (our Jude), "so" for Song (our Zephaniah).
     const value = bibleBooks.map((book) => ({

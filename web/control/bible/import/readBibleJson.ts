@@ -101,9 +101,10 @@ function readVerseRows(rows: readonly unknown[], bible: BibleVersion): BibleVers
 }
 
 /**
- * Books are matched by name; but a list of exactly 66 books is read by
- * position unless its names give 66 different books, since some lists use abbreviations of their
- * own ("jud" for Judges, "jn" for Jonah) that name other books here.
+ * Books are matched by name, and in a list of exactly 66 books an entry whose name names no book
+ * takes the book at its position. When two names of such a list give the same book, the whole
+ * list is read by position: some lists use abbreviations of their own ("jud" for Judges, "jn"
+ * for Jonah) that name other books here, and reading them by name would merge two books.
  */
 function readBookList(entries: readonly unknown[], bible: BibleVersion): BibleVersion {
   const named = entries.map((entry) => {
@@ -111,10 +112,11 @@ function readBookList(entries: readonly unknown[], bible: BibleVersion): BibleVe
     const name = firstPresent(entry, ["abbrev", "name", "book"]);
     return typeof name === "string" ? resolveBook(name) : undefined;
   });
-  const byPosition =
-    entries.length === BOOK_COUNT && new Set(named.map((book) => book?.id)).size < BOOK_COUNT;
+  const complete = entries.length === BOOK_COUNT;
+  const resolved = named.filter((book) => book !== undefined);
+  const byPosition = complete && new Set(resolved).size < resolved.length;
   entries.forEach((entry, p) => {
-    const book = byPosition ? bibleBooks[p] : (named[p] ?? undefined);
+    const book = byPosition ? bibleBooks[p] : (named[p] ?? (complete ? bibleBooks[p] : undefined));
     if (!book || !isObject(entry) || !Array.isArray(entry.chapters)) return;
     entry.chapters.forEach((chapter, q) => readBookListChapter(bible, book, chapter, q));
   });
