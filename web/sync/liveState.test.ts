@@ -55,6 +55,13 @@ describe("stage timer", () => {
       action: "stop",
       expected: { running: false, startedAt: null, elapsedMs: 1_500 },
     },
+    { note: "reset on a zeroed timer", timer: stoppedTimer(), action: "reset", same: true },
+    {
+      note: "reset on a stopped timer zeroes it",
+      timer: stopped,
+      action: "reset",
+      expected: { running: false, startedAt: null, elapsedMs: 0 },
+    },
     {
       note: "reset while running stops and zeroes",
       timer: running,

@@ -147,7 +147,10 @@ export function applyTimerAction(
   action: TimerAction,
   now: number = Date.now(),
 ): StageTimer {
-  if (action === "reset") return stoppedTimer();
+  if (action === "reset") {
+    const zeroed = !timer.running && timer.startedAt === null && timer.elapsedMs === 0;
+    return zeroed ? timer : stoppedTimer();
+  }
   if (action === "start") {
     if (timer.running) return timer;
     return { running: true, startedAt: now, elapsedMs: timer.elapsedMs };
