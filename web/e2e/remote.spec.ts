@@ -382,4 +382,10 @@ test("phone screens fit the width (screenshots for review)", async ({ page }, in
   await native.goto(relay.base + "/remote");
   await expect(native.getByRole("button", { name: "Se connecter" })).toBeVisible();
   await native.screenshot({ path: info.outputPath("remote-address.png"), animations: "disabled" });
+  await native.getByRole("button", { name: "Se connecter" }).tap();
+  await expect(native.getByRole("alert")).toBeVisible();
+  await native.screenshot({
+    path: info.outputPath("remote-address-refused.png"),
+    animations: "disabled",
+  });
 });

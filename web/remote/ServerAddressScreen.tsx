@@ -29,33 +29,35 @@ export function ServerAddressScreen() {
         Saisissez l'adresse affichée dans la régie (bouton « Connecter un mobile »), sur le même
         Wi-Fi.
       </p>
-      <form className="flex w-full max-w-[20rem] flex-col gap-3" onSubmit={connect} noValidate>
-        <input
-          className="input text-center text-base"
-          type="text"
-          inputMode="url"
-          autoCapitalize="none"
-          autoCorrect="off"
-          autoComplete="off"
-          spellCheck={false}
-          aria-label="Adresse du serveur"
-          aria-invalid={error !== null}
-          aria-describedby={error ? "server-address-error" : undefined}
-          value={address}
-          onChange={(e) => {
-            setAddress(e.target.value);
-            setError(null);
-          }}
-        />
-        {error && (
-          <p
-            id="server-address-error"
-            role="alert"
-            className="rounded-xl border border-live/40 bg-live/10 px-3 py-2 text-sm text-[#ffe4e6]"
-          >
-            {error}
-          </p>
-        )}
+      <form className="flex w-full flex-col gap-6" onSubmit={connect} noValidate>
+        <div className="flex flex-col gap-3">
+          <input
+            className="input text-center text-base"
+            type="text"
+            inputMode="url"
+            autoCapitalize="none"
+            autoCorrect="off"
+            autoComplete="off"
+            spellCheck={false}
+            aria-label="Adresse du serveur"
+            aria-invalid={error !== null}
+            aria-describedby={error ? "server-address-error" : undefined}
+            value={address}
+            onChange={(e) => {
+              setAddress(e.target.value);
+              setError(null);
+            }}
+          />
+          {error && (
+            <p
+              id="server-address-error"
+              role="alert"
+              className="rounded-xl border border-live/40 bg-live/10 px-3 py-2 text-sm text-[#ffe4e6]"
+            >
+              {error}
+            </p>
+          )}
+        </div>
         <button type="submit" className="btn-primary w-full py-3 text-base">
           Se connecter
         </button>
