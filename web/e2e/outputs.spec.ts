@@ -4,6 +4,8 @@ import {
   amazingGrace,
   countdown,
   expect,
+  john316,
+  type LayerFrame,
   liveState,
   openOutput,
   pixelsAt,
@@ -116,6 +118,39 @@ test.describe("each kind shows the state", () => {
     await settled(page);
     const [corner] = await pixelsAt(page, [[5, 5]]);
     expect(corner).toEqual([200, 0, 0, 255]);
+  });
+
+  test("main: split scripture columns share one centred row, headers level", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    const short = {
+      lines: ["For God so loved the world."],
+      reference: "John 3:16",
+      version: "KJV",
+    };
+    control.publish(liveState({ program: { ...john316, secondary: short, dualLayout: "split" } }));
+    await openOutput(page, relay, "/output/main");
+    await expect(page.locator("[data-scripture-column]")).toHaveCount(2);
+    await settled(page);
+    const boxes = await page.evaluate(() =>
+      [...document.querySelectorAll("[data-scripture-column]")].map((col) => {
+        const r = col.getBoundingClientRect();
+        const head = col.firstElementChild!.getBoundingClientRect();
+        return { top: r.top, height: r.height, left: r.left, right: r.right, headTop: head.top };
+      }),
+    );
+    expect(boxes).toHaveLength(2);
+    const [left, right] = boxes;
+    // Equal heights (the rule on the second column runs the full row), headers on one level.
+    expect(right.height).toBeCloseTo(left.height, 1);
+    expect(right.headTop).toBeCloseTo(left.headTop, 1);
+    // The row is centred on the stage, 120 from its sides, 80 between the columns.
+    expect(left.top + left.height / 2).toBeCloseTo(540, 0);
+    expect(left.left).toBeCloseTo(120, 1);
+    expect(right.right).toBeCloseTo(1800, 1);
+    expect(right.left - left.right).toBeCloseTo(80, 1);
   });
 
   test("stream: the banner with dual look, full text without", async ({ page, relay, control }) => {
@@ -285,6 +320,45 @@ test.describe("transitions and clearing", () => {
     );
   });
 
+  test("the same background stays put under a new slide; another one cross-fades with it", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    const isBackground = (key: string) => key.startsWith("{");
+    control.publish(liveState({ program: song("s1", ["Premier"]) }));
+    await openOutput(page, relay, "/output/main");
+    await settled(page);
+
+    await recordFrames(page, "[data-composition] > [data-layer]");
+    control.publish(liveState({ program: song("s2", ["Second"]) }));
+    await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
+    await settled(page);
+    for (const frame of await recordedFrames(page)) {
+      const backgrounds = frame.layers.filter((l) => isBackground(l.key));
+      expect(backgrounds.map((l) => l.opacity)).toEqual([1]);
+    }
+
+    await recordFrames(page, "[data-composition] > [data-layer]");
+    const red = { type: "color" as const, color: "rgb(200, 0, 0)" };
+    control.publish(liveState({ program: song("s3", ["Troisième"], { background: red }) }));
+    await expect(page.locator('[data-layer="s2"]')).toHaveCount(0);
+    await settled(page);
+    const partly = (o: number) => o > 0.05 && o < 0.95;
+    // In one and the same frame both backgrounds and both slides are partly visible.
+    expect(
+      (await recordedFrames(page)).some((f) => {
+        const backgrounds = f.layers.filter((l) => isBackground(l.key));
+        const slides = f.layers.filter((l) => !isBackground(l.key));
+        return (
+          backgrounds.length === 2 &&
+          slides.length === 2 &&
+          f.layers.every((l) => partly(l.opacity))
+        );
+      }),
+    ).toBe(true);
+  });
+
   test("logo and program swap with both motions at once", async ({ page, relay, control }) => {
     control.publish(liveState({ program: amazingGrace, logo: true, transition: "slide" }));
     await openOutput(page, relay, "/output/main");
@@ -314,10 +388,18 @@ test.describe("transitions and clearing", () => {
     await recordFrames(page, CONTENT_LAYERS);
     control.publish(liveState({ program: song("s2", ["Second"]), transition: "cut" }));
     await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
+    const hasNew = (f: LayerFrame) => f.layers.some((l) => l.key === "s2");
+    await expect
+      .poll(async () => (await recordedFrames(page)).filter(hasNew).length)
+      .toBeGreaterThanOrEqual(2);
     const frames = await recordedFrames(page);
-    for (const frame of frames) {
+    const first = frames.findIndex(hasNew);
+    // The recorder reads each frame before the motion library's own update of that frame, so
+    // the old text may still be listed in the first one; from the next frame on it is hidden.
+    for (const [i, frame] of frames.entries()) {
       for (const layer of frame.layers) {
         if (layer.key === "s2") expect(layer.opacity).toBe(1);
+        else if (i > first) expect(layer.opacity).toBe(0);
       }
     }
   });

@@ -24,6 +24,9 @@ const column: CSSProperties = {
   textShadow: stageTextShadow,
 };
 
+/** Behind the split layout's version pill; WebKit before Safari 18 needs the prefixed name. */
+const PILL_BLUR = "blur(8px)";
+
 const pill: CSSProperties = {
   borderRadius: 9999,
   background: white(0.15),
@@ -36,6 +39,7 @@ const pill: CSSProperties = {
 function SplitColumn({ text, size, second }: { text: SlideText; size: number; second: boolean }) {
   return (
     <div
+      data-scripture-column=""
       style={{
         flex: "1 1 0",
         minWidth: 0,
@@ -50,7 +54,8 @@ function SplitColumn({ text, size, second }: { text: SlideText; size: number; se
               padding: "6px 20px",
               fontSize: 26,
               color: white(0.9),
-              backdropFilter: "blur(8px)",
+              backdropFilter: PILL_BLUR,
+              WebkitBackdropFilter: PILL_BLUR,
             }}
           >
             {text.version}
@@ -74,13 +79,14 @@ function SplitLayout({ text, secondary }: { text: SlideText; secondary: SlideTex
     fitScriptureSize(text, 760, 700, 72),
     fitScriptureSize(secondary, 760, 700, 72),
   );
+  // The pair is centred as one row: both columns share its height, so their headers line up
+  // and the rule runs the full height even when one translation is shorter.
   return (
-    <div
-      data-scripture-layout="split"
-      style={{ ...column, flexDirection: "row", alignItems: "center", gap: 80, padding: "0 120px" }}
-    >
-      <SplitColumn text={text} size={size} second={false} />
-      <SplitColumn text={secondary} size={size} second />
+    <div data-scripture-layout="split" style={{ ...column, padding: "0 120px" }}>
+      <div style={{ display: "flex", gap: 80 }}>
+        <SplitColumn text={text} size={size} second={false} />
+        <SplitColumn text={secondary} size={size} second />
+      </div>
     </div>
   );
 }
