@@ -194,6 +194,7 @@ export function StageDisplay({
         color: "#fff",
         fontFamily: DISPLAY_FONT,
         userSelect: "none",
+        WebkitUserSelect: "none",
         overflow: "hidden",
       }}
     >

@@ -1,5 +1,5 @@
 // The page around an output: its title, transparency, hidden pointer and full-screen toggle.
-import { useEffect } from "react";
+import { useEffect, useLayoutEffect } from "react";
 
 const POINTER_HIDDEN_CLASS = "tvl-pointer-hidden";
 const TRANSPARENT_CLASS = "transparent";
@@ -9,12 +9,14 @@ export function usePageChrome(title: string, transparent: boolean, hidePointer: 
     document.title = title;
   }, [title]);
 
-  useEffect(() => {
+  // Before the first paint: a browser source must never show a frame of the dark page
+  // background, nor a projector a pointer.
+  useLayoutEffect(() => {
     document.body.classList.toggle(TRANSPARENT_CLASS, transparent);
     return () => document.body.classList.remove(TRANSPARENT_CLASS);
   }, [transparent]);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const root = document.documentElement;
     root.classList.toggle(POINTER_HIDDEN_CLASS, hidePointer);
     return () => root.classList.remove(POINTER_HIDDEN_CLASS);

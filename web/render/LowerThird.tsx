@@ -6,6 +6,7 @@ import { fill } from "./layers";
 import { DISPLAY_FONT, MEDIUM, SANS_FONT, SEMIBOLD, SERIF_FONT, white } from "./typography";
 
 const PAGE_DARK_RGB = "11 13 18";
+const BANNER_BLUR = "blur(24px)";
 const BANNER_SHADOW = "0 30px 80px -20px rgb(0 0 0 / 0.7), inset 0 1px 0 rgb(255 255 255 / 0.12)";
 
 export function LowerThird({ slide, chroma = false }: { slide: Slide; chroma?: boolean }) {
@@ -26,7 +27,9 @@ export function LowerThird({ slide, chroma = false }: { slide: Slide; chroma?: b
           overflow: "hidden",
           padding: "30px 56px 34px",
           background: chroma ? `rgb(${PAGE_DARK_RGB})` : `rgb(${PAGE_DARK_RGB} / 0.78)`,
-          backdropFilter: chroma ? undefined : "blur(24px)",
+          backdropFilter: chroma ? undefined : BANNER_BLUR,
+          // The desktop host's WebKit honours only the prefixed name before Safari 18.
+          WebkitBackdropFilter: chroma ? undefined : BANNER_BLUR,
           boxShadow: BANNER_SHADOW,
         }}
       >
