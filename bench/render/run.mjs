@@ -20,7 +20,7 @@ const SERVER_BIN =
     "server",
     "tavelunelive-server",
   );
-const STATIC_DIR = join(WEB, "dist");
+const STATIC_DIR = process.env.TAVELUNE_STATIC_DIR ?? join(WEB, "dist");
 const fromWeb = createRequire(join(WEB, "package.json"));
 const load = async (name) => {
   const mod = await import(pathToFileURL(fromWeb.resolve(name)).href);
