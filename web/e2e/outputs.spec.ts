@@ -454,14 +454,30 @@ test.describe("transitions and clearing", () => {
     relay,
     control,
   }) => {
+    const layers = '[data-composition="stream"] > [data-layer]';
     control.publish(liveState({ program: amazingGrace, dualLook: true }));
     await openOutput(page, relay, "/output/stream");
     await expect(page.locator("[data-lower-third]")).toBeVisible();
+    await settled(page);
+    await recordFrames(page, layers);
     control.publish(liveState({ program: amazingGrace, dualLook: true, blackout: true }));
     await expect(page.locator("[data-lower-third]")).toHaveCount(0);
+    // No leaving motion: every frame shows the banner untouched or nothing.
+    for (const frame of await recordedFrames(page)) {
+      expect(frame.layers.every((l) => l.opacity === 1 && l.transform === "none")).toBe(true);
+    }
     control.publish(liveState({ program: amazingGrace, dualLook: true, logo: true }));
     await expect(page.locator("[data-logo-screen]")).toHaveCount(0);
+
+    await recordFrames(page, layers);
     control.publish(liveState({ program: amazingGrace, dualLook: true }));
     await expect(page.locator("[data-lower-third]")).toBeVisible();
+    await settled(page);
+    // It comes back with the banner's entering motion: fading in from the right.
+    expect(
+      (await recordedFrames(page)).some((f) =>
+        f.layers.some((l) => l.opacity > 0.05 && l.opacity < 0.95 && matrix(l.transform)[4] > 1),
+      ),
+    ).toBe(true);
   });
 });

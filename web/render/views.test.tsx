@@ -3,6 +3,7 @@ import { renderToStaticMarkup } from "react-dom/server";
 import { describe, expect, it, vi } from "vitest";
 import { defaultLiveState, type Background, type Slide } from "../sync/liveState";
 import { BackgroundView } from "./BackgroundView";
+import { CountdownView } from "./CountdownView";
 import { MainComposition } from "./MainComposition";
 import { ScriptureView } from "./ScriptureView";
 import { StagePreview } from "./StagePreview";
@@ -127,6 +128,34 @@ describe("ScriptureView layouts", () => {
       dualLayout: "stacked",
     };
     expect(html(<ScriptureView slide={slide} />)).toContain("Psaume 23:1 · LSG / KJV");
+  });
+});
+
+describe("CountdownView", () => {
+  const AT = 1_700_000_000_000;
+  const fiveMinutes: Slide = {
+    id: "c",
+    kind: "countdown",
+    section: "countdown",
+    label: "5:00",
+    title: "Le culte commence dans",
+    text: { lines: [] },
+    countdownSec: 300,
+  };
+  const circumference = 2 * Math.PI * 300;
+
+  // The visible arc is the time remaining: full at the start, empty at the end.
+  it.each([
+    { after: 0, figure: "5:00", offset: 0 },
+    { after: 150_000, figure: "2:30", offset: circumference / 2 },
+    { after: 300_000, figure: "0:00", offset: circumference },
+    { after: 400_000, figure: "0:00", offset: circumference },
+  ])("at +$after ms reads $figure", ({ after, figure, offset }) => {
+    const markup = html(<CountdownView slide={fiveMinutes} now={AT + after} programAt={AT} />);
+    expect(markup).toContain(`>${figure}</div>`);
+    const progress = /<circle class="tvl-countdown-progress"[^>]*>/.exec(markup)?.[0] ?? "";
+    expect(Number(/stroke-dashoffset="([^"]+)"/.exec(progress)?.[1])).toBeCloseTo(offset, 6);
+    expect(progress).toContain(`stroke-dasharray="${circumference} ${circumference}"`);
   });
 });
 
