@@ -39,6 +39,21 @@ test.describe("routes", () => {
   });
 });
 
+test("transparent outputs are transparent before their code arrives", async ({ page }) => {
+  await page.route(/OutputPage-.*\.js$/, (route) => route.abort());
+  for (const [path, background] of [
+    ["/output/stream", "rgba(0, 0, 0, 0)"],
+    ["/output/lower-third/", "rgba(0, 0, 0, 0)"],
+    ["/output/main", "rgb(11, 13, 18)"],
+  ] as const) {
+    await page.goto(relay.base + path);
+    await page.waitForLoadState("load");
+    expect(await page.evaluate(() => getComputedStyle(document.body).backgroundColor)).toBe(
+      background,
+    );
+  }
+});
+
 test.describe("offline", () => {
   for (const [path, title] of [
     ["/output/main", "TaveluneLive — main"],

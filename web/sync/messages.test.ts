@@ -106,8 +106,18 @@ describe("readLiveState", () => {
     expect(repaired).toEqual({
       ...defaultLiveState(0),
       program: { id: "x", kind: "song", section: "blank", label: "", text: { lines: ["a", "b"] } },
+      transition: "cut",
       item: { id: "i", title: "", slides: [{ id: "s", label: "", section: "blank", excerpt: "" }] },
     });
+  });
+
+  it.each([
+    [undefined, "fade"],
+    [4, "fade"],
+    ["zoom", "zoom"],
+    ["spin", "cut"],
+  ])("reads transition %s as %s", (transition, expected) => {
+    expect(readLiveState({ transition })?.transition).toBe(expected);
   });
 
   it("reads a record without a stamp as stamped 0 and anything else as absent", () => {

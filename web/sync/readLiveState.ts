@@ -19,6 +19,15 @@ import {
 } from "./liveState";
 import { bool, fieldsOf as record, finite, optionalText, text, type Fields } from "./fieldReaders";
 
+/**
+ * A name outside the table plays no animation, which is what "cut" does; a missing or non-text
+ * field takes the default.
+ */
+function readTransition(value: unknown, fallback: Transition): Transition {
+  if (typeof value !== "string") return fallback;
+  return (transitions as readonly string[]).includes(value) ? (value as Transition) : "cut";
+}
+
 /** Builds a record keeping only the defined entries, in the order given. */
 function compact<T>(entries: Record<string, unknown>): T {
   const out: Fields = {};
@@ -128,9 +137,7 @@ export function readLiveState(value: unknown): LiveState | undefined {
     blackout: bool(r.blackout, d.blackout),
     logo: bool(r.logo, d.logo),
     dualLook: bool(r.dualLook, d.dualLook),
-    transition: (transitions as readonly unknown[]).includes(r.transition)
-      ? (r.transition as Transition)
-      : d.transition,
+    transition: readTransition(r.transition, d.transition),
     background: readBackground(r.background) ?? defaultBackground(),
     item: readItem(r.item),
     index: Number.isInteger(r.index) ? (r.index as number) : d.index,
