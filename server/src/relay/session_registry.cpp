@@ -41,7 +41,7 @@ void SessionRegistry::close_all() {
 }
 
 void SessionRegistry::start_sweeps() {
-  sweep_timer_.expires_after(kPingInterval);
+  sweep_timer_.expires_after(kSweepTick);
   sweep_timer_.async_wait([this](const boost::system::error_code& ec) {
     if (ec || stopped_) return;
     sweep();
@@ -59,7 +59,9 @@ void SessionRegistry::sweep() {
   all.reserve(sessions_.size());
   for (auto* session : sessions_) all.push_back(session->shared_from_this());
   const auto now = std::chrono::steady_clock::now();
-  for (auto& session : all) session->sweep(now);
+  std::size_t pings = 0;
+  for (auto& session : all)
+    if (session->sweep(now, pings < kMaxPingsPerTick)) ++pings;
   flush_all();
 }
 

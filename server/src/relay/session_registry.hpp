@@ -1,6 +1,6 @@
 // Every /ws session of one io_context: the end-of-handler flush that lets frames queued during
-// one handler go out in one gathered write per connection, and the one ping sweep that finds dead
-// and stalled peers (one timer for all connections instead of one each).
+// one handler go out in one gathered write per connection, and the one sweep that pings idle
+// peers and drops dead and stalled ones (one timer for all connections instead of one each).
 #pragma once
 
 #include <boost/asio/io_context.hpp>
@@ -15,8 +15,13 @@ namespace tavelune::relay {
 
 class WebSocketSession;
 
-// A peer that sent nothing for one interval is pinged; silent for the next one too, it is dropped.
+// A peer that sent nothing for kPingInterval is pinged; silent for kPongTimeout more, it is dropped.
 inline constexpr std::chrono::seconds kPingInterval{15};
+inline constexpr std::chrono::seconds kPongTimeout{15};
+// The sweep runs every tick and pings at most so many peers per tick, so that thousands of pages
+// that joined together are not all pinged in one burst that would delay a state behind it.
+inline constexpr std::chrono::milliseconds kSweepTick{250};
+inline constexpr std::size_t kMaxPingsPerTick = 128;
 
 class SessionRegistry {
  public:

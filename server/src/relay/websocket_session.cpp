@@ -237,15 +237,21 @@ void WebSocketSession::queue_close(std::string_view payload) {
   }
 }
 
-void WebSocketSession::sweep(Clock::time_point now) {
-  if (finished_) return;
-  if (blocked_ && now - blocked_since_ > kStallLimit) return drop("stalled reader");
-  if (ping_outstanding_) return drop("no answer to ping");
-  if (closing_) return;
-  if (now - last_received_ >= kPingInterval) {
-    ping_outstanding_ = true;
-    enqueue(Outbound{control_payload(""), FrameKind::ordered, 0, ws::Opcode::ping});
+bool WebSocketSession::sweep(Clock::time_point now, bool may_ping) {
+  if (finished_) return false;
+  if (blocked_ && now - blocked_since_ > kStallLimit) {
+    drop("stalled reader");
+    return false;
   }
+  if (ping_outstanding_) {
+    if (now - ping_sent_at_ >= kPongTimeout) drop("no answer to ping");
+    return false;
+  }
+  if (closing_ || !may_ping || now - last_received_ < kPingInterval) return false;
+  ping_outstanding_ = true;
+  ping_sent_at_ = now;
+  enqueue(Outbound{control_payload(""), FrameKind::ordered, 0, ws::Opcode::ping});
+  return true;
 }
 
 void WebSocketSession::drop(const char* why) {

@@ -38,8 +38,9 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
 
   // Called by the registry: writes what was queued during the handler that just ran.
   void flush();
-  // Called by the registry every kPingInterval.
-  void sweep(std::chrono::steady_clock::time_point now);
+  // Called by the registry every kSweepTick: drops a dead or stalled peer, pings an idle one when
+  // `may_ping`. Returns whether it sent a ping.
+  bool sweep(std::chrono::steady_clock::time_point now, bool may_ping);
   // Ends the connection at once (server shutdown).
   void close_now() { finish(); }
 
@@ -64,6 +65,7 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   std::size_t batch_offset_ = 0;  // bytes of the current gathered write already sent
   std::chrono::steady_clock::time_point last_received_;
   std::chrono::steady_clock::time_point blocked_since_;
+  std::chrono::steady_clock::time_point ping_sent_at_;
   bool blocked_ = false;         // waiting for the socket to take more
   bool flush_scheduled_ = false;
   bool ping_outstanding_ = false;
