@@ -9,14 +9,15 @@ export default defineConfig({
     react(),
     tailwindcss(),
     VitePWA({
-      // "script" makes the plugin emit /registerSW.js and reference it from the entry document.
-      injectRegister: "script",
+      // The entry document loads our own /registerSW.js (web/public), which skips non-web schemes.
+      injectRegister: false,
       registerType: "autoUpdate",
       manifest: webManifest,
       manifestFilename: "manifest.webmanifest",
-      includeAssets: ["icon.svg", "icons/icon-192.png", "icons/icon-512.png"],
+      // The icons and the manifest are precached through globPatterns and the manifest entry.
+      includeManifestIcons: false,
       workbox: {
-        globPatterns: ["**/*.{js,css,html,svg,png,woff2,webmanifest}"],
+        globPatterns: ["**/*.{js,css,html,svg,png,woff2}"],
         navigateFallback: "/index.html",
         // The API, the socket and media always reach the server.
         navigateFallbackDenylist: [/^\/api\//, /^\/ws/, /^\/media\//],
