@@ -1,13 +1,14 @@
-// Relay fan-out benchmark: one load generator measures tavelunelive-server and a reference relay
-// on Node's `ws`, in the same run, over loopback, each server pinned to one core.
+// Relay fan-out benchmark: one load generator measures tavelunelive-server, a reference relay on
+// Node's `ws` and a floor relay (floor_relay.cpp: nothing but one send per subscriber) in the same
+// run, over loopback, each server pinned to the same core.
 //
 // Per server and subscriber count N: time to connect N pages (hello answered by welcome), resident
 // memory per idle connection; then per state size: fan-out latency (a state published, until the
-// last of the N subscribers has it; p50/p99 over sequential rounds) and deliveries per second under
-// a flood (states published as fast as the relay reads them; gaps are states a relay coalesced
-// away, which is allowed; a subscriber missing the final state or seeing states out of order is a
-// loss). The generator is epoll-based and multi-threaded; its busiest thread's CPU is reported so
-// a reader can tell it was not the bottleneck.
+// last of the N subscribers has it; p50/p99 over sequential rounds, alternating between the relays)
+// and deliveries per second under a flood (states published as fast as the relay reads them; gaps
+// are states a relay coalesced away, which is allowed; a subscriber missing the final state or
+// seeing states out of order is a loss). The generator is epoll-based and multi-threaded; its
+// busiest thread's CPU is reported so a reader can tell it was not the bottleneck.
 //
 // Built and run by bench/relay/run.sh.
 
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -99,6 +101,32 @@ std::string masked_text_frame(const std::string& payload) {
   frame.append(4, '\0');  // masking key 0: the payload goes as is
   frame += payload;
   return frame;
+}
+
+struct FrameExtent {
+  int opcode;
+  std::size_t header, length;
+};
+
+// The frame at the start of data[0..size), or nothing while it is incomplete.
+std::optional<FrameExtent> next_frame(const char* data, std::size_t size) {
+  if (size < 2) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  std::uint64_t length = p[1] & 0x7F;
+  std::size_t header = 2;
+  if (length == 126) {
+    if (size < 4) return std::nullopt;
+    length = (static_cast<std::uint64_t>(p[2]) << 8) | p[3];
+    header = 4;
+  } else if (length == 127) {
+    if (size < 10) return std::nullopt;
+    length = 0;
+    for (int i = 0; i < 8; ++i) length = (length << 8) | p[2 + i];
+    header = 10;
+  }
+  if (p[1] & 0x80) header += 4;  // servers do not mask, but tolerate it
+  if (size < header + length) return std::nullopt;
+  return FrameExtent{p[0] & 0x0F, header, static_cast<std::size_t>(length)};
 }
 
 std::string pong_frame() { return std::string("\x8A\x80\0\0\0\0", 6); }
@@ -303,31 +331,15 @@ void on_text(Worker& worker, Connection& c, const char* data, std::size_t size, 
 std::size_t parse_frames(Worker& worker, Connection& c, const char* data, std::size_t size) {
   std::size_t at = 0;
   const std::int64_t t = now_ns();
-  while (size - at >= 2) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data + at);
-    const int opcode = p[0] & 0x0F;
-    std::uint64_t length = p[1] & 0x7F;
-    std::size_t header = 2;
-    if (length == 126) {
-      if (size - at < 4) break;
-      length = (static_cast<std::uint64_t>(p[2]) << 8) | p[3];
-      header = 4;
-    } else if (length == 127) {
-      if (size - at < 10) break;
-      length = 0;
-      for (int i = 0; i < 8; ++i) length = (length << 8) | p[2 + i];
-      header = 10;
-    }
-    if (p[1] & 0x80) header += 4;  // servers do not mask, but tolerate it
-    if (size - at < header + length) break;
-    const char* payload = data + at + header;
-    if (opcode == 0x1) on_text(worker, c, payload, static_cast<std::size_t>(length), t);
-    else if (opcode == 0x9) write_all_nonblocking(c.fd, pong_frame());
-    else if (opcode == 0x8) {
+  while (const auto frame = next_frame(data + at, size - at)) {
+    const char* payload = data + at + frame->header;
+    if (frame->opcode == 0x1) on_text(worker, c, payload, frame->length, t);
+    else if (frame->opcode == 0x9) write_all_nonblocking(c.fd, pong_frame());
+    else if (frame->opcode == 0x8) {
       close_connection(worker, c, false);
       return size;
     }
-    at += header + static_cast<std::size_t>(length);
+    at += frame->header + frame->length;
   }
   worker.last_activity_ns.store(t, std::memory_order_relaxed);
   return at;
@@ -457,6 +469,7 @@ class Publisher {
       answer.append(chunk, static_cast<std::size_t>(n));
     }
     if (answer.substr(0, 12) != "HTTP/1.1 101") return false;
+    inbox_ = answer.substr(answer.find("\r\n\r\n") + 4);
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
     send(masked_text_frame(R"({"type":"hello","role":"control"})"));
     return true;
@@ -476,10 +489,22 @@ class Publisher {
       if (p.revents & POLLIN) drain();
     }
   }
+  // Reads what the relay sent (welcome, presence) and answers its pings, so that a publisher
+  // left idle while another relay is measured keeps its connection.
   void drain() {
     char chunk[65536];
-    while (recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT) > 0) {
+    int pings = 0;
+    for (ssize_t n; (n = recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;) {
+      inbox_.append(chunk, static_cast<std::size_t>(n));
+      std::size_t at = 0;
+      while (const auto frame = next_frame(inbox_.data() + at, inbox_.size() - at)) {
+        if (frame->opcode == 0x9) ++pings;
+        at += frame->header + frame->length;
+      }
+      inbox_.erase(0, at);
     }
+    const std::string pong = pong_frame();
+    for (; pings > 0; --pings) write_all_nonblocking(fd_, pong);
   }
   void close_socket() {
     if (fd_ >= 0) close(fd_);
@@ -488,6 +513,7 @@ class Publisher {
 
  private:
   int fd_ = -1;
+  std::string inbox_;  // an incomplete frame from the relay
 };
 
 // --- One measurement ------------------------------------------------------------------------
@@ -501,6 +527,7 @@ struct SizeResult {
   std::uint64_t delivered = 0, gaps = 0, disorder = 0;
   int missing_final = 0;
   bool flood_timeout = false;
+  bool flood_skipped = false;
   double gen_busiest_cpu = 0;  // fraction of one core, busiest generator thread, during the flood
   double server_cpu = 0;       // fraction of one core, during the flood
 };
@@ -552,56 +579,78 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(index, values.size() - 1)];
 }
 
-RunResult measure(const std::string& relay, const std::vector<std::string>& command, int core,
-                  int clients, const std::vector<std::size_t>& sizes, int threads,
-                  const std::vector<int>& load_cores) {
-  RunResult result;
-  result.relay = relay;
-  result.clients = clients;
-  const auto server = start_server(command, core);
-  if (!server) return result;
-  pin_to(load_cores);
-  Generator generator(threads, load_cores);
-  auto& workers = generator.workers();
-  for (auto& w : workers) w->port = server->port;
+// One relay under test: its process, the N subscribers' generator and the publisher.
+struct Subject {
+  std::string relay;
+  std::vector<std::string> command;
+  bool with_flood = true;  // the floor relay does not queue, so it sits the floods out
 
+  std::optional<ServerProcess> server;
+  std::unique_ptr<Generator> generator;
   Publisher publisher;
-  if (!publisher.open(server->port)) {
-    stop_server(*server);
-    return result;
-  }
   int seq = 0;
-  publisher.send(masked_text_frame(state_payload(++seq, 2048)));
+  std::vector<double> latencies;  // of the current state size
+  RunResult result;
+
+  std::int64_t arrived(int s) const {
+    return generator->sum([s](const Worker& w) { return w.seq_count[s].load(); });
+  }
+  std::int64_t last_arrival(int s) const {
+    std::int64_t last = 0;
+    for (auto& w : generator->workers()) last = std::max(last, w->seq_last_ns[s].load());
+    return last;
+  }
+  void stop() {
+    if (!server) return;
+    publisher.close_socket();
+    generator.reset();
+    stop_server(*server);
+    server.reset();
+  }
+};
+
+// Starts the relay, connects N subscribers, lets presence traffic die down and reads the memory
+// per idle connection. Leaves the subject running (result.connected) or stopped.
+// `upkeep` reads every connected publisher's socket (and answers pings) during the long waits.
+void connect_subject(Subject& subject, int core, int clients, int threads,
+                     const std::vector<int>& load_cores, const std::function<void()>& upkeep) {
+  RunResult& result = subject.result;
+  result.relay = subject.relay;
+  result.clients = clients;
+  subject.server = start_server(subject.command, core);
+  if (!subject.server) return;
+  pin_to(load_cores);
+  subject.generator = std::make_unique<Generator>(threads, load_cores);
+  auto& workers = subject.generator->workers();
+  for (auto& w : workers) w->port = subject.server->port;
+
+  Publisher& publisher = subject.publisher;
+  if (!publisher.open(subject.server->port)) return subject.stop();
+  publisher.send(masked_text_frame(state_payload(++subject.seq, 2048)));
   std::this_thread::sleep_for(std::chrono::milliseconds{200});
   publisher.drain();
-  const long rss_before = rss_kib(server->pid);
+  const long rss_before = rss_kib(subject.server->pid);
 
-  // Connect N subscribers.
   const auto connect_start = Clock::now();
   for (std::size_t i = 0; i < workers.size(); ++i)
     workers[i]->to_connect = clients / threads + (static_cast<int>(i) < clients % threads ? 1 : 0);
   for (;;) {
-    const auto welcomed = generator.sum([](const Worker& w) { return w.welcomed.load(); });
-    const auto failed = generator.sum([](const Worker& w) { return w.failed.load(); });
+    const auto welcomed = subject.generator->sum([](const Worker& w) { return w.welcomed.load(); });
+    const auto failed = subject.generator->sum([](const Worker& w) { return w.failed.load(); });
     if (welcomed + failed >= clients) {
       result.connected = failed == 0;
       result.failed = static_cast<int>(failed);
       break;
     }
     if (Clock::now() - connect_start > kConnectTimeout) break;
-    publisher.drain();
+    upkeep();
     std::this_thread::sleep_for(std::chrono::microseconds{200});
   }
   result.connect_s = std::chrono::duration<double>(Clock::now() - connect_start).count();
-  if (!result.connected) {
-    publisher.close_socket();
-    stop_server(*server);
-    return result;
-  }
-  // Let presence traffic die down before measuring anything else.
+  if (!result.connected) return subject.stop();
   const auto settle_start = Clock::now();
   for (;;) {
-    publisher.drain();
+    upkeep();
     std::int64_t last = 0;
     for (auto& w : workers) last = std::max(last, w->last_activity_ns.load());
     if (now_ns() - last > std::chrono::nanoseconds(kSettleQuietTime).count()) break;
@@ -610,85 +659,116 @@ RunResult measure(const std::string& relay, const std::vector<std::string>& comm
   }
   result.settle_s = std::chrono::duration<double>(Clock::now() - settle_start).count();
   std::this_thread::sleep_for(std::chrono::milliseconds{300});
-  result.rss_per_idle_kib =
-      static_cast<double>(rss_kib(server->pid) - rss_before) / static_cast<double>(clients);
+  result.rss_per_idle_kib = static_cast<double>(rss_kib(subject.server->pid) - rss_before) /
+                            static_cast<double>(clients);
+}
 
-  const auto arrived = [&](int s) {
-    return generator.sum([s](const Worker& w) { return w.seq_count[s].load(); });
-  };
-  const auto last_arrival = [&](int s) {
-    std::int64_t last = 0;
-    for (auto& w : workers) last = std::max(last, w->seq_last_ns[s].load());
-    return last;
-  };
+// One fan-out: a state published until the last subscriber has it, in ms; nothing on a timeout.
+std::optional<double> latency_round(Subject& subject, std::size_t size) {
+  const int s = ++subject.seq;
+  const int clients = subject.result.clients;
+  const std::string frame = masked_text_frame(state_payload(s, size));
+  subject.publisher.drain();
+  const std::int64_t sent_at = now_ns();
+  subject.publisher.send(frame);
+  const auto deadline = Clock::now() + kRoundTimeout;
+  while (subject.arrived(s) < clients && Clock::now() < deadline) std::this_thread::yield();
+  if (subject.arrived(s) < clients) return std::nullopt;
+  return static_cast<double>(subject.last_arrival(s) - sent_at) / 1e6;
+}
 
-  for (const std::size_t size : sizes) {
-    SizeResult r;
-    r.size = size;
-    // Fan-out latency: one state at a time.
-    std::vector<double> latencies;
-    for (int round = 0; round < kLatencyRounds; ++round) {
-      const int s = ++seq;
-      const std::string frame = masked_text_frame(state_payload(s, size));
-      publisher.drain();
-      const std::int64_t sent_at = now_ns();
-      publisher.send(frame);
-      const auto deadline = Clock::now() + kRoundTimeout;
-      while (arrived(s) < clients && Clock::now() < deadline) std::this_thread::yield();
-      if (arrived(s) < clients) {
-        ++r.latency_timeouts;
-        continue;
-      }
-      latencies.push_back(static_cast<double>(last_arrival(s) - sent_at) / 1e6);
-      std::this_thread::sleep_for(kPauseBetweenRounds);
-    }
-    r.p50_ms = percentile(latencies, 0.50);
-    r.p99_ms = percentile(latencies, 0.99);
-
-    // Flood: states back to back.
-    const double per_state = static_cast<double>(clients) * static_cast<double>(size);
-    r.flood_states = std::clamp(static_cast<int>(kFloodBudgetBytes / per_state), kFloodMinStates,
-                                kFloodMaxStates);
-    const auto states_before = generator.sum([](const Worker& w) { return w.states.load(); });
-    const auto gaps_before = generator.sum([](const Worker& w) { return w.gaps.load(); });
-    const auto disorder_before = generator.sum([](const Worker& w) { return w.disorder.load(); });
-    std::vector<std::int64_t> cpu_before;
-    for (auto& w : workers) cpu_before.push_back(w->cpu_ns.load());
-    const std::int64_t server_cpu_before = process_cpu_ns(server->pid);
-    const int first = seq + 1;
-    const int final_seq = seq + r.flood_states;
-    const std::int64_t flood_start = now_ns();
-    for (int s = first; s <= final_seq; ++s) publisher.send(masked_text_frame(state_payload(s, size)));
-    seq = final_seq;
-    const auto deadline = Clock::now() + kFloodTimeout;
-    while (arrived(final_seq) < clients && Clock::now() < deadline) {
-      publisher.drain();
-      std::this_thread::sleep_for(std::chrono::microseconds{100});
-    }
-    r.flood_timeout = arrived(final_seq) < clients;
-    r.missing_final = clients - static_cast<int>(arrived(final_seq));
-    const std::int64_t flood_end = r.flood_timeout ? now_ns() : last_arrival(final_seq);
-    const double seconds = static_cast<double>(flood_end - flood_start) / 1e9;
-    r.delivered = static_cast<std::uint64_t>(
-        generator.sum([](const Worker& w) { return w.states.load(); }) - states_before);
-    r.gaps = static_cast<std::uint64_t>(
-        generator.sum([](const Worker& w) { return w.gaps.load(); }) - gaps_before);
-    r.disorder = static_cast<std::uint64_t>(
-        generator.sum([](const Worker& w) { return w.disorder.load(); }) - disorder_before);
-    r.deliveries_per_s = static_cast<double>(r.delivered) / seconds;
-    const double wall_ns = static_cast<double>(now_ns() - flood_start);
-    for (std::size_t i = 0; i < workers.size(); ++i)
-      r.gen_busiest_cpu = std::max(
-          r.gen_busiest_cpu,
-          static_cast<double>(workers[i]->cpu_ns.load() - cpu_before[i]) / wall_ns);
-    r.server_cpu = static_cast<double>(process_cpu_ns(server->pid) - server_cpu_before) / wall_ns;
-    result.sizes.push_back(r);
-    // Let the relay finish whatever it still holds before the next size.
-    std::this_thread::sleep_for(std::chrono::milliseconds{300});
+// States back to back, as fast as the relay reads them.
+void flood(Subject& subject, SizeResult& r, const std::function<void()>& upkeep) {
+  auto& generator = *subject.generator;
+  auto& workers = generator.workers();
+  const int clients = subject.result.clients;
+  const double per_state = static_cast<double>(clients) * static_cast<double>(r.size);
+  r.flood_states = std::clamp(static_cast<int>(kFloodBudgetBytes / per_state), kFloodMinStates,
+                              kFloodMaxStates);
+  const auto states_before = generator.sum([](const Worker& w) { return w.states.load(); });
+  const auto gaps_before = generator.sum([](const Worker& w) { return w.gaps.load(); });
+  const auto disorder_before = generator.sum([](const Worker& w) { return w.disorder.load(); });
+  std::vector<std::int64_t> cpu_before;
+  for (auto& w : workers) cpu_before.push_back(w->cpu_ns.load());
+  const std::int64_t server_cpu_before = process_cpu_ns(subject.server->pid);
+  const int first = subject.seq + 1;
+  const int final_seq = subject.seq + r.flood_states;
+  const std::int64_t flood_start = now_ns();
+  for (int s = first; s <= final_seq; ++s)
+    subject.publisher.send(masked_text_frame(state_payload(s, r.size)));
+  subject.seq = final_seq;
+  const auto deadline = Clock::now() + kFloodTimeout;
+  while (subject.arrived(final_seq) < clients && Clock::now() < deadline) {
+    upkeep();
+    std::this_thread::sleep_for(std::chrono::microseconds{100});
   }
-  publisher.close_socket();
-  stop_server(*server);
-  return result;
+  r.flood_timeout = subject.arrived(final_seq) < clients;
+  r.missing_final = clients - static_cast<int>(subject.arrived(final_seq));
+  const std::int64_t flood_end = r.flood_timeout ? now_ns() : subject.last_arrival(final_seq);
+  const double seconds = static_cast<double>(flood_end - flood_start) / 1e9;
+  r.delivered = static_cast<std::uint64_t>(
+      generator.sum([](const Worker& w) { return w.states.load(); }) - states_before);
+  r.gaps = static_cast<std::uint64_t>(
+      generator.sum([](const Worker& w) { return w.gaps.load(); }) - gaps_before);
+  r.disorder = static_cast<std::uint64_t>(
+      generator.sum([](const Worker& w) { return w.disorder.load(); }) - disorder_before);
+  r.deliveries_per_s = static_cast<double>(r.delivered) / seconds;
+  const double wall_ns = static_cast<double>(now_ns() - flood_start);
+  for (std::size_t i = 0; i < workers.size(); ++i)
+    r.gen_busiest_cpu =
+        std::max(r.gen_busiest_cpu,
+                 static_cast<double>(workers[i]->cpu_ns.load() - cpu_before[i]) / wall_ns);
+  r.server_cpu =
+      static_cast<double>(process_cpu_ns(subject.server->pid) - server_cpu_before) / wall_ns;
+}
+
+// All subjects at one N. They connect one after the other and then stay connected, so that the
+// latency rounds can alternate between them: round k publishes once on every relay in turn (the
+// first one rotating), and a slow patch of the machine lands on all of them alike instead of on
+// whichever relay happened to be measured at that moment. Floods run one relay at a time.
+std::vector<RunResult> measure(std::vector<Subject>& subjects, int core, int clients,
+                               const std::vector<std::size_t>& sizes, int threads,
+                               const std::vector<int>& load_cores) {
+  const auto upkeep = [&subjects] {
+    for (auto& subject : subjects)
+      if (subject.server) subject.publisher.drain();
+  };
+  std::vector<Subject*> live;
+  for (auto& subject : subjects) {
+    connect_subject(subject, core, clients, threads, load_cores, upkeep);
+    if (subject.result.connected) live.push_back(&subject);
+  }
+  for (const std::size_t size : sizes) {
+    std::vector<SizeResult> rows(subjects.size());
+    for (auto* subject : live) subject->latencies.clear();
+    for (int round = 0; round < kLatencyRounds; ++round) {
+      for (std::size_t k = 0; k < live.size(); ++k) {
+        Subject& subject = *live[(static_cast<std::size_t>(round) + k) % live.size()];
+        if (const auto ms = latency_round(subject, size)) subject.latencies.push_back(*ms);
+        std::this_thread::sleep_for(kPauseBetweenRounds);
+      }
+    }
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      Subject& subject = subjects[i];
+      if (!subject.result.connected) continue;
+      SizeResult& r = rows[i];
+      r.size = size;
+      r.latency_timeouts = kLatencyRounds - static_cast<int>(subject.latencies.size());
+      r.p50_ms = percentile(subject.latencies, 0.50);
+      r.p99_ms = percentile(subject.latencies, 0.99);
+      r.flood_skipped = !subject.with_flood;
+      if (subject.with_flood) flood(subject, r, upkeep);
+      subject.result.sizes.push_back(r);
+      // Let the relay finish whatever it still holds before the next relay or size.
+      std::this_thread::sleep_for(std::chrono::milliseconds{300});
+    }
+  }
+  std::vector<RunResult> results;
+  for (auto& subject : subjects) {
+    subject.stop();
+    results.push_back(subject.result);
+  }
+  return results;
 }
 
 // --- Report ---------------------------------------------------------------------------------
@@ -702,6 +782,13 @@ void print_run(const RunResult& run) {
     return;
   }
   for (const auto& r : run.sizes) {
+    if (r.flood_skipped) {
+      std::printf("%-6d %-10s %-6s %9.3f s %9.2f KiB %9.3f ms %9.3f ms %14s %9s %6s %6s %8s %8s%s\n",
+                  run.clients, run.relay.c_str(), kib(r.size).c_str(), run.connect_s,
+                  run.rss_per_idle_kib, r.p50_ms, r.p99_ms, "-", "-", "-", "-", "-", "-",
+                  r.latency_timeouts ? "  (timeouts)" : "");
+      continue;
+    }
     std::printf(
         "%-6d %-10s %-6s %9.3f s %9.2f KiB %9.3f ms %9.3f ms %12.0f/s %9llu %6llu %6d %7.0f%% "
         "%7.0f%%%s\n",
@@ -728,20 +815,57 @@ std::vector<int> parse_list(const std::string& text) {
   return out;
 }
 
+// Each relay's fan-out latency divided by the floor's (1.00x = nothing beyond the kernel's own
+// work), and the floor's p99 against the reference's: the best p99 ratio any relay could reach here.
+template <class Pairs>
+void print_floor_ratios(const Pairs& pairs) {
+  bool any = false;
+  for (const auto& pair : pairs) any = any || pair.floor.connected;
+  if (!any) return;
+  std::printf("\nAgainst the floor (one send per subscriber from a bare epoll loop, floor_relay.cpp).\n");
+  std::printf("%-6s %-6s %14s %14s %14s %14s %18s\n", "N", "state", "tavelune p50", "tavelune p99",
+              "node-ws p50", "node-ws p99", "floor/node p99");
+  const auto ratio = [](const RunResult& run, std::size_t i, double SizeResult::*field,
+                        const SizeResult& floor) -> std::string {
+    if (!run.connected || i >= run.sizes.size() || floor.*field <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", run.sizes[i].*field / (floor.*field));
+    return text;
+  };
+  for (const auto& pair : pairs) {
+    if (!pair.floor.connected) continue;
+    for (std::size_t i = 0; i < pair.floor.sizes.size(); ++i) {
+      const SizeResult& f = pair.floor.sizes[i];
+      std::string best = "-";
+      if (pair.reference.connected && i < pair.reference.sizes.size()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2fx", f.p99_ms / pair.reference.sizes[i].p99_ms);
+        best = text;
+      }
+      std::printf("%-6d %-6s %14s %14s %14s %14s %18s\n", pair.floor.clients, kib(f.size).c_str(),
+                  ratio(pair.ours, i, &SizeResult::p50_ms, f).c_str(),
+                  ratio(pair.ours, i, &SizeResult::p99_ms, f).c_str(),
+                  ratio(pair.reference, i, &SizeResult::p50_ms, f).c_str(),
+                  ratio(pair.reference, i, &SizeResult::p99_ms, f).c_str(), best.c_str());
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string ours, node = "node", reference;
+  std::string ours, node = "node", reference, floor;
   std::string clients_text = "100,1000,5000", sizes_text = "2048,16384", load_cores_text = "4-11";
   int server_core = 2;
   int threads = 4;
-  std::string only;  // "tavelune" or "node-ws": measure one relay (for profiling)
+  std::string only;  // "tavelune", "node-ws" or "floor": measure one relay (for profiling)
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const std::string value = argv[i + 1];
     if (name == "--ours") ours = value;
     else if (name == "--node") node = value;
     else if (name == "--reference") reference = value;
+    else if (name == "--floor") floor = value;
     else if (name == "--clients") clients_text = value;
     else if (name == "--sizes") sizes_text = value;
     else if (name == "--server-core") server_core = std::atoi(value.c_str());
@@ -751,7 +875,7 @@ int main(int argc, char** argv) {
   }
   if (ours.empty() || reference.empty()) {
     std::fprintf(stderr,
-                 "usage: relay_bench --ours BIN --reference SCRIPT.mjs [--node NODE] "
+                 "usage: relay_bench --ours BIN --reference SCRIPT.mjs [--floor BIN] [--node NODE] "
                  "[--clients 100,1000,5000] [--sizes 2048,16384] [--server-core 2] "
                  "[--load-cores 4-11] [--threads 4]\n");
     return 2;
@@ -777,23 +901,30 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   struct Pair {
-    RunResult ours, reference;
+    RunResult ours, reference, floor;
   };
   std::vector<Pair> pairs;
   for (const int n : clients) {
+    std::vector<Subject> subjects;
+    const auto add = [&](const char* relay, std::vector<std::string> command, bool with_flood) {
+      if (!only.empty() && only != relay) return;
+      Subject subject;
+      subject.relay = relay;
+      subject.command = std::move(command);
+      subject.with_flood = with_flood;
+      subjects.push_back(std::move(subject));
+    };
+    add("tavelune", {ours, "--port", "0", "--bind", "127.0.0.1"}, true);
+    add("node-ws", {node, reference, "0"}, true);
+    if (!floor.empty()) add("floor", {floor}, false);
     Pair pair;
-    if (only != "node-ws") {
-      pair.ours = measure("tavelune", {ours, "--port", "0", "--bind", "127.0.0.1"}, server_core,
-                          n, sizes, threads, load_cores);
-      print_run(pair.ours);
-      std::fflush(stdout);
+    for (const RunResult& run : measure(subjects, server_core, n, sizes, threads, load_cores)) {
+      print_run(run);
+      if (run.relay == "tavelune") pair.ours = run;
+      if (run.relay == "node-ws") pair.reference = run;
+      if (run.relay == "floor") pair.floor = run;
     }
-    if (only != "tavelune") {
-      pair.reference = measure("node-ws", {node, reference, "0"}, server_core, n, sizes, threads,
-                               load_cores);
-      print_run(pair.reference);
-      std::fflush(stdout);
-    }
+    std::fflush(stdout);
     pairs.push_back(pair);
   }
 
@@ -822,5 +953,6 @@ int main(int argc, char** argv) {
                   pair.ours.rss_per_idle_kib / pair.reference.rss_per_idle_kib);
     }
   }
+  print_floor_ratios(pairs);
   return 0;
 }

@@ -22,10 +22,11 @@ command -v taskset >/dev/null || { echo "bench: taskset (util-linux) is required
 
 mkdir -p "$OUT"
 g++ -std=c++20 -O2 -pthread -Wall -Wextra -o "$OUT/relay_bench" "$ROOT/bench/relay/relay_bench.cpp"
+g++ -std=c++20 -O2 -Wall -Wextra -o "$OUT/floor_relay" "$ROOT/bench/relay/floor_relay.cpp"
 
-# 5000 subscribers need 5000 descriptors in the generator and as many in the relay.
+# 5000 subscribers per relay, three relays connected at once: 15000 descriptors in the generator.
 ulimit -n "$(ulimit -Hn)"
-if (( $(ulimit -n) < 12000 )); then
+if (( $(ulimit -n) < 16000 )); then
   echo "bench: the open-file limit ($(ulimit -n)) is too low for 5000 clients" >&2
   exit 1
 fi
@@ -35,5 +36,5 @@ CORES=$(nproc)
 SERVER_CORE=2
 LOAD_CORES="4-$(( CORES > 12 ? 11 : CORES - 1 ))"
 exec "$OUT/relay_bench" --ours "$SERVER_BIN" --node "$(command -v node)" \
-  --reference "$ROOT/bench/relay/reference-relay.mjs" \
+  --reference "$ROOT/bench/relay/reference-relay.mjs" --floor "$OUT/floor_relay" \
   --server-core "$SERVER_CORE" --load-cores "$LOAD_CORES" --threads 4 "$@"
