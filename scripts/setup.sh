@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}"
 
 DEBIAN_PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git clang-format
   libboost1.81-dev libboost-json1.81-dev libssl-dev libsqlite3-dev libbrotli-dev
   libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev

@@ -23,7 +23,14 @@ run_ctest() {
   fi
 }
 
+# Style of the native code, against .clang-format (Debian 12's clang-format 14).
+check_cpp_format() {
+  find "$ROOT/server" "$ROOT/host" "$ROOT/bench" \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
+}
+
 step "C++ tests (ctest)" run_ctest
+step "C++ format (clang-format)" check_cpp_format
 cd "$ROOT/web"
 step "typecheck" npm run --silent typecheck
 step "lint" npm run --silent lint

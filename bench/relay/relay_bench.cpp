@@ -260,8 +260,10 @@ struct alignas(64) Worker {
   std::atomic<std::uint64_t> states{0};
   std::atomic<std::uint64_t> gaps{0};
   std::atomic<std::uint64_t> disorder{0};
-  std::unique_ptr<std::atomic<int>[]> seq_count{new std::atomic<int>[kMaxSeq]()};
-  std::unique_ptr<std::atomic<std::int64_t>[]> seq_last_ns{new std::atomic<std::int64_t>[kMaxSeq]()};
+  std::unique_ptr<std::atomic<int>[]> seq_count { new std::atomic<int>[ kMaxSeq ]() };
+  std::unique_ptr<std::atomic<std::int64_t>[]> seq_last_ns {
+    new std::atomic<std::int64_t>[ kMaxSeq ]()
+  };
   std::atomic<bool> stop{false};
 };
 
@@ -300,7 +302,8 @@ void close_connection(Worker& worker, Connection& c, bool failed) {
 }
 
 void on_text(Worker& worker, Connection& c, const char* data, std::size_t size, std::int64_t t) {
-  if (size > kStatePrefix.size() && std::memcmp(data, kStatePrefix.data(), kStatePrefix.size()) == 0) {
+  if (size > kStatePrefix.size() &&
+      std::memcmp(data, kStatePrefix.data(), kStatePrefix.size()) == 0) {
     int seq = 0;
     for (std::size_t i = kStatePrefix.size(); i < size && data[i] >= '0' && data[i] <= '9'; ++i)
       seq = seq * 10 + (data[i] - '0');
@@ -333,8 +336,10 @@ std::size_t parse_frames(Worker& worker, Connection& c, const char* data, std::s
   const std::int64_t t = now_ns();
   while (const auto frame = next_frame(data + at, size - at)) {
     const char* payload = data + at + frame->header;
-    if (frame->opcode == 0x1) on_text(worker, c, payload, frame->length, t);
-    else if (frame->opcode == 0x9) write_all_nonblocking(c.fd, pong_frame());
+    if (frame->opcode == 0x1)
+      on_text(worker, c, payload, frame->length, t);
+    else if (frame->opcode == 0x9)
+      write_all_nonblocking(c.fd, pong_frame());
     else if (frame->opcode == 0x8) {
       close_connection(worker, c, false);
       return size;
@@ -659,8 +664,8 @@ void connect_subject(Subject& subject, int core, int clients, int threads,
   }
   result.settle_s = std::chrono::duration<double>(Clock::now() - settle_start).count();
   std::this_thread::sleep_for(std::chrono::milliseconds{300});
-  result.rss_per_idle_kib = static_cast<double>(rss_kib(subject.server->pid) - rss_before) /
-                            static_cast<double>(clients);
+  result.rss_per_idle_kib =
+      static_cast<double>(rss_kib(subject.server->pid) - rss_before) / static_cast<double>(clients);
 }
 
 // One fan-out: a state published until the last subscriber has it, in ms; nothing on a timeout.
@@ -683,8 +688,8 @@ void flood(Subject& subject, SizeResult& r, const std::function<void()>& upkeep)
   auto& workers = generator.workers();
   const int clients = subject.result.clients;
   const double per_state = static_cast<double>(clients) * static_cast<double>(r.size);
-  r.flood_states = std::clamp(static_cast<int>(kFloodBudgetBytes / per_state), kFloodMinStates,
-                              kFloodMaxStates);
+  r.flood_states =
+      std::clamp(static_cast<int>(kFloodBudgetBytes / per_state), kFloodMinStates, kFloodMaxStates);
   const auto states_before = generator.sum([](const Worker& w) { return w.states.load(); });
   const auto gaps_before = generator.sum([](const Worker& w) { return w.gaps.load(); });
   const auto disorder_before = generator.sum([](const Worker& w) { return w.disorder.load(); });
@@ -708,8 +713,8 @@ void flood(Subject& subject, SizeResult& r, const std::function<void()>& upkeep)
   const double seconds = static_cast<double>(flood_end - flood_start) / 1e9;
   r.delivered = static_cast<std::uint64_t>(
       generator.sum([](const Worker& w) { return w.states.load(); }) - states_before);
-  r.gaps = static_cast<std::uint64_t>(
-      generator.sum([](const Worker& w) { return w.gaps.load(); }) - gaps_before);
+  r.gaps = static_cast<std::uint64_t>(generator.sum([](const Worker& w) { return w.gaps.load(); }) -
+                                      gaps_before);
   r.disorder = static_cast<std::uint64_t>(
       generator.sum([](const Worker& w) { return w.disorder.load(); }) - disorder_before);
   r.deliveries_per_s = static_cast<double>(r.delivered) / seconds;
@@ -783,10 +788,11 @@ void print_run(const RunResult& run) {
   }
   for (const auto& r : run.sizes) {
     if (r.flood_skipped) {
-      std::printf("%-6d %-10s %-6s %9.3f s %9.2f KiB %9.3f ms %9.3f ms %14s %9s %6s %6s %8s %8s%s\n",
-                  run.clients, run.relay.c_str(), kib(r.size).c_str(), run.connect_s,
-                  run.rss_per_idle_kib, r.p50_ms, r.p99_ms, "-", "-", "-", "-", "-", "-",
-                  r.latency_timeouts ? "  (timeouts)" : "");
+      std::printf(
+          "%-6d %-10s %-6s %9.3f s %9.2f KiB %9.3f ms %9.3f ms %14s %9s %6s %6s %8s %8s%s\n",
+          run.clients, run.relay.c_str(), kib(r.size).c_str(), run.connect_s, run.rss_per_idle_kib,
+          r.p50_ms, r.p99_ms, "-", "-", "-", "-", "-", "-",
+          r.latency_timeouts ? "  (timeouts)" : "");
       continue;
     }
     std::printf(
@@ -808,7 +814,8 @@ std::vector<int> parse_list(const std::string& text) {
     if (dash == std::string::npos) {
       out.push_back(std::atoi(part.c_str()));
     } else {
-      for (int i = std::atoi(part.substr(0, dash).c_str()); i <= std::atoi(part.substr(dash + 1).c_str()); ++i)
+      for (int i = std::atoi(part.substr(0, dash).c_str());
+           i <= std::atoi(part.substr(dash + 1).c_str()); ++i)
         out.push_back(i);
     }
   }
@@ -816,13 +823,15 @@ std::vector<int> parse_list(const std::string& text) {
 }
 
 // Each relay's fan-out latency divided by the floor's (1.00x = nothing beyond the kernel's own
-// work), and the floor's p99 against the reference's: the best p99 ratio any relay could reach here.
+// work), and the floor's p99 against the reference's: the best p99 ratio any relay could reach
+// here.
 template <class Pairs>
 void print_floor_ratios(const Pairs& pairs) {
   bool any = false;
   for (const auto& pair : pairs) any = any || pair.floor.connected;
   if (!any) return;
-  std::printf("\nAgainst the floor (one send per subscriber from a bare epoll loop, floor_relay.cpp).\n");
+  std::printf(
+      "\nAgainst the floor (one send per subscriber from a bare epoll loop, floor_relay.cpp).\n");
   std::printf("%-6s %-6s %14s %14s %14s %14s %18s\n", "N", "state", "tavelune p50", "tavelune p99",
               "node-ws p50", "node-ws p99", "floor/node p99");
   const auto ratio = [](const RunResult& run, std::size_t i, double SizeResult::*field,
@@ -862,16 +871,26 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const std::string value = argv[i + 1];
-    if (name == "--ours") ours = value;
-    else if (name == "--node") node = value;
-    else if (name == "--reference") reference = value;
-    else if (name == "--floor") floor = value;
-    else if (name == "--clients") clients_text = value;
-    else if (name == "--sizes") sizes_text = value;
-    else if (name == "--server-core") server_core = std::atoi(value.c_str());
-    else if (name == "--load-cores") load_cores_text = value;
-    else if (name == "--threads") threads = std::atoi(value.c_str());
-    else if (name == "--only") only = value;
+    if (name == "--ours")
+      ours = value;
+    else if (name == "--node")
+      node = value;
+    else if (name == "--reference")
+      reference = value;
+    else if (name == "--floor")
+      floor = value;
+    else if (name == "--clients")
+      clients_text = value;
+    else if (name == "--sizes")
+      sizes_text = value;
+    else if (name == "--server-core")
+      server_core = std::atoi(value.c_str());
+    else if (name == "--load-cores")
+      load_cores_text = value;
+    else if (name == "--threads")
+      threads = std::atoi(value.c_str());
+    else if (name == "--only")
+      only = value;
   }
   if (ours.empty() || reference.empty()) {
     std::fprintf(stderr,
@@ -886,18 +905,20 @@ int main(int argc, char** argv) {
   for (int s : parse_list(sizes_text)) sizes.push_back(static_cast<std::size_t>(s));
   const auto load_cores = parse_list(load_cores_text);
 
-  std::printf("Relay benchmark: loopback, each relay pinned to core %d, load generator with %d "
-              "threads on cores %s.\n",
-              server_core, threads, load_cores_text.c_str());
-  std::printf("connect = N pages connected and welcomed; RSS/idle = resident memory per idle "
-              "connection; p50/p99 = fan-out latency until the last subscriber has a state;\n"
-              "deliveries = states delivered per second under a flood; gaps = states coalesced "
-              "away (allowed); disorder and no-final = lost or reordered states (must be 0);\n"
-              "gen = busiest load-generator thread's CPU, relay = relay's CPU, both during the "
-              "flood.\n\n");
+  std::printf(
+      "Relay benchmark: loopback, each relay pinned to core %d, load generator with %d "
+      "threads on cores %s.\n",
+      server_core, threads, load_cores_text.c_str());
+  std::printf(
+      "connect = N pages connected and welcomed; RSS/idle = resident memory per idle "
+      "connection; p50/p99 = fan-out latency until the last subscriber has a state;\n"
+      "deliveries = states delivered per second under a flood; gaps = states coalesced "
+      "away (allowed); disorder and no-final = lost or reordered states (must be 0);\n"
+      "gen = busiest load-generator thread's CPU, relay = relay's CPU, both during the "
+      "flood.\n\n");
   std::printf("%-6s %-10s %-6s %11s %13s %12s %12s %14s %9s %6s %6s %8s %8s\n", "N", "relay",
-              "state", "connect", "RSS/idle", "p50", "p99", "deliveries", "gaps", "disord",
-              "nofin", "gen", "relay");
+              "state", "connect", "RSS/idle", "p50", "p99", "deliveries", "gaps", "disord", "nofin",
+              "gen", "relay");
   std::fflush(stdout);
 
   struct Pair {
@@ -928,8 +949,9 @@ int main(int argc, char** argv) {
     pairs.push_back(pair);
   }
 
-  std::printf("\nRatios (tavelune / node-ws): deliveries want >= 1.4x, p99 <= 0.5x, connect "
-              "faster; targets apply at N = 1000 and 5000.\n");
+  std::printf(
+      "\nRatios (tavelune / node-ws): deliveries want >= 1.4x, p99 <= 0.5x, connect "
+      "faster; targets apply at N = 1000 and 5000.\n");
   std::printf("%-6s %-6s %12s %10s %10s %10s %14s\n", "N", "state", "deliveries", "p50", "p99",
               "connect", "RSS/idle");
   for (const auto& pair : pairs) {
@@ -940,10 +962,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < pair.ours.sizes.size(); ++i) {
       const auto& a = pair.ours.sizes[i];
       if (!pair.reference.connected || i >= pair.reference.sizes.size()) {
-        std::printf("%-6d %-6s  no node-ws figures (not measured, or it did not connect within "
-                    "%lld s)\n",
-                    pair.ours.clients, kib(a.size).c_str(),
-                    static_cast<long long>(kConnectTimeout.count()));
+        std::printf(
+            "%-6d %-6s  no node-ws figures (not measured, or it did not connect within "
+            "%lld s)\n",
+            pair.ours.clients, kib(a.size).c_str(),
+            static_cast<long long>(kConnectTimeout.count()));
         continue;
       }
       const auto& b = pair.reference.sizes[i];

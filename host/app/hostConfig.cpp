@@ -11,8 +11,8 @@ shell::PermissionTable hostPermissions() {
   main.window = "main";
   main.ownContentOnly = true;
   main.commands = shell::defaultCommandSet();
-  for (auto added : {shell::Command::WindowCreate, shell::Command::WindowFocus, shell::Command::WindowSetFullscreen,
-                     shell::Command::WindowShow}) {
+  for (auto added : {shell::Command::WindowCreate, shell::Command::WindowFocus,
+                     shell::Command::WindowSetFullscreen, shell::Command::WindowShow}) {
     main.commands.push_back(added);
   }
   return shell::PermissionTable{{main}};

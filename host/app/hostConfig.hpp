@@ -9,7 +9,8 @@
 namespace tavelune::host {
 
 inline constexpr const char* kProductName = "TaveluneLive";
-inline constexpr const char* kDescription = "TaveluneLive — présentation, projection scénique et streaming";
+inline constexpr const char* kDescription =
+    "TaveluneLive — présentation, projection scénique et streaming";
 inline constexpr const char* kBundleIdentifier = "fr.tavelune.live";
 inline constexpr const char* kLogPrefix = "[tavelunelive] ";
 /// The development build's content source (Vite's development server).

@@ -28,34 +28,56 @@ void reportLaunchFailure(const std::string& why) {
 
 std::string signalName(int sig) {
   switch (sig) {
-    case SIGHUP: return "SIGHUP";
-    case SIGINT: return "SIGINT";
-    case SIGQUIT: return "SIGQUIT";
-    case SIGILL: return "SIGILL";
-    case SIGTRAP: return "SIGTRAP";
-    case SIGABRT: return "SIGABRT";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGKILL: return "SIGKILL";
-    case SIGUSR1: return "SIGUSR1";
-    case SIGSEGV: return "SIGSEGV";
-    case SIGUSR2: return "SIGUSR2";
-    case SIGPIPE: return "SIGPIPE";
-    case SIGALRM: return "SIGALRM";
-    case SIGTERM: return "SIGTERM";
-    default: return "";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGINT:
+      return "SIGINT";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGILL:
+      return "SIGILL";
+    case SIGTRAP:
+      return "SIGTRAP";
+    case SIGABRT:
+      return "SIGABRT";
+    case SIGBUS:
+      return "SIGBUS";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGKILL:
+      return "SIGKILL";
+    case SIGUSR1:
+      return "SIGUSR1";
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGUSR2:
+      return "SIGUSR2";
+    case SIGPIPE:
+      return "SIGPIPE";
+    case SIGALRM:
+      return "SIGALRM";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "";
   }
 }
 
 }  // namespace
 
 std::vector<std::string> serverArguments(const fs::path& webFolder, const fs::path& dataFolder) {
-  return {"--port",   kServerPort, "--static", shell::lossyUtf8(webFolder.native()),
-          "--data",   shell::lossyUtf8(dataFolder.native()), "--exit-with-parent"};
+  return {"--port",
+          kServerPort,
+          "--static",
+          shell::lossyUtf8(webFolder.native()),
+          "--data",
+          shell::lossyUtf8(dataFolder.native()),
+          "--exit-with-parent"};
 }
 
 shell::Result<fs::path> webFolderFor(const fs::path& executableFolder) {
-  if (executableFolder.empty()) return shell::fail("cannot find the folder of the running executable");
+  if (executableFolder.empty())
+    return shell::fail("cannot find the folder of the running executable");
   auto resources = shell::resourcesFolderFor(executableFolder);
   if (!resources) return shell::fail(resources.error());
   return *resources / "web";
@@ -137,7 +159,8 @@ void handleRunEvent(shell::AppHandle& app, shell::RunEvent event) {
 }
 
 std::string describeExitStatus(const shell::ChildEvent& terminated) {
-  std::string text = terminated.exitCode ? "exit code " + std::to_string(*terminated.exitCode) : "no exit code";
+  std::string text =
+      terminated.exitCode ? "exit code " + std::to_string(*terminated.exitCode) : "no exit code";
   if (terminated.signal) {
     text += ", signal " + std::to_string(*terminated.signal);
     if (auto name = signalName(*terminated.signal); !name.empty()) text += " (" + name + ")";

@@ -34,7 +34,8 @@ shell::Result<std::filesystem::path> dataFolderFor(const std::string& bundleIden
 /// The set-up hook. Succeeds in every case: a failed step is reported and the app carries on.
 shell::Result<void> startLocalServer(shell::AppHandle& app);
 /// Consumes one child's events until the stream ends.
-void echoServerEvents(shell::ChildEventStream& events, std::FILE* out = stdout, std::FILE* err = stderr);
+void echoServerEvents(shell::ChildEventStream& events, std::FILE* out = stdout,
+                      std::FILE* err = stderr);
 /// Kills the server at the exit event; the kill's outcome is ignored.
 void stopLocalServer(shell::AppHandle& app);
 /// The run-event handler: acts on the exit event only.

@@ -27,7 +27,14 @@ enum class RunEvent {
 };
 
 struct WindowEvent {
-  enum class Kind { Created, PageTitleChanged, LoadFinished, LoadFailed, WebProcessEnded, Destroyed };
+  enum class Kind {
+    Created,
+    PageTitleChanged,
+    LoadFinished,
+    LoadFailed,
+    WebProcessEnded,
+    Destroyed
+  };
   Kind kind = Kind::Created;
   std::string label;
   std::string text;  // the title, the address loaded, or the error

@@ -35,7 +35,8 @@ Result<std::vector<std::uint8_t>> decodeAsset(const Asset& asset) {
   std::vector<std::uint8_t> out(asset.size);
   std::size_t decodedSize = out.size();
   if (asset.size == 0) return out;
-  const auto status = BrotliDecoderDecompress(asset.brotliSize, asset.brotli, &decodedSize, out.data());
+  const auto status =
+      BrotliDecoderDecompress(asset.brotliSize, asset.brotli, &decodedSize, out.data());
   if (status != BROTLI_DECODER_RESULT_SUCCESS || decodedSize != asset.size) {
     return fail("embedded file " + std::string(asset.path) + " is damaged");
   }

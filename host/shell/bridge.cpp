@@ -19,9 +19,9 @@ BridgeReply nothing() { return {true, "null"}; }
 BridgeReply fromResult(const Result<void>& r) { return r ? nothing() : refused(r.error()); }
 
 json::object describe(const WindowInfo& w) {
-  return {{"label", w.label},           {"title", w.title},         {"visible", w.visible},
-          {"focused", w.focused},       {"fullscreen", w.fullscreen}, {"maximized", w.maximized},
-          {"minimized", w.minimized},   {"decorated", w.decorated}};
+  return {{"label", w.label},         {"title", w.title},           {"visible", w.visible},
+          {"focused", w.focused},     {"fullscreen", w.fullscreen}, {"maximized", w.maximized},
+          {"minimized", w.minimized}, {"decorated", w.decorated}};
 }
 
 /// The arguments of one command: typed look-ups with the error a page sees.
@@ -41,25 +41,31 @@ class Args {
 
   Result<std::string> string(std::string_view key, std::size_t maxLength) const {
     const auto* v = o_.if_contains(key);
-    if (v == nullptr || !v->is_string()) return fail("\"" + std::string(key) + "\" must be a string");
+    if (v == nullptr || !v->is_string())
+      return fail("\"" + std::string(key) + "\" must be a string");
     if (v->as_string().size() > maxLength) return fail("\"" + std::string(key) + "\" is too long");
     return std::string(v->as_string());
   }
   Result<bool> boolean(std::string_view key) const {
     const auto* v = o_.if_contains(key);
-    if (v == nullptr || !v->is_bool()) return fail("\"" + std::string(key) + "\" must be true or false");
+    if (v == nullptr || !v->is_bool())
+      return fail("\"" + std::string(key) + "\" must be true or false");
     return v->as_bool();
   }
   Result<int> integer(std::string_view key, int low, int high) const {
     const auto* v = o_.if_contains(key);
     double n = 0;
-    if (v != nullptr && v->is_int64()) n = static_cast<double>(v->as_int64());
-    else if (v != nullptr && v->is_uint64()) n = static_cast<double>(v->as_uint64());
-    else if (v != nullptr && v->is_double()) n = v->as_double();
-    else return fail("\"" + std::string(key) + "\" must be a number");
+    if (v != nullptr && v->is_int64())
+      n = static_cast<double>(v->as_int64());
+    else if (v != nullptr && v->is_uint64())
+      n = static_cast<double>(v->as_uint64());
+    else if (v != nullptr && v->is_double())
+      n = v->as_double();
+    else
+      return fail("\"" + std::string(key) + "\" must be a number");
     if (!std::isfinite(n) || n != std::floor(n) || n < low || n > high) {
-      return fail("\"" + std::string(key) + "\" must be a whole number from " + std::to_string(low) + " to " +
-                  std::to_string(high));
+      return fail("\"" + std::string(key) + "\" must be a whole number from " +
+                  std::to_string(low) + " to " + std::to_string(high));
     }
     return static_cast<int>(n);
   }
@@ -76,14 +82,18 @@ std::optional<WindowInfo> findWindow(WindowOps& windows, const std::string& labe
 }
 
 Result<WindowSpec> windowSpec(const Args& args, WindowOps& windows) {
-  if (auto r = args.only({"label", "url", "title", "width", "height", "decorations", "backgroundColor"}); !r) {
+  if (auto r =
+          args.only({"label", "url", "title", "width", "height", "decorations", "backgroundColor"});
+      !r) {
     return fail(r.error());
   }
   WindowSpec spec;
   auto label = args.string("label", Bridge::kMaxLabelLength);
   if (!label) return fail(label.error());
-  if (!validWindowLabel(*label)) return fail("\"label\" may hold only letters, digits, \"-\", \"_\", \":\" and \"/\"");
-  if (findWindow(windows, *label)) return fail("a window labelled \"" + *label + "\" already exists");
+  if (!validWindowLabel(*label))
+    return fail("\"label\" may hold only letters, digits, \"-\", \"_\", \":\" and \"/\"");
+  if (findWindow(windows, *label))
+    return fail("a window labelled \"" + *label + "\" already exists");
   spec.label = *label;
 
   auto url = args.string("url", 8192);
@@ -91,7 +101,8 @@ Result<WindowSpec> windowSpec(const Args& args, WindowOps& windows) {
   const auto parts = parseUrl(*url);
   if (!parts || parts->host.empty() ||
       (parts->scheme != "http" && parts->scheme != "https" && parts->scheme != kAssetScheme)) {
-    return fail("\"url\" must be an absolute http, https or " + std::string(kAssetScheme) + " address");
+    return fail("\"url\" must be an absolute http, https or " + std::string(kAssetScheme) +
+                " address");
   }
   spec.url = *url;
 
@@ -161,7 +172,8 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
   const auto& m = parsed.as_object();
 
   const auto* token = m.if_contains("token");
-  if (caller.token.empty() || token == nullptr || !token->is_string() || token->as_string() != caller.token) {
+  if (caller.token.empty() || token == nullptr || !token->is_string() ||
+      token->as_string() != caller.token) {
     return refused("messages are accepted only from the window's own top-level page");
   }
   const auto* name = m.if_contains("command");
@@ -169,13 +181,16 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
   const auto command = commandByName(std::string_view(name->as_string()));
   if (!command) return refused("unknown command \"" + std::string(name->as_string()) + "\"");
 
-  if (auto allowed = config_.permissions.check(caller.window, isOwnContent(caller.pageUrl), *command); !allowed) {
+  if (auto allowed =
+          config_.permissions.check(caller.window, isOwnContent(caller.pageUrl), *command);
+      !allowed) {
     return refused(allowed.error());
   }
 
   static const json::object kNoArgs;
   const json::value* rawArgs = m.if_contains("args");
-  if (rawArgs != nullptr && !rawArgs->is_object() && !rawArgs->is_null()) return refused("\"args\" must be an object");
+  if (rawArgs != nullptr && !rawArgs->is_object() && !rawArgs->is_null())
+    return refused("\"args\" must be an object");
   const Args args(rawArgs != nullptr && rawArgs->is_object() ? rawArgs->as_object() : kNoArgs);
 
   // Most commands act on one window: the one named by "label", or the caller's.
@@ -217,7 +232,9 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
         return value(json::object{{"width", w.innerSize.width}, {"height", w.innerSize.height}});
       });
     case WindowOuterPosition:
-      return withTarget([](const WindowInfo& w) { return value(json::object{{"x", w.x}, {"y", w.y}}); });
+      return withTarget([](const WindowInfo& w) {
+        return value(json::object{{"x", w.x}, {"y", w.y}});
+      });
     case WindowIsFullscreen:
       return withTarget([](const WindowInfo& w) { return value(json::value(w.fullscreen)); });
     case WindowIsMaximized:
@@ -246,7 +263,8 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
       if (auto r = check({"label", "fullscreen"}); !r) return refused(r.error());
       auto on = args.boolean("fullscreen");
       if (!on) return refused(on.error());
-      return withTarget([&](const WindowInfo& w) { return fromResult(windows_.setFullscreen(w.label, *on)); });
+      return withTarget(
+          [&](const WindowInfo& w) { return fromResult(windows_.setFullscreen(w.label, *on)); });
     }
     case WindowShow:
       if (auto r = check({"label"}); !r) return refused(r.error());
@@ -256,27 +274,33 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
     case WindowHide:
       return withTarget([&](const WindowInfo& w) { return fromResult(windows_.hide(w.label)); });
     case WindowMinimize:
-      return withTarget([&](const WindowInfo& w) { return fromResult(windows_.minimize(w.label)); });
+      return withTarget(
+          [&](const WindowInfo& w) { return fromResult(windows_.minimize(w.label)); });
     case WindowMaximize:
-      return withTarget([&](const WindowInfo& w) { return fromResult(windows_.maximize(w.label)); });
+      return withTarget(
+          [&](const WindowInfo& w) { return fromResult(windows_.maximize(w.label)); });
     case WindowSetTitle: {
       auto title = args.string("title", kMaxTitleLength);
       if (!title) return refused(title.error());
-      return withTarget([&](const WindowInfo& w) { return fromResult(windows_.setTitle(w.label, *title)); });
+      return withTarget(
+          [&](const WindowInfo& w) { return fromResult(windows_.setTitle(w.label, *title)); });
     }
     case WindowSetSize: {
       auto width = args.integer("width", 1, kMaxWindowSide);
       auto height = args.integer("height", 1, kMaxWindowSide);
       if (!width) return refused(width.error());
       if (!height) return refused(height.error());
-      return withTarget([&](const WindowInfo& w) { return fromResult(windows_.setSize(w.label, {*width, *height})); });
+      return withTarget([&](const WindowInfo& w) {
+        return fromResult(windows_.setSize(w.label, {*width, *height}));
+      });
     }
     case WindowSetPosition: {
       auto x = args.integer("x", -kMaxWindowSide, kMaxWindowSide);
       auto y = args.integer("y", -kMaxWindowSide, kMaxWindowSide);
       if (!x) return refused(x.error());
       if (!y) return refused(y.error());
-      return withTarget([&](const WindowInfo& w) { return fromResult(windows_.setPosition(w.label, *x, *y)); });
+      return withTarget(
+          [&](const WindowInfo& w) { return fromResult(windows_.setPosition(w.label, *x, *y)); });
     }
     case ProcessOpen:
     case ProcessExecute:

@@ -25,7 +25,7 @@ struct BridgeReply {
 class Bridge {
  public:
   static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
-  static constexpr int kMaxWindowSide = 16384;   // logical pixels
+  static constexpr int kMaxWindowSide = 16384;  // logical pixels
   static constexpr std::size_t kMaxLabelLength = 64;
   static constexpr std::size_t kMaxTitleLength = 1024;
 

@@ -30,8 +30,8 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 std::string literalSafe(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' ||
-        c == '_' || c == '+') {
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+        c == '-' || c == '_' || c == '+') {
       out.push_back(c);
     }
   }

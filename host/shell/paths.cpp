@@ -42,7 +42,8 @@ Result<fs::path> executablePath() {
   std::uint32_t size = 0;
   _NSGetExecutablePath(nullptr, &size);
   std::string raw(size, '\0');
-  if (_NSGetExecutablePath(raw.data(), &size) != 0) return fail("cannot find the running executable");
+  if (_NSGetExecutablePath(raw.data(), &size) != 0)
+    return fail("cannot find the running executable");
   fs::path exe = fs::canonical(fs::path(raw.c_str()), ec);
 #else
   fs::path exe = fs::canonical("/proc/self/exe", ec);
@@ -55,7 +56,8 @@ Result<fs::path> resourcesFolderFor(const fs::path& executableFolder) {
   std::error_code ec;
   const fs::path candidate = executableFolder / ".." / "Resources";
   fs::path resources = fs::canonical(candidate, ec);
-  if (ec) return fail("cannot resolve the resources folder " + candidate.string() + ": " + ec.message());
+  if (ec)
+    return fail("cannot resolve the resources folder " + candidate.string() + ": " + ec.message());
   return resources;
 }
 
@@ -70,7 +72,8 @@ Result<fs::path> userDataFolderFrom(const std::optional<std::string>& xdgDataHom
   if (xdgDataHome && !xdgDataHome->empty() && fs::path(*xdgDataHome).is_absolute()) {
     return fs::path(*xdgDataHome);
   }
-  if (!home || home->empty()) return fail("cannot resolve the application data folder: no home folder");
+  if (!home || home->empty())
+    return fail("cannot resolve the application data folder: no home folder");
   return fs::path(*home) / ".local" / "share";
 #endif
 }

@@ -77,7 +77,8 @@ std::vector<Command> defaultCommandSet() {
   return set;
 }
 
-Result<void> PermissionTable::check(std::string_view window, bool ownContent, Command command) const {
+Result<void> PermissionTable::check(std::string_view window, bool ownContent,
+                                    Command command) const {
   const auto& info = commandInfo(command);
   if (info.kind == CommandKind::Process) {
     return fail(std::string(info.name) + " is not available to pages");
@@ -98,8 +99,8 @@ std::string PermissionTable::validate() const {
     if (!seen.insert(grant.window).second) return "window \"" + grant.window + "\" has two grants";
     for (auto command : grant.commands) {
       if (commandInfo(command).kind == CommandKind::Process) {
-        return "window \"" + grant.window + "\" is granted " + std::string(commandInfo(command).name) +
-               ", a process command";
+        return "window \"" + grant.window + "\" is granted " +
+               std::string(commandInfo(command).name) + ", a process command";
       }
     }
   }

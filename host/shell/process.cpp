@@ -16,7 +16,9 @@ std::optional<ChildEvent> ChildEventStream::next() {
 void ChildEventStream::push(ChildEvent event, bool mayBlock) {
   std::unique_lock lock(mutex_);
   if (mayBlock) {
-    changed_.wait(lock, [&] { return (queue_.size() < kCapacity && queuedBytes_ < kCapacityBytes) || closed_; });
+    changed_.wait(lock, [&] {
+      return (queue_.size() < kCapacity && queuedBytes_ < kCapacityBytes) || closed_;
+    });
   }
   if (closed_) return;
   queuedBytes_ += event.text.size();

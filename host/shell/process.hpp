@@ -35,7 +35,7 @@ struct ChildEvent {
 /// block waits for the consumer (the child's pipe then fills and the child waits too).
 class ChildEventStream {
  public:
-  static constexpr std::size_t kCapacity = 4096;                // events
+  static constexpr std::size_t kCapacity = 4096;                  // events
   static constexpr std::size_t kCapacityBytes = 4 * 1024 * 1024;  // bytes of text
 
   /// Blocks until an event or the end of the stream (nullopt).
@@ -70,7 +70,8 @@ class Launcher {
   virtual ~Launcher() = default;
   /// The executable `name` in the folder of the running host executable.
   virtual Result<std::filesystem::path> sidecar(const std::string& name) = 0;
-  virtual Result<Spawned> spawn(const std::filesystem::path& program, const std::vector<std::string>& args) = 0;
+  virtual Result<Spawned> spawn(const std::filesystem::path& program,
+                                const std::vector<std::string>& args) = 0;
 };
 
 }  // namespace tavelune::shell

@@ -15,7 +15,8 @@ std::string lower(std::string_view s) {
 
 bool schemeChar(char c, bool first) {
   if (std::isalpha(static_cast<unsigned char>(c))) return true;
-  return !first && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
+  return !first &&
+         (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ std::optional<UrlParts> parseUrl(std::string_view url) {
   std::string_view rest = url.substr(sep + 3);
   const auto authorityEnd = rest.find_first_of("/?#");
   std::string_view authority = rest.substr(0, authorityEnd);
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
   std::string_view host = authority;
   if (!authority.empty() && authority.front() == '[') {
     const auto close = authority.find(']');
@@ -45,7 +47,8 @@ std::optional<UrlParts> parseUrl(std::string_view url) {
     host = authority.substr(0, colon);
     parts.port = std::string(authority.substr(colon + 1));
   }
-  if (!std::all_of(parts.port.begin(), parts.port.end(), [](unsigned char c) { return std::isdigit(c); })) {
+  if (!std::all_of(parts.port.begin(), parts.port.end(),
+                   [](unsigned char c) { return std::isdigit(c); })) {
     return std::nullopt;
   }
   parts.host = lower(host);

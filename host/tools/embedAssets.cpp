@@ -40,18 +40,22 @@ std::string extensionOf(const std::string& path) {
   const auto dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
   std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;
 }
 
 std::string mimeOf(const std::string& ext) {
   static const std::pair<const char*, const char*> kTypes[] = {
-      {"html", "text/html"},          {"js", "text/javascript"},   {"mjs", "text/javascript"},
-      {"css", "text/css"},            {"json", "application/json"}, {"webmanifest", "application/manifest+json"},
-      {"svg", "image/svg+xml"},       {"png", "image/png"},         {"jpg", "image/jpeg"},
-      {"jpeg", "image/jpeg"},         {"webp", "image/webp"},       {"ico", "image/x-icon"},
-      {"woff2", "font/woff2"},        {"woff", "font/woff"},        {"ttf", "font/ttf"},
-      {"txt", "text/plain"},          {"map", "application/json"},  {"wasm", "application/wasm"},
+      {"html", "text/html"},        {"js", "text/javascript"},
+      {"mjs", "text/javascript"},   {"css", "text/css"},
+      {"json", "application/json"}, {"webmanifest", "application/manifest+json"},
+      {"svg", "image/svg+xml"},     {"png", "image/png"},
+      {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},
+      {"webp", "image/webp"},       {"ico", "image/x-icon"},
+      {"woff2", "font/woff2"},      {"woff", "font/woff"},
+      {"ttf", "font/ttf"},          {"txt", "text/plain"},
+      {"map", "application/json"},  {"wasm", "application/wasm"},
   };
   for (const auto& [e, type] : kTypes) {
     if (ext == e) return type;
@@ -63,7 +67,8 @@ bool isScript(const std::string& ext) { return ext == "js" || ext == "mjs"; }
 
 BrotliEncoderMode modeOf(const std::string& mime) {
   if (mime.starts_with("font/")) return BROTLI_MODE_FONT;
-  if (mime.starts_with("text/") || mime.find("json") != std::string::npos || mime == "image/svg+xml") {
+  if (mime.starts_with("text/") || mime.find("json") != std::string::npos ||
+      mime == "image/svg+xml") {
     return BROTLI_MODE_TEXT;
   }
   return BROTLI_MODE_GENERIC;
@@ -73,8 +78,8 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& data, Brotli
   std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
   if (size == 0) size = 16;
   std::vector<std::uint8_t> out(size);
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, mode, data.size(), data.data(), &size,
-                             out.data())) {
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, mode, data.size(),
+                             data.data(), &size, out.data())) {
     throw std::runtime_error("brotli compression failed");
   }
   out.resize(size);
@@ -88,7 +93,8 @@ std::string cspSourceOf(const std::vector<std::uint8_t>& data) {
     throw std::runtime_error("SHA-256 failed");
   }
   std::string base64(4 * ((length + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()), digest, static_cast<int>(length));
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()), digest,
+                                      static_cast<int>(length));
   base64.resize(static_cast<std::size_t>(written));
   return "'sha256-" + base64 + "'";
 }
@@ -107,7 +113,8 @@ std::string literal(const std::string& text) {
   return out + "\"";
 }
 
-void writeBytes(std::ostream& out, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+void writeBytes(std::ostream& out, const std::string& name,
+                const std::vector<std::uint8_t>& bytes) {
   out << "alignas(16) const std::uint8_t " << name << "[] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i % 24 == 0) out << "\n   ";
@@ -127,10 +134,14 @@ int main(int argc, char** argv) {
   fs::path outFile, webDir, iconFile;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--out") outFile = argv[i + 1];
-    else if (flag == "--web") webDir = argv[i + 1];
-    else if (flag == "--icon") iconFile = argv[i + 1];
-    else return usage();
+    if (flag == "--out")
+      outFile = argv[i + 1];
+    else if (flag == "--web")
+      webDir = argv[i + 1];
+    else if (flag == "--icon")
+      iconFile = argv[i + 1];
+    else
+      return usage();
   }
   if (outFile.empty() || argc % 2 == 0) return usage();
 
@@ -154,14 +165,17 @@ int main(int argc, char** argv) {
         entries.push_back(std::move(entry));
       }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.path < b.path; });
 
     std::ostringstream out;
-    out << "// Generated by tavelune-embed-assets" << (webDir.empty() ? " with no web client" : " from " + webDir.string())
+    out << "// Generated by tavelune-embed-assets"
+        << (webDir.empty() ? " with no web client" : " from " + webDir.string())
         << ": do not edit.\n";
     out << "#include <cstdint>\n#include <span>\n\n#include \"app/hostConfig.hpp\"\n\n";
     out << "namespace tavelune::host {\nnamespace {\n\n";
-    for (std::size_t i = 0; i < entries.size(); ++i) writeBytes(out, "kFile" + std::to_string(i), entries[i].compressed);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      writeBytes(out, "kFile" + std::to_string(i), entries[i].compressed);
     std::vector<std::uint8_t> icon;
     if (!iconFile.empty()) icon = readFile(iconFile);
     if (!icon.empty()) writeBytes(out, "kIcon", icon);
@@ -169,8 +183,8 @@ int main(int argc, char** argv) {
       out << "\nconst shell::Asset kAssets[] = {\n";
       for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
-        out << "    {" << literal(e.path) << ", " << literal(e.mime) << ", kFile" << i << ", sizeof kFile" << i << ", "
-            << e.size << "u, " << literal(e.cspSource) << "},\n";
+        out << "    {" << literal(e.path) << ", " << literal(e.mime) << ", kFile" << i
+            << ", sizeof kFile" << i << ", " << e.size << "u, " << literal(e.cspSource) << "},\n";
       }
       out << "};\n";
     }
@@ -183,8 +197,8 @@ int main(int argc, char** argv) {
 
     if (outFile.has_parent_path()) fs::create_directories(outFile.parent_path());
     std::ofstream(outFile, std::ios::binary) << out.str();
-    std::cout << "embedded " << entries.size() << " files: " << rawTotal / 1024 << " KiB, " << packedTotal / 1024
-              << " KiB with brotli\n";
+    std::cout << "embedded " << entries.size() << " files: " << rawTotal / 1024 << " KiB, "
+              << packedTotal / 1024 << " KiB with brotli\n";
   } catch (const std::exception& e) {
     std::cerr << "tavelune-embed-assets: " << e.what() << "\n";
     return 1;

@@ -48,8 +48,9 @@ void put32be(std::vector<std::uint8_t>& out, std::size_t v) {
 }
 
 void write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   std::printf("wrote %s (%zu bytes)\n", file.c_str(), bytes.size());
 }
 
@@ -77,9 +78,10 @@ std::vector<std::uint8_t> ico(const fs::path& svg, const std::vector<int>& sides
   return out;
 }
 
-/// ICNS with PNG entries: ic07 128, ic08 256, ic09 512, ic10 1024 (512@2x), ic11 32 (16@2x), ic12 64 (32@2x).
+/// ICNS with PNG entries: ic07 128, ic08 256, ic09 512, ic10 1024 (512@2x), ic11 32 (16@2x), ic12
+/// 64 (32@2x).
 std::vector<std::uint8_t> icns(const fs::path& svg) {
-  const std::pair<const char*, int> kinds[] = {{"ic11", 32}, {"ic12", 64},  {"ic07", 128},
+  const std::pair<const char*, int> kinds[] = {{"ic11", 32},  {"ic12", 64},  {"ic07", 128},
                                                {"ic08", 256}, {"ic09", 512}, {"ic10", 1024}};
   std::vector<std::uint8_t> body;
   for (const auto& [type, side] : kinds) {

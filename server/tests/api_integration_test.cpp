@@ -32,9 +32,8 @@ TEST_F(Api, ControlRequestsReachTheControlRoomAsCommands) {
       {"/api/timer/stop", R"({"type":"timer","action":"stop"})"},
   };
   for (const auto& [path, expected] : cases) {
-    const std::string body = std::string(path) == "/api/bible/show"
-                                 ? R"({"reference":"Jn 3:16","version":"LSG"})"
-                                 : "";
+    const std::string body =
+        std::string(path) == "/api/bible/show" ? R"({"reference":"Jn 3:16","version":"LSG"})" : "";
     const auto answer = post(path, body, {{"content-type", "application/json"}});
     EXPECT_EQ(answer.status, 200u) << path;
     EXPECT_EQ(json::parse(answer.body).at("handledBy"), "control") << path;
@@ -65,7 +64,8 @@ TEST_F(Api, WithoutAControlRoomSimpleRequestsActAndOthersAreRefused) {
 }
 
 TEST_F(Api, OversizedJsonBodiesAreRefused) {
-  const auto answer = post("/api/stage/message", "{\"message\":\"" + std::string(200'000, 'x') + "\"}");
+  const auto answer =
+      post("/api/stage/message", "{\"message\":\"" + std::string(200'000, 'x') + "\"}");
   EXPECT_EQ(answer.status, 413u);
   EXPECT_EQ(get("/api/info").status, 200u);
 }

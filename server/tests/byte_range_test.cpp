@@ -27,20 +27,16 @@ TEST_P(ByteRanges, OfAThousandBytes) {
 using K = ByteRange::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Table, ByteRanges,
-    ::testing::Values(RangeCase{"bytes=0-99", K::part, 0, 99},
-                      RangeCase{"bytes=0-", K::part, 0, 999},  // what video elements ask first
-                      RangeCase{"bytes=500-", K::part, 500, 999},
-                      RangeCase{"bytes=900-5000", K::part, 900, 999},
-                      RangeCase{"bytes=-100", K::part, 900, 999},
-                      RangeCase{"bytes=-5000", K::part, 0, 999},
-                      RangeCase{"bytes=999-999", K::part, 999, 999},
-                      RangeCase{"bytes=1000-", K::unsatisfiable, 0, 0},
-                      RangeCase{"bytes=-0", K::unsatisfiable, 0, 0},
-                      RangeCase{"bytes=5-1", K::whole, 0, 0},
-                      RangeCase{"bytes=0-1,5-6", K::whole, 0, 0},
-                      RangeCase{"items=0-1", K::whole, 0, 0},
-                      RangeCase{"bytes=x-1", K::whole, 0, 0},
-                      RangeCase{"", K::whole, 0, 0}));
+    ::testing::Values(
+        RangeCase{"bytes=0-99", K::part, 0, 99},
+        RangeCase{"bytes=0-", K::part, 0, 999},  // what video elements ask first
+        RangeCase{"bytes=500-", K::part, 500, 999}, RangeCase{"bytes=900-5000", K::part, 900, 999},
+        RangeCase{"bytes=-100", K::part, 900, 999}, RangeCase{"bytes=-5000", K::part, 0, 999},
+        RangeCase{"bytes=999-999", K::part, 999, 999},
+        RangeCase{"bytes=1000-", K::unsatisfiable, 0, 0},
+        RangeCase{"bytes=-0", K::unsatisfiable, 0, 0}, RangeCase{"bytes=5-1", K::whole, 0, 0},
+        RangeCase{"bytes=0-1,5-6", K::whole, 0, 0}, RangeCase{"items=0-1", K::whole, 0, 0},
+        RangeCase{"bytes=x-1", K::whole, 0, 0}, RangeCase{"", K::whole, 0, 0}));
 
 }  // namespace
 }  // namespace tavelune::http

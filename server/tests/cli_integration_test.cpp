@@ -35,8 +35,8 @@ TEST(CommandLineBinary, AMissingStaticFolderIsAClearStartUpError) {
 
 TEST(CommandLineBinary, APortInUseIsReportedWithANonZeroExit) {
   ServerProcess first({});
-  const auto result = run_server_binary(
-      {"--port", std::to_string(first.port()), "--bind", "127.0.0.1"});
+  const auto result =
+      run_server_binary({"--port", std::to_string(first.port()), "--bind", "127.0.0.1"});
   ASSERT_TRUE(result.status.exited);
   EXPECT_NE(result.status.code, 0);
   EXPECT_NE(result.err.find("in use"), std::string::npos) << result.err;
@@ -47,8 +47,8 @@ TEST(CommandLineBinary, TheStartUpLineNamesThePickedPort) {
   ServerProcess server({});
   EXPECT_NE(server.port(), 0);
   EXPECT_EQ(server.startup_line(), "tavelunelive-server listening on port " +
-                                       std::to_string(server.port()) + ": http://127.0.0.1:" +
-                                       std::to_string(server.port()) + "/");
+                                       std::to_string(server.port()) +
+                                       ": http://127.0.0.1:" + std::to_string(server.port()) + "/");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@ namespace tavelune::app {
 namespace {
 
 TEST(CommandLine, TheHostsSevenArguments) {
-  const auto parsed = parse_command_line(
-      {"--port", "8080", "--static", "/r/web", "--data", "/d/fr.tavelune.live", "--exit-with-parent"});
+  const auto parsed = parse_command_line({"--port", "8080", "--static", "/r/web", "--data",
+                                          "/d/fr.tavelune.live", "--exit-with-parent"});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const auto& options = std::get<Options>(parsed);
   EXPECT_EQ(options.port, 8080);
@@ -45,20 +45,19 @@ TEST_P(BadArguments, AreUsageErrors) {
       << std::get<UsageError>(parsed).message;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadArguments,
-    ::testing::Values(BadCase{{"--verbose"}, "unknown argument"},
-                      BadCase{{"8080"}, "unknown argument"},
-                      BadCase{{"--port"}, "needs a value"},
-                      BadCase{{"--port", "http"}, "not a port"},
-                      BadCase{{"--port", "65536"}, "not a port"},
-                      BadCase{{"--port", "-1"}, "not a port"},
-                      BadCase{{"--bind", "localhost:80"}, "not an IP address"},
-                      BadCase{{"--static", ""}, "needs a folder"},
-                      BadCase{{"--max-upload", "0"}, "not a size"},
-                      BadCase{{"--max-upload", "12T"}, "not a size"},
-                      BadCase{{"--threads", "0"}, "not a thread count"},
-                      BadCase{{"--exit-with-parent=yes"}, "takes no value"}));
+INSTANTIATE_TEST_SUITE_P(Table, BadArguments,
+                         ::testing::Values(BadCase{{"--verbose"}, "unknown argument"},
+                                           BadCase{{"8080"}, "unknown argument"},
+                                           BadCase{{"--port"}, "needs a value"},
+                                           BadCase{{"--port", "http"}, "not a port"},
+                                           BadCase{{"--port", "65536"}, "not a port"},
+                                           BadCase{{"--port", "-1"}, "not a port"},
+                                           BadCase{{"--bind", "localhost:80"}, "not an IP address"},
+                                           BadCase{{"--static", ""}, "needs a folder"},
+                                           BadCase{{"--max-upload", "0"}, "not a size"},
+                                           BadCase{{"--max-upload", "12T"}, "not a size"},
+                                           BadCase{{"--threads", "0"}, "not a thread count"},
+                                           BadCase{{"--exit-with-parent=yes"}, "takes no value"}));
 
 TEST(CommandLine, ByteSizes) {
   EXPECT_EQ(parse_byte_size("1"), 1u);

@@ -47,26 +47,32 @@ TEST_F(Files, HostileRequestsNeverLeaveTheFolder) {
   write_file(data_.path() / "secret.txt", "secret");
   std::filesystem::create_symlink(data_.path() / "secret.txt", web_.path() / "leak.txt");
   const std::pair<const char*, unsigned> cases[] = {
-      {"/../secret.txt", 400},       {"/%2e%2e/secret.txt", 400},
-      {"/assets/%2E%2E/%2e%2e/secret.txt", 400}, {"/%2e%2e%2fsecret.txt", 400},
-      {"/index.html%00.png", 400},   {"/..%5csecret.txt", 400},
-      {"//etc/passwd", 400},         {"/%zz", 400},
+      {"/../secret.txt", 400},
+      {"/%2e%2e/secret.txt", 400},
+      {"/assets/%2E%2E/%2e%2e/secret.txt", 400},
+      {"/%2e%2e%2fsecret.txt", 400},
+      {"/index.html%00.png", 400},
+      {"/..%5csecret.txt", 400},
+      {"//etc/passwd", 400},
+      {"/%zz", 400},
       {"/leak.txt", 404},
   };
   for (const auto& [target, status] : cases) {
-    const auto answer = http_raw(port(), std::string("GET ") + target +
-                                             " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const auto answer = http_raw(
+        port(), std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(answer.status, status) << target;
     EXPECT_EQ(answer.body.find("secret"), std::string::npos) << target;
   }
   // An absolute-form target does not escape either.
-  const auto absolute = http_raw(port(), "GET /etc/passwd HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const auto absolute =
+      http_raw(port(), "GET /etc/passwd HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(absolute.body.find("root:"), std::string::npos);
 }
 
 TEST_F(Files, KeepAliveServesSeveralRequestsOnOneConnection) {
   const std::string two =
-      "GET /sw.js HTTP/1.1\r\nHost: x\r\n\r\nGET /sw.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+      "GET /sw.js HTTP/1.1\r\nHost: x\r\n\r\nGET /sw.js HTTP/1.1\r\nHost: x\r\nConnection: "
+      "close\r\n\r\n";
   const auto first = http_raw(port(), two);
   EXPECT_EQ(first.status, 200u);
   EXPECT_EQ(first.body, "self.skipWaiting();");

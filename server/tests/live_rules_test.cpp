@@ -86,7 +86,8 @@ TEST(LiveRules, StageMessageKeepsTheFirst280CodePointsAndTheTimer) {
   apply_without_control(state, command, 1001);
   const auto& message = state["stage"].as_object()["message"].as_string();
   EXPECT_EQ(message.size(), 280u * 4);
-  EXPECT_EQ(state["stage"].as_object()["timer"], J(R"({"running":true,"startedAt":5,"elapsedMs":7})"));
+  EXPECT_EQ(state["stage"].as_object()["timer"],
+            J(R"({"running":true,"startedAt":5,"elapsedMs":7})"));
   EXPECT_EQ(first_chars("héllo", 2), "hé");
   EXPECT_EQ(first_chars("abc", 280), "abc");
 }
@@ -139,10 +140,10 @@ TEST(LiveRules, OnlyTheFiveSimpleCommandsAct) {
 }
 
 TEST(LiveRules, ToJsonRoundTrips) {
-  for (const char* text :
-       {R"({"type":"goto","index":4})", R"({"type":"logo","on":false})", R"({"type":"blackout"})",
-        R"({"type":"timer","action":"reset"})", R"({"type":"bible","reference":"Ps 23","version":"LSG"})",
-        R"({"type":"stageMessage","message":"Plus que 5 min"})"}) {
+  for (const char* text : {R"({"type":"goto","index":4})", R"({"type":"logo","on":false})",
+                           R"({"type":"blackout"})", R"({"type":"timer","action":"reset"})",
+                           R"({"type":"bible","reference":"Ps 23","version":"LSG"})",
+                           R"({"type":"stageMessage","message":"Plus que 5 min"})"}) {
     EXPECT_EQ(json::value(to_json(*parse_command(J(text)))), J(text));
   }
 }

@@ -39,8 +39,8 @@ class Media : public ServerTest {
 
 TEST_F(Media, EachAcceptedTypeIsStoredAndServedBack) {
   const std::pair<const char*, const char*> types[] = {
-      {"image/png", ".png"},  {"image/jpeg", ".jpg"}, {"image/webp", ".webp"},
-      {"image/gif", ".gif"},  {"video/mp4", ".mp4"},  {"video/webm", ".webm"},
+      {"image/png", ".png"},      {"image/jpeg", ".jpg"}, {"image/webp", ".webp"},
+      {"image/gif", ".gif"},      {"video/mp4", ".mp4"},  {"video/webm", ".webm"},
       {"video/quicktime", ".mov"}};
   unsigned seed = 0;
   for (const auto& [type, extension] : types) {
@@ -67,7 +67,8 @@ TEST_F(Media, RefusedTypesAre415AndLeaveNothing) {
 
 TEST_F(Media, BodiesOverTheLimitAre413AndLeaveNothing) {
   // Announced by Content-Length: refused before the body is read.
-  const auto announced = post("/api/media", bytes_of(1024 * 1024 + 1, 1), {{"content-type", "video/mp4"}});
+  const auto announced =
+      post("/api/media", bytes_of(1024 * 1024 + 1, 1), {{"content-type", "video/mp4"}});
   EXPECT_EQ(announced.status, 413u);
   // Chunked, so only counting tells: refused once the limit is crossed.
   std::string chunked =
@@ -88,7 +89,8 @@ TEST_F(Media, ABrokenUploadLeavesNothingBehind) {
     boost::asio::ip::tcp::socket socket(ioc);
     socket.connect({boost::asio::ip::make_address("127.0.0.1"), port()});
     const std::string head =
-        "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\nContent-Length: 500000\r\n\r\n";
+        "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\nContent-Length: "
+        "500000\r\n\r\n";
     boost::asio::write(socket, boost::asio::buffer(head + bytes_of(100'000, 4)));
   }  // the connection drops mid-body
   // The server notices the end of the connection and removes the partial file.
@@ -127,18 +129,19 @@ TEST_F(Media, RangesLetVideosSeek) {
 }
 
 TEST_F(Media, CrossOriginPreflightsAreAccepted) {
-  const auto preflight = http_request(
-      port(), bhttp::verb::options, "/api/media", {},
-      {{"origin", "tavelune://localhost"}, {"access-control-request-method", "POST"},
-       {"access-control-request-headers", "content-type"}});
+  const auto preflight = http_request(port(), bhttp::verb::options, "/api/media", {},
+                                      {{"origin", "tavelune://localhost"},
+                                       {"access-control-request-method", "POST"},
+                                       {"access-control-request-headers", "content-type"}});
   EXPECT_EQ(preflight.status, 204u);
   EXPECT_EQ(preflight.header("access-control-allow-origin"), "*");
   EXPECT_NE(preflight.header("access-control-allow-methods").find("POST"), std::string::npos);
   EXPECT_EQ(preflight.header("access-control-allow-headers"), "content-type");
-  const auto control = http_request(
-      port(), bhttp::verb::options, "/api/blackout", {},
-      {{"origin", "http://example"}, {"access-control-request-method", "POST"},
-       {"access-control-request-headers", "content-type, authorization"}});
+  const auto control =
+      http_request(port(), bhttp::verb::options, "/api/blackout", {},
+                   {{"origin", "http://example"},
+                    {"access-control-request-method", "POST"},
+                    {"access-control-request-headers", "content-type, authorization"}});
   EXPECT_EQ(control.status, 204u);
   EXPECT_EQ(control.header("access-control-allow-headers"), "content-type, authorization");
 }

@@ -17,8 +17,8 @@ TEST(MediaTypes, TheSevenTypesAndNoOther) {
   EXPECT_EQ(extension_for_content_type("video/mp4"), ".mp4");
   EXPECT_EQ(extension_for_content_type("Video/WebM; codecs=vp9"), ".webm");
   EXPECT_EQ(extension_for_content_type("video/quicktime"), ".mov");
-  for (const char* refused : {"", "image/svg+xml", "text/html", "application/octet-stream",
-                              "image/png2", "video/mp4x"})
+  for (const char* refused :
+       {"", "image/svg+xml", "text/html", "application/octet-stream", "image/png2", "video/mp4x"})
     EXPECT_EQ(extension_for_content_type(refused), std::nullopt) << refused;
 }
 

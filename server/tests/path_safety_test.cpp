@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"/assets\\app.js", PathVerdict::bad_request, "backslash"},
         PathCase{"/%zz", PathVerdict::bad_request, "bad escape"},
         PathCase{"/index.html%", PathVerdict::bad_request, "cut escape"},
-        PathCase{"/%252e%252e/outside/secret.txt", PathVerdict::not_found, "double encoding is a name"},
+        PathCase{"/%252e%252e/outside/secret.txt", PathVerdict::not_found,
+                 "double encoding is a name"},
         PathCase{"/leak.txt", PathVerdict::not_found, "link to a file outside"},
         PathCase{"/escape/secret.txt", PathVerdict::not_found, "link to a folder outside"}));
 

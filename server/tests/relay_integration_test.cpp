@@ -83,9 +83,15 @@ TEST_F(Relay, CommandsReachTheControlRoom) {
 TEST_F(Relay, WithNoControlRoomTheServerAppliesTheFiveSimpleCommands) {
   auto control = client("control");
   control->send_json(state_frame(state_with(
-      5000, {{"program", json::object{{"id", "p"}}}, {"item", json::object{{"id", "i"}}},
-             {"index", 1}, {"blackout", false}, {"logo", false},
-             {"stage", json::parse(R"({"message":"","timer":{"running":false,"startedAt":null,"elapsedMs":0}})")}})));
+      5000,
+      {{"program", json::object{{"id", "p"}}},
+       {"item", json::object{{"id", "i"}}},
+       {"index", 1},
+       {"blackout", false},
+       {"logo", false},
+       {"stage",
+        json::parse(
+            R"({"message":"","timer":{"running":false,"startedAt":null,"elapsedMs":0}})")}})));
   auto output = client("output");
   ASSERT_TRUE(output->welcome.at("state").is_object());
   control->close();
@@ -100,7 +106,8 @@ TEST_F(Relay, WithNoControlRoomTheServerAppliesTheFiveSimpleCommands) {
   };
   const Step steps[] = {
       {R"({"type":"blackout"})", [](const json::object& s) { EXPECT_EQ(s.at("blackout"), true); }},
-      {R"({"type":"logo","on":true})", [](const json::object& s) { EXPECT_EQ(s.at("logo"), true); }},
+      {R"({"type":"logo","on":true})",
+       [](const json::object& s) { EXPECT_EQ(s.at("logo"), true); }},
       {R"({"type":"stageMessage","message":"On termine"})",
        [](const json::object& s) { EXPECT_EQ(s.at("stage").at("message"), "On termine"); }},
       {R"({"type":"timer","action":"start"})",
@@ -126,9 +133,9 @@ TEST_F(Relay, WithNoControlRoomTheServerAppliesTheFiveSimpleCommands) {
     previous = state.at("updatedAt").to_number<std::int64_t>();
     EXPECT_TRUE(remote->next_of_type("state")) << "the sender gets the result too";
   }
-  for (const char* other : {R"({"type":"next"})", R"({"type":"prev"})",
-                            R"({"type":"goto","index":0})", R"({"type":"dualLook"})",
-                            R"({"type":"bible","reference":"Jn 3:16"})"}) {
+  for (const char* other :
+       {R"({"type":"next"})", R"({"type":"prev"})", R"({"type":"goto","index":0})",
+        R"({"type":"dualLook"})", R"({"type":"bible","reference":"Jn 3:16"})"}) {
     remote->send_json(command_frame(other));
     EXPECT_FALSE(output->next_of_type("state", kNothingWait)) << other;
   }
@@ -165,8 +172,10 @@ TEST_F(Relay, AnOversizedFrameClosesOnlyItsSender) {
   // A large live item (well under the limit) still goes through.
   json::array slides;
   for (int i = 0; i < 400; ++i)
-    slides.push_back(json::object{{"id", std::to_string(i)}, {"label", "Couplet 1"},
-                                  {"section", "verse"}, {"excerpt", std::string(90, 'e')}});
+    slides.push_back(json::object{{"id", std::to_string(i)},
+                                  {"label", "Couplet 1"},
+                                  {"section", "verse"},
+                                  {"excerpt", std::string(90, 'e')}});
   control->send_json(state_frame(state_with(7, {{"item", json::object{{"slides", slides}}}})));
   const auto big = output->next_of_type("state");
   ASSERT_TRUE(big);

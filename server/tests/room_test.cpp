@@ -71,7 +71,8 @@ TEST_F(RoomTest, PresenceIsCoalescedAndSentOnlyWhenFiguresChange) {
   flush();
   const auto presence = a->of_type("presence");
   ASSERT_EQ(presence.size(), 1u);
-  EXPECT_EQ(presence[0], json::parse(R"({"type":"presence","controlConnected":false,"clients":3})"));
+  EXPECT_EQ(presence[0],
+            json::parse(R"({"type":"presence","controlConnected":false,"clients":3})"));
   EXPECT_EQ(c->of_type("presence").size(), 1u);
 
   // A page that comes and goes within one window changes nothing.
@@ -97,7 +98,8 @@ TEST_F(RoomTest, StatesAreKeptAndForwardedUnchangedButNotEchoed) {
 
   room.receive(control, state_text(8));
   auto late = join("remote");
-  EXPECT_EQ(json::parse(late->received[0]).as_object()["state"], json::parse(R"({"updatedAt":8,"blackout":false})"));
+  EXPECT_EQ(json::parse(late->received[0]).as_object()["state"],
+            json::parse(R"({"updatedAt":8,"blackout":false})"));
   EXPECT_EQ(*room.state_json(), R"({"updatedAt":8,"blackout":false})");
 }
 
@@ -142,7 +144,9 @@ TEST_F(RoomTest, CommandsReachTheControlRoomAsSent) {
 
 TEST_F(RoomTest, WithoutControlTheFiveSimpleCommandsActAndReachEveryone) {
   auto control = join("control");
-  room.receive(control, R"({"type":"state","state":{"updatedAt":60000,"blackout":false,"item":{"id":"i"},"index":2,"program":{"id":"p"}}})");
+  room.receive(
+      control,
+      R"({"type":"state","state":{"updatedAt":60000,"blackout":false,"item":{"id":"i"},"index":2,"program":{"id":"p"}}})");
   room.leave(control.get());
   auto remote = join("remote");
   auto output = join("output");
@@ -150,7 +154,7 @@ TEST_F(RoomTest, WithoutControlTheFiveSimpleCommandsActAndReachEveryone) {
   room.receive(remote, R"({"type":"command","command":{"type":"blackout"}})");
   auto state = output->of_type("state").back().as_object()["state"].as_object();
   EXPECT_EQ(state["blackout"], true);
-  EXPECT_EQ(state["updatedAt"], 60000);  // never below the previous stamp
+  EXPECT_EQ(state["updatedAt"], 60000);            // never below the previous stamp
   EXPECT_EQ(remote->of_type("state").size(), 1u);  // the sender gets the result too
 
   now = 70'000;

@@ -16,8 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kReapLimit = 2000ms;       // how long kill() waits for the killed child to be reaped
-constexpr auto kOutputGrace = 500ms;      // how long the end waits for the last output after exit
+constexpr auto kReapLimit = 2000ms;   // how long kill() waits for the killed child to be reaped
+constexpr auto kOutputGrace = 500ms;  // how long the end waits for the last output after exit
 constexpr guint kOutputGraceMs = 500;
 
 /// What the readers, the waiter and kill() share about one child.
@@ -104,7 +104,8 @@ void readLines(int fd, ChildEvent::Kind kind, std::shared_ptr<ChildState> state)
 int pipeFd(GInputStream* stream) { return g_unix_input_stream_get_fd(G_UNIX_INPUT_STREAM(stream)); }
 
 void onWaitDone(GObject* source, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<std::shared_ptr<ChildState>> holder(static_cast<std::shared_ptr<ChildState>*>(data));
+  std::unique_ptr<std::shared_ptr<ChildState>> holder(
+      static_cast<std::shared_ptr<ChildState>*>(data));
   auto& state = *holder;
   g_subprocess_wait_finish(G_SUBPROCESS(source), result, nullptr);
   std::lock_guard lock(state->mutex);
@@ -123,7 +124,8 @@ void onWaitDone(GObject* source, GAsyncResult* result, gpointer data) {
         s->finishLocked();
         return G_SOURCE_REMOVE;
       },
-      new std::shared_ptr<ChildState>(state), [](gpointer d) { delete static_cast<std::shared_ptr<ChildState>*>(d); });
+      new std::shared_ptr<ChildState>(state),
+      [](gpointer d) { delete static_cast<std::shared_ptr<ChildState>*>(d); });
 }
 
 class GioChild final : public Child {
@@ -181,13 +183,15 @@ class GioChild final : public Child {
 Result<std::filesystem::path> GioLauncher::sidecar(const std::string& name) {
   if (folder_.empty()) return fail("cannot find the folder of the running executable");
   auto path = folder_ / name;
-  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) || !g_file_test(path.c_str(), G_FILE_TEST_IS_EXECUTABLE)) {
+  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) ||
+      !g_file_test(path.c_str(), G_FILE_TEST_IS_EXECUTABLE)) {
     return fail("no executable " + name + " in " + folder_.string());
   }
   return path;
 }
 
-Result<Spawned> GioLauncher::spawn(const std::filesystem::path& program, const std::vector<std::string>& args) {
+Result<Spawned> GioLauncher::spawn(const std::filesystem::path& program,
+                                   const std::vector<std::string>& args) {
   std::vector<const gchar*> argv;
   argv.push_back(program.c_str());
   for (const auto& a : args) argv.push_back(a.c_str());
@@ -206,8 +210,12 @@ Result<Spawned> GioLauncher::spawn(const std::filesystem::path& program, const s
   }
   auto state = std::make_shared<ChildState>();
   state->process = process;
-  std::thread(readLines, pipeFd(g_subprocess_get_stdout_pipe(process)), ChildEvent::Kind::Stdout, state).detach();
-  std::thread(readLines, pipeFd(g_subprocess_get_stderr_pipe(process)), ChildEvent::Kind::Stderr, state).detach();
+  std::thread(readLines, pipeFd(g_subprocess_get_stdout_pipe(process)), ChildEvent::Kind::Stdout,
+              state)
+      .detach();
+  std::thread(readLines, pipeFd(g_subprocess_get_stderr_pipe(process)), ChildEvent::Kind::Stderr,
+              state)
+      .detach();
   g_subprocess_wait_async(process, nullptr, onWaitDone, new std::shared_ptr<ChildState>(state));
 
   Spawned spawned;

@@ -24,13 +24,15 @@ namespace {
 
 ShellWindow* windowOf(gpointer data) { return static_cast<ShellWindow*>(data); }
 
-gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value,
+                         WebKitScriptMessageReply* reply, gpointer data) {
   ShellWindow* window = windowOf(data);
   gchar* text = jsc_value_to_json(value, 0);
   const BridgeReply answer = window->app->bridgeMessage(*window, text != nullptr ? text : "");
   g_free(text);
   if (answer.ok) {
-    JSCValue* result = jsc_value_new_from_json(jsc_value_get_context(value), answer.payload.c_str());
+    JSCValue* result =
+        jsc_value_new_from_json(jsc_value_get_context(value), answer.payload.c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
   } else {
@@ -48,25 +50,29 @@ void onTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   const gchar* uri = webkit_web_view_get_uri(view);
-  windowOf(data)->app->emitWindowEvent(WindowEvent::Kind::LoadFinished, windowOf(data)->label, uri ? uri : "");
+  windowOf(data)->app->emitWindowEvent(WindowEvent::Kind::LoadFinished, windowOf(data)->label,
+                                       uri ? uri : "");
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
-  windowOf(data)->app->emitWindowEvent(WindowEvent::Kind::LoadFailed, windowOf(data)->label,
-                                       std::string(uri ? uri : "") + ": " + (error ? error->message : "failed"));
+  windowOf(data)->app->emitWindowEvent(
+      WindowEvent::Kind::LoadFailed, windowOf(data)->label,
+      std::string(uri ? uri : "") + ": " + (error ? error->message : "failed"));
   return FALSE;  // let the web view show its error page
 }
 
-void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                            gpointer data) {
   windowOf(data)->app->webProcessEnded(*windowOf(data), reason);
 }
 
 /// A file dropped where the page does not take it would replace the page with the file: such
 /// navigations to local files are refused (the page still receives its drops).
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
     webkit_policy_decision_ignore(decision);
@@ -75,7 +81,9 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return FALSE;
 }
 
-void onWindowDestroy(GtkWidget*, gpointer data) { windowOf(data)->app->windowDestroyed(windowOf(data)); }
+void onWindowDestroy(GtkWidget*, gpointer data) {
+  windowOf(data)->app->windowDestroyed(windowOf(data));
+}
 
 void onAssetRequest(WebKitURISchemeRequest* request, gpointer self) {
   static_cast<GtkShellApp*>(self)->serveAsset(request);
@@ -86,7 +94,8 @@ GdkPixbuf* pixbufFromPng(std::span<const std::uint8_t> png) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (loader == nullptr) return nullptr;
   GdkPixbuf* pixbuf = nullptr;
-  if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) && gdk_pixbuf_loader_close(loader, nullptr)) {
+  if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
     pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
     if (pixbuf != nullptr) g_object_ref(pixbuf);
   } else {
@@ -103,8 +112,8 @@ GdkRGBA toGdk(const Rgba& c) {
 void paintWindowBackground(GtkWidget* window, const Rgba& c) {
   GtkCssProvider* css = gtk_css_provider_new();
   char rule[96];
-  std::snprintf(rule, sizeof rule, "window { background-color: rgba(%d,%d,%d,%.3f); }", c.red, c.green, c.blue,
-                c.alpha / 255.0);
+  std::snprintf(rule, sizeof rule, "window { background-color: rgba(%d,%d,%d,%.3f); }", c.red,
+                c.green, c.blue, c.alpha / 255.0);
   gtk_css_provider_load_from_data(css, rule, -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -168,7 +177,8 @@ Result<std::unique_ptr<App>> GtkShellApp::create(Builder builder) {
 }
 
 Result<void> GtkShellApp::init() {
-  if (auto problem = validateConfig(config_); !problem.empty()) return fail("configuration: " + problem);
+  if (auto problem = validateConfig(config_); !problem.empty())
+    return fail("configuration: " + problem);
   if (!g_application_id_is_valid(config_.identity.identifier.c_str())) {
     return fail("\"" + config_.identity.identifier + "\" is not a valid application identifier");
   }
@@ -178,13 +188,15 @@ Result<void> GtkShellApp::init() {
   if (wantsLauncher_) launcher_ = std::make_unique<GioLauncher>(executableFolder_);
 
   compat::accessibility::quietWhenNoBus();
-  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
+  if (!gtk_init_check(nullptr, nullptr))
+    return fail("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
   g_set_application_name(config_.identity.productName.c_str());
   icon_ = pixbufFromPng(config_.windowIcon);
   if (icon_ != nullptr) gtk_window_set_default_icon(icon_);
   for (const auto& w : config_.windows) {
     if (w.theme != Theme::System) {
-      g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", w.theme == Theme::Dark, nullptr);
+      g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                   w.theme == Theme::Dark, nullptr);
       break;
     }
   }
@@ -196,8 +208,8 @@ Result<void> GtkShellApp::init() {
   if (dataRoot && cacheRoot) {
     const auto dataDir = *dataRoot / config_.identity.identifier / "webkit";
     const auto cacheDir = *cacheRoot / config_.identity.identifier / "webkit";
-    storage = webkit_website_data_manager_new("base-data-directory", dataDir.c_str(), "base-cache-directory",
-                                           cacheDir.c_str(), nullptr);
+    storage = webkit_website_data_manager_new("base-data-directory", dataDir.c_str(),
+                                              "base-cache-directory", cacheDir.c_str(), nullptr);
   } else {
     storage = webkit_website_data_manager_new_ephemeral();
   }
@@ -206,7 +218,8 @@ Result<void> GtkShellApp::init() {
   if (auto reason = sandboxCheck.get(); reason.empty()) {
     webkit_web_context_set_sandbox_enabled(context_, TRUE);
   } else {
-    std::fprintf(stderr, "%sweb content runs without a sandbox: %s\n", config_.logPrefix.c_str(), reason.c_str());
+    std::fprintf(stderr, "%sweb content runs without a sandbox: %s\n", config_.logPrefix.c_str(),
+                 reason.c_str());
   }
   webkit_web_context_register_uri_scheme(context_, kAssetScheme, onAssetRequest, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
@@ -215,23 +228,34 @@ Result<void> GtkShellApp::init() {
   settings_ = webkit_settings_new();
 
   application_ = gtk_application_new(config_.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
-  g_signal_connect_swapped(application_, "activate", G_CALLBACK(+[](GtkShellApp* self) { self->activate(); }), this);
-  g_signal_connect_swapped(application_, "shutdown", G_CALLBACK(+[](GtkShellApp* self) { self->shutdown(); }), this);
+  g_signal_connect_swapped(application_, "activate",
+                           G_CALLBACK(+[](GtkShellApp* self) { self->activate(); }), this);
+  g_signal_connect_swapped(application_, "shutdown",
+                           G_CALLBACK(+[](GtkShellApp* self) { self->shutdown(); }), this);
   static const GActionEntry appActions[] = {
-      {"quit", [](GSimpleAction*, GVariant*, gpointer self) { static_cast<GtkShellApp*>(self)->quit(); }, nullptr,
-       nullptr, nullptr, {}},
+      {"quit",
+       [](GSimpleAction*, GVariant*, gpointer self) { static_cast<GtkShellApp*>(self)->quit(); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
       {"about",
        [](GSimpleAction*, GVariant*, gpointer data) {
          auto* self = static_cast<GtkShellApp*>(data);
          const auto& id = self->config().identity;
          const std::string title = "À propos de " + id.productName;
-         gtk_show_about_dialog(gtk_application_get_active_window(self->application_), "program-name",
-                               id.productName.c_str(), "version", id.version.c_str(), "comments",
-                               id.description.c_str(), "logo", self->icon_, "title", title.c_str(), nullptr);
+         gtk_show_about_dialog(gtk_application_get_active_window(self->application_),
+                               "program-name", id.productName.c_str(), "version",
+                               id.version.c_str(), "comments", id.description.c_str(), "logo",
+                               self->icon_, "title", title.c_str(), nullptr);
        },
-       nullptr, nullptr, nullptr, {}},
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
   };
-  g_action_map_add_action_entries(G_ACTION_MAP(application_), appActions, G_N_ELEMENTS(appActions), this);
+  g_action_map_add_action_entries(G_ACTION_MAP(application_), appActions, G_N_ELEMENTS(appActions),
+                                  this);
 
   bridge_ = std::make_unique<Bridge>(config_, *this);
   return {};
@@ -278,8 +302,8 @@ void GtkShellApp::activate() {
   installMenuBar(application_, config_.identity);
   for (const auto& w : config_.windows) {
     if (auto opened = openWindow(w); !opened) {
-      std::fprintf(stderr, "%swindow \"%s\" could not open: %s\n", config_.logPrefix.c_str(), w.label.c_str(),
-                   opened.error().c_str());
+      std::fprintf(stderr, "%swindow \"%s\" could not open: %s\n", config_.logPrefix.c_str(),
+                   w.label.c_str(), opened.error().c_str());
     }
   }
   if (setupHook_) {
@@ -298,7 +322,8 @@ void GtkShellApp::emitRunEvent(RunEvent event) {
   if (runEventHandler_) runEventHandler_(*this, event);
 }
 
-void GtkShellApp::emitWindowEvent(WindowEvent::Kind kind, const std::string& label, std::string text) {
+void GtkShellApp::emitWindowEvent(WindowEvent::Kind kind, const std::string& label,
+                                  std::string text) {
   if (windowEventHandlers_.empty()) return;
   const WindowEvent event{kind, label, std::move(text)};
   for (auto& handler : windowEventHandlers_) handler(*this, event);
@@ -319,7 +344,8 @@ void GtkShellApp::dispatch(std::function<void()> task) {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(task)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 std::string GtkShellApp::contentUrl(const std::string& url) const {
@@ -330,7 +356,8 @@ std::string GtkShellApp::contentUrl(const std::string& url) const {
 }
 
 Result<void> GtkShellApp::openWindow(const WindowConfig& config) {
-  if (find(config.label) != nullptr) return fail("a window labelled \"" + config.label + "\" already exists");
+  if (find(config.label) != nullptr)
+    return fail("a window labelled \"" + config.label + "\" already exists");
   auto owned = std::make_unique<ShellWindow>();
   ShellWindow* w = owned.get();
   w->app = this;
@@ -344,11 +371,13 @@ Result<void> GtkShellApp::openWindow(const WindowConfig& config) {
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window), column);
   int menuHeight = 0;
-  if (GMenuModel* model = gtk_application_get_menubar(application_); config.menuBar && model != nullptr) {
+  if (GMenuModel* model = gtk_application_get_menubar(application_);
+      config.menuBar && model != nullptr) {
     GtkWidget* menuBar = gtk_menu_bar_new_from_model(model);
     gtk_box_pack_start(GTK_BOX(column), menuBar, FALSE, FALSE, 0);
     gtk_widget_show_all(menuBar);
-    gtk_widget_get_preferred_height(menuBar, nullptr, &menuHeight);  // in the window, with its style
+    gtk_widget_get_preferred_height(menuBar, nullptr,
+                                    &menuHeight);  // in the window, with its style
   }
   gtk_window_set_title(w->window, config.title.c_str());
   gtk_window_set_default_size(w->window, config.size.width, config.size.height + menuHeight);
@@ -365,7 +394,8 @@ Result<void> GtkShellApp::openWindow(const WindowConfig& config) {
       geometry.max_height = config.maxSize->height + menuHeight;
       hints |= GDK_HINT_MAX_SIZE;
     }
-    gtk_window_set_geometry_hints(w->window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
+    gtk_window_set_geometry_hints(w->window, nullptr, &geometry,
+                                  static_cast<GdkWindowHints>(hints));
   }
   if (config.center) gtk_window_set_position(w->window, GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(w->window, config.resizable);
@@ -375,17 +405,20 @@ Result<void> GtkShellApp::openWindow(const WindowConfig& config) {
 
   w->contentManager = webkit_user_content_manager_new();
   const std::string marker = hostMarkerScript(w->token, config_.identity.version);
-  WebKitUserScript* script = webkit_user_script_new(marker.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(marker.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(w->contentManager, script);
   webkit_user_script_unref(script);
-  webkit_user_content_manager_register_script_message_handler_with_reply(w->contentManager, kMessageHandlerName,
-                                                                         nullptr);
-  const std::string signal = std::string("script-message-with-reply-received::") + kMessageHandlerName;
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      w->contentManager, kMessageHandlerName, nullptr);
+  const std::string signal =
+      std::string("script-message-with-reply-received::") + kMessageHandlerName;
   g_signal_connect(w->contentManager, signal.c_str(), G_CALLBACK(onScriptMessage), w);
 
-  w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                         w->contentManager, "settings", settings_, nullptr));
+  w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                         "user-content-manager", w->contentManager, "settings",
+                                         settings_, nullptr));
   g_object_unref(w->contentManager);  // the view holds it from here on
   if (config.backgroundColor) {
     const GdkRGBA rgba = toGdk(*config.backgroundColor);
@@ -428,10 +461,12 @@ void GtkShellApp::windowDestroyed(ShellWindow* window) {
 
 void GtkShellApp::webProcessEnded(ShellWindow& window, WebKitWebProcessTerminationReason reason) {
   emitWindowEvent(WindowEvent::Kind::WebProcessEnded, window.label, terminationText(reason));
-  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || window.reloadsAfterCrash >= kMaxReloadsAfterCrash) return;
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ||
+      window.reloadsAfterCrash >= kMaxReloadsAfterCrash)
+    return;
   ++window.reloadsAfterCrash;
-  std::fprintf(stderr, "%sweb content of window \"%s\" %s; reloading\n", config_.logPrefix.c_str(), window.label.c_str(),
-               terminationText(reason));
+  std::fprintf(stderr, "%sweb content of window \"%s\" %s; reloading\n", config_.logPrefix.c_str(),
+               window.label.c_str(), terminationText(reason));
   webkit_web_view_reload(window.view);
 }
 
@@ -471,9 +506,9 @@ void GtkShellApp::serveAsset(WebKitURISchemeRequest* request) {
   auto bytes = decodeAsset(*asset);
   if (!bytes) return text(500, "Internal Server Error");
   auto* owned = new std::vector<std::uint8_t>(std::move(*bytes));
-  GBytes* body = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                            [](gpointer v) { delete static_cast<std::vector<std::uint8_t>*>(v); },
-                                            owned);
+  GBytes* body = g_bytes_new_with_free_func(
+      owned->data(), owned->size(),
+      [](gpointer v) { delete static_cast<std::vector<std::uint8_t>*>(v); }, owned);
   const std::string type(asset->mimeType);
   respond(200, "OK", type.c_str(), body);
 }
@@ -488,7 +523,8 @@ void GtkShellApp::evaluate(const std::string& label, const std::string& body,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Done> callback(static_cast<Done*>(data));
         GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
         if (value == nullptr) {
           std::string message = error != nullptr ? error->message : "script failed";
           g_clear_error(&error);
@@ -505,8 +541,8 @@ void GtkShellApp::evaluate(const std::string& label, const std::string& body,
 
 Result<void> GtkShellApp::saveScreenshot(const std::filesystem::path& file) {
   GdkWindow* root = gdk_get_default_root_window();
-  GdkPixbuf* picture =
-      gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  GdkPixbuf* picture = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root),
+                                                  gdk_window_get_height(root));
   if (picture == nullptr) return fail("cannot read the screen");
   GError* error = nullptr;
   const gboolean saved = gdk_pixbuf_save(picture, file.c_str(), "png", &error, nullptr);
@@ -544,8 +580,8 @@ Result<void> GtkShellApp::create(const WindowSpec& spec) {
   return openWindow(config);
 }
 
-#define TAVELUNE_WITH_WINDOW(label)                                     \
-  ShellWindow* w = find(label);                                         \
+#define TAVELUNE_WITH_WINDOW(label) \
+  ShellWindow* w = find(label);     \
   if (w == nullptr) return fail("no window labelled \"" + (label) + "\"")
 
 Result<void> GtkShellApp::focus(const std::string& label) {

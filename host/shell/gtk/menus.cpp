@@ -23,10 +23,13 @@ void appendSubmenu(GMenu* bar, const char* label, GMenu* submenu) {
   g_object_unref(submenu);
 }
 
-GtkWidget* viewOf(gpointer window) { return GTK_WIDGET(g_object_get_data(G_OBJECT(window), "tavelune-view")); }
+GtkWidget* viewOf(gpointer window) {
+  return GTK_WIDGET(g_object_get_data(G_OBJECT(window), "tavelune-view"));
+}
 
 void editing(GSimpleAction*, GVariant*, gpointer window, const char* command) {
-  if (GtkWidget* view = viewOf(window)) webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(view), command);
+  if (GtkWidget* view = viewOf(window))
+    webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(view), command);
 }
 
 }  // namespace
@@ -85,21 +88,33 @@ void installMenuBar(GtkApplication* app, const Identity& identity) {
 void addWindowActions(GtkApplicationWindow* window, GtkWidget* view) {
   g_object_set_data(G_OBJECT(window), "tavelune-view", view);
   static const GActionEntry entries[] = {
-      {"close", [](GSimpleAction*, GVariant*, gpointer w) { gtk_window_close(GTK_WINDOW(w)); }, nullptr, nullptr,
-       nullptr, {}},
+      {"close",
+       [](GSimpleAction*, GVariant*, gpointer w) { gtk_window_close(GTK_WINDOW(w)); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
       {"fullscreen",
        [](GSimpleAction*, GVariant*, gpointer w) {
          GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
-         const bool on = gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+         const bool on =
+             gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
          if (on) {
            gtk_window_unfullscreen(GTK_WINDOW(w));
          } else {
            gtk_window_fullscreen(GTK_WINDOW(w));
          }
        },
-       nullptr, nullptr, nullptr, {}},
-      {"minimize", [](GSimpleAction*, GVariant*, gpointer w) { gtk_window_iconify(GTK_WINDOW(w)); }, nullptr, nullptr,
-       nullptr, {}},
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"minimize",
+       [](GSimpleAction*, GVariant*, gpointer w) { gtk_window_iconify(GTK_WINDOW(w)); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
       {"zoom",
        [](GSimpleAction*, GVariant*, gpointer w) {
          if (gtk_window_is_maximized(GTK_WINDOW(w))) {
@@ -108,20 +123,58 @@ void addWindowActions(GtkApplicationWindow* window, GtkWidget* view) {
            gtk_window_maximize(GTK_WINDOW(w));
          }
        },
-       nullptr, nullptr, nullptr, {}},
-      {"undo", [](GSimpleAction* a, GVariant* p, gpointer w) { editing(a, p, w, WEBKIT_EDITING_COMMAND_UNDO); },
-       nullptr, nullptr, nullptr, {}},
-      {"redo", [](GSimpleAction* a, GVariant* p, gpointer w) { editing(a, p, w, WEBKIT_EDITING_COMMAND_REDO); },
-       nullptr, nullptr, nullptr, {}},
-      {"cut", [](GSimpleAction* a, GVariant* p, gpointer w) { editing(a, p, w, WEBKIT_EDITING_COMMAND_CUT); }, nullptr,
-       nullptr, nullptr, {}},
-      {"copy", [](GSimpleAction* a, GVariant* p, gpointer w) { editing(a, p, w, WEBKIT_EDITING_COMMAND_COPY); },
-       nullptr, nullptr, nullptr, {}},
-      {"paste", [](GSimpleAction* a, GVariant* p, gpointer w) { editing(a, p, w, WEBKIT_EDITING_COMMAND_PASTE); },
-       nullptr, nullptr, nullptr, {}},
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"undo",
+       [](GSimpleAction* a, GVariant* p, gpointer w) {
+         editing(a, p, w, WEBKIT_EDITING_COMMAND_UNDO);
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"redo",
+       [](GSimpleAction* a, GVariant* p, gpointer w) {
+         editing(a, p, w, WEBKIT_EDITING_COMMAND_REDO);
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"cut",
+       [](GSimpleAction* a, GVariant* p, gpointer w) {
+         editing(a, p, w, WEBKIT_EDITING_COMMAND_CUT);
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"copy",
+       [](GSimpleAction* a, GVariant* p, gpointer w) {
+         editing(a, p, w, WEBKIT_EDITING_COMMAND_COPY);
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"paste",
+       [](GSimpleAction* a, GVariant* p, gpointer w) {
+         editing(a, p, w, WEBKIT_EDITING_COMMAND_PASTE);
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
       {"select-all",
-       [](GSimpleAction* a, GVariant* p, gpointer w) { editing(a, p, w, WEBKIT_EDITING_COMMAND_SELECT_ALL); }, nullptr,
-       nullptr, nullptr, {}},
+       [](GSimpleAction* a, GVariant* p, gpointer w) {
+         editing(a, p, w, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
   };
   g_action_map_add_action_entries(G_ACTION_MAP(window), entries, G_N_ELEMENTS(entries), window);
 }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,7 +33,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 long countStarting(const std::vector<std::string>& lines, const std::string& prefix) {
-  return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
 /// Index of the first line starting with `prefix`, or -1.
@@ -44,7 +45,8 @@ long indexStarting(const std::vector<std::string>& lines, const std::string& pre
   return -1;
 }
 
-std::vector<std::string> starting(const std::vector<std::string>& lines, const std::string& prefix) {
+std::vector<std::string> starting(const std::vector<std::string>& lines,
+                                  const std::string& prefix) {
   std::vector<std::string> found;
   for (const auto& l : lines) {
     if (l.rfind(prefix, 0) == 0) found.push_back(l);
@@ -87,7 +89,8 @@ class BundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::path(TAVELUNE_TEST_BUNDLES) / (std::string(info->test_suite_name()) + "." + info->name());
+    root_ = fs::path(TAVELUNE_TEST_BUNDLES) /
+            (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(root_);
     bin_ = root_ / "TaveluneLive" / "bin";
     resources_ = root_ / "TaveluneLive" / "Resources";
@@ -112,7 +115,8 @@ class BundleTest : public ::testing::Test {
   }
 
   void placeStandIn(const std::string& mode) {
-    fs::copy_file(TAVELUNE_STAND_IN, bin_ / "tavelunelive-server", fs::copy_options::overwrite_existing);
+    fs::copy_file(TAVELUNE_STAND_IN, bin_ / "tavelunelive-server",
+                  fs::copy_options::overwrite_existing);
     fs::permissions(bin_ / "tavelunelive-server", fs::perms::owner_all);
     env_["STANDIN_MODE"] = mode;
     env_["STANDIN_PIDFILE"] = (root_ / "stand-in.pid").string();
@@ -127,9 +131,10 @@ class BundleTest : public ::testing::Test {
   /// Runs a program of the bundle to its end; `whileRunning` is called once it has started.
   ProbeRun runProgram(const fs::path& program, const std::vector<std::string>& args,
                       const std::function<void(GSubprocess*)>& whileRunning = {}) {
-    GSubprocessLauncher* launcher =
-        g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
-    for (const auto& [name, value] : env_) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+    GSubprocessLauncher* launcher = g_subprocess_launcher_new(static_cast<GSubprocessFlags>(
+        G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
+    for (const auto& [name, value] : env_)
+      g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     for (const auto& name : unset_) g_subprocess_launcher_unsetenv(launcher, name.c_str());
     const std::string path = program.string();
     std::vector<const gchar*> argv{path.c_str()};
@@ -158,14 +163,16 @@ class BundleTest : public ::testing::Test {
     if (out) g_bytes_unref(out);
     if (err) g_bytes_unref(err);
     run.status = g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process)
-                                                      : -g_subprocess_get_term_sig(process);
+                                                     : -g_subprocess_get_term_sig(process);
     g_object_unref(process);
     run.outLines = linesOf(run.out);
     run.errLines = linesOf(run.err);
     return run;
   }
 
-  static std::string dump(const ProbeRun& run) { return "--- stdout:\n" + run.out + "--- stderr:\n" + run.err; }
+  static std::string dump(const ProbeRun& run) {
+    return "--- stdout:\n" + run.out + "--- stderr:\n" + run.err;
+  }
 
   fs::path root_, bin_, resources_, dataHome_;
   std::map<std::string, std::string> env_;
@@ -229,8 +236,8 @@ TEST_F(ServerLaunch, ArgumentsAndOutputAreEchoedInOrder) {
 
 TEST_F(ServerLaunch, ServerEndingByItselfIsReportedOnce) {
   placeStandIn("exit");
-  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1500", "print alive",
-                            "eval main return document.title", "quit"});
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1500",
+                                 "print alive", "eval main return document.title", "quit"});
   ASSERT_EQ(run.status, 0) << dump(run);
   EXPECT_EQ(countStarting(run.outLines, "leaving by myself"), 1) << dump(run);
   ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
@@ -252,7 +259,8 @@ TEST_F(ServerLaunch, ServerKilledBySignalIsReportedWithItsSignal) {
 }
 
 TEST_F(ServerLaunch, MissingServerIsReportedOnceAndTheWindowStillOpens) {
-  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "print window open", "sleep 300", "quit"});
+  const ProbeRun run = runProbe(
+      {"wait-title main " + std::string(kTitle), "print window open", "sleep 300", "quit"});
   ASSERT_EQ(run.status, 0) << dump(run);
   ASSERT_EQ(countStarting(run.errLines, kFailed), 1) << dump(run);
   EXPECT_NE(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kFailed))].find(
@@ -307,9 +315,11 @@ TEST_F(ServerLaunch, ClosingTheLastWindowKillsTheServer) {
 class BrowserInHost : public HostTest {};
 
 TEST_F(BrowserInHost, MainWindowRunsTheEmbeddedClientAndOutputWindowsAreRefused) {
-  if (!fs::exists(fs::path(TAVELUNE_WEB_DIST) / "index.html")) GTEST_SKIP() << "no built web client";
+  if (!fs::exists(fs::path(TAVELUNE_WEB_DIST) / "index.html"))
+    GTEST_SKIP() << "no built web client";
   const std::string tryCall =
-      "try { const v = await window.__TAVELUNE_HOST__.invoke(%s); return 'allowed ' + JSON.stringify(v); }"
+      "try { const v = await window.__TAVELUNE_HOST__.invoke(%s); return 'allowed ' + "
+      "JSON.stringify(v); }"
       " catch (e) { return 'refused: ' + (e && e.message); }";
   auto call = [&](const std::string& args) {
     std::string body = tryCall;
@@ -322,15 +332,18 @@ TEST_F(BrowserInHost, MainWindowRunsTheEmbeddedClientAndOutputWindowsAreRefused)
       "wait-title main " + std::string(kTitle),
       "sleep 500",
       "screenshot " + mainShot,
-      "eval main return { marker: typeof window.__TAVELUNE_HOST__, truthy: Boolean(window.__TAVELUNE_HOST__),"
-      " secure: isSecureContext, idb: typeof indexedDB, subtle: typeof crypto.subtle, href: location.href }",
+      "eval main return { marker: typeof window.__TAVELUNE_HOST__, truthy: "
+      "Boolean(window.__TAVELUNE_HOST__),"
+      " secure: isSecureContext, idb: typeof indexedDB, subtle: typeof crypto.subtle, href: "
+      "location.href }",
       "eval main " + call("'window.list'"),
       "eval main " + call("'window.close'"),
       "eval main " + call("'process.spawn', { program: 'sh' }"),
       "eval main " + call("'window.setSize', { width: 100, height: 100 }"),
-      "eval main " + call("'window.create', { label: 'output-test', url: 'tavelune://localhost/output/main',"
-                          " title: 'TaveluneLive — essai', width: 640, height: 360, decorations: false,"
-                          " backgroundColor: '#000000' }"),
+      "eval main " +
+          call("'window.create', { label: 'output-test', url: 'tavelune://localhost/output/main',"
+               " title: 'TaveluneLive — essai', width: 640, height: 360, decorations: false,"
+               " backgroundColor: '#000000' }"),
       "wait-load output-test",
       "eval output-test return typeof window.__TAVELUNE_HOST__",
       "eval output-test " + call("'window.list'"),
@@ -394,13 +407,15 @@ TEST_F(RealServer, QuitLeavesNoServerProcess) {
   } else {
     fs::create_directories(resources_ / "web");
   }
-  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1500", "server-pid", "quit"});
+  const ProbeRun run =
+      runProbe({"wait-title main " + std::string(kTitle), "sleep 1500", "server-pid", "quit"});
   ASSERT_EQ(run.status, 0) << dump(run);
   EXPECT_EQ(countStarting(run.errLines, kFailed), 0) << dump(run);
   const auto quitting = indexStarting(run.errLines, "[probe] quitting");
   const auto stopped = indexStarting(run.errLines, kStopped);
   if (stopped >= 0 && stopped < quitting) {
-    GTEST_SKIP() << "the server ended by itself before the quit (is port 8080 taken?)\n" << dump(run);
+    GTEST_SKIP() << "the server ended by itself before the quit (is port 8080 taken?)\n"
+                 << dump(run);
   }
   const auto pidLine = starting(run.errLines, "[probe] server-pid ");
   ASSERT_EQ(pidLine.size(), 1u) << dump(run);
@@ -432,7 +447,8 @@ TEST_F(Product, WithoutADisplayItStopsWithTheBuildErrorAndStartsNothing) {
 }
 
 TEST_F(Product, TerminationSignalQuitsAndKillsTheServer) {
-  if (g_getenv("DISPLAY") == nullptr && g_getenv("WAYLAND_DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  if (g_getenv("DISPLAY") == nullptr && g_getenv("WAYLAND_DISPLAY") == nullptr)
+    GTEST_SKIP() << "no display";
   const fs::path pidFile = root_ / "stand-in.pid";
   const ProbeRun run = runProgram(bin_ / "tavelunelive", {}, [&](GSubprocess* host) {
     for (int i = 0; i < 400 && readPid(pidFile) <= 0; ++i) std::this_thread::sleep_for(50ms);

@@ -57,7 +57,8 @@ double launchEpochMs() {
   const double startTicks = std::atof(field.c_str());
   timespec boot{};
   clock_gettime(CLOCK_BOOTTIME, &boot);
-  const double bootMs = static_cast<double>(boot.tv_sec) * 1000.0 + static_cast<double>(boot.tv_nsec) / 1e6;
+  const double bootMs =
+      static_cast<double>(boot.tv_sec) * 1000.0 + static_cast<double>(boot.tv_nsec) / 1e6;
   return nowEpochMs() - (bootMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
 }
 
@@ -121,7 +122,8 @@ std::string webkitDescendantsKb() {
 
 class Probe {
  public:
-  Probe(std::vector<std::string> steps, int timeoutSeconds) : steps_(std::move(steps)), timeout_(timeoutSeconds) {}
+  Probe(std::vector<std::string> steps, int timeoutSeconds)
+      : steps_(std::move(steps)), timeout_(timeoutSeconds) {}
 
   void ready(AppHandle& app) {
     app_ = &app;
@@ -133,7 +135,8 @@ class Probe {
     switch (e.kind) {
       case WindowEvent::Kind::PageTitleChanged:
         titles_[e.label] = e.text;
-        if (!titleSeenMs_.count(e.label + "\n" + e.text)) titleSeenMs_[e.label + "\n" + e.text] = nowEpochMs();
+        if (!titleSeenMs_.count(e.label + "\n" + e.text))
+          titleSeenMs_[e.label + "\n" + e.text] = nowEpochMs();
         break;
       case WindowEvent::Kind::LoadFinished:
         loaded_.insert(e.label);
@@ -200,12 +203,13 @@ class Probe {
         return;
       } else if (verb == "sleep") {
         ++next_;
-        g_timeout_add(static_cast<guint>(std::atoi(first.c_str())),
-                      [](gpointer self) -> gboolean {
-                        static_cast<Probe*>(self)->advance();
-                        return G_SOURCE_REMOVE;
-                      },
-                      this);
+        g_timeout_add(
+            static_cast<guint>(std::atoi(first.c_str())),
+            [](gpointer self) -> gboolean {
+              static_cast<Probe*>(self)->advance();
+              return G_SOURCE_REMOVE;
+            },
+            this);
         return;
       } else if (verb == "print") {
         say(rest);
@@ -215,7 +219,8 @@ class Probe {
       } else if (verb == "server-pid") {
         auto server = app_->state<tavelune::host::Server>();
         std::lock_guard lock(server->mutex);
-        say("server-pid " + (server->child ? std::to_string(server->child->pid()) : std::string("none")));
+        say("server-pid " +
+            (server->child ? std::to_string(server->child->pid()) : std::string("none")));
       } else if (verb == "close") {
         auto closed = app_->windows().close(first);
         if (!closed) say("close failed: " + closed.error());
@@ -240,12 +245,14 @@ class Probe {
     // {"fcp": epoch ms or null}
     const double launch = launchEpochMs();
     double fcp = 0;
-    if (auto at = paintJson.find("\"fcp\":"); at != std::string::npos) fcp = std::atof(paintJson.c_str() + at + 6);
+    if (auto at = paintJson.find("\"fcp\":"); at != std::string::npos)
+      fcp = std::atof(paintJson.c_str() + at + 6);
     std::ostringstream line;
     line.setf(std::ios::fixed);
     line.precision(0);
     auto since = [&](double at) { return at > 0 ? at - launch : -1; };
-    line << "metrics launch-to-window-ms=" << since(createdAtMs_) << " launch-to-load-ms=" << since(loadedAtMs_)
+    line << "metrics launch-to-window-ms=" << since(createdAtMs_)
+         << " launch-to-load-ms=" << since(loadedAtMs_)
          << " launch-to-title-ms=" << (titleAtMs_ > 0 ? titleAtMs_ - launch : -1)
          << " launch-to-first-paint-ms=" << (fcp > 0 ? fcp - launch : -1)
          << " host-rss-kb=" << residentKb("self") << " host-pss-kb=" << proportionalKb() << " "

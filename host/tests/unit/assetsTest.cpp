@@ -15,8 +15,9 @@ namespace {
 std::vector<std::uint8_t> brotli(const std::string& text) {
   std::size_t size = BrotliEncoderMaxCompressedSize(text.size()) + 16;
   std::vector<std::uint8_t> out(size);
-  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
-                                    reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data()));
+  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
+                                    text.size(), reinterpret_cast<const std::uint8_t*>(text.data()),
+                                    &size, out.data()));
   out.resize(size);
   return out;
 }
@@ -28,7 +29,8 @@ class Table : public ::testing::Test {
   const std::vector<std::uint8_t> indexZ = brotli(index);
   const std::vector<std::uint8_t> scriptZ = brotli(script);
   const shell::Asset assets[2] = {
-      {"/assets/index-abc.js", "text/javascript", scriptZ.data(), scriptZ.size(), script.size(), "'sha256-x'"},
+      {"/assets/index-abc.js", "text/javascript", scriptZ.data(), scriptZ.size(), script.size(),
+       "'sha256-x'"},
       {"/index.html", "text/html", indexZ.data(), indexZ.size(), index.size(), ""},
   };
   const shell::AssetTable table{assets};
@@ -84,7 +86,8 @@ TEST(EmbeddedTable, HoldsTheBuiltClientWithDigestsOfItsScripts) {
     if (script) {
       ++scripts;
       EXPECT_TRUE(asset.cspSource.starts_with("'sha256-")) << asset.cspSource;
-      EXPECT_TRUE(asset.cspSource.ends_with("='")) << asset.cspSource;  // 32 bytes: one padding character
+      EXPECT_TRUE(asset.cspSource.ends_with("='"))
+          << asset.cspSource;  // 32 bytes: one padding character
       EXPECT_EQ(asset.mimeType, "text/javascript");
     }
   }

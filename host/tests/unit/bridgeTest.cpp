@@ -36,9 +36,15 @@ class FakeWindows : public shell::WindowOps {
   shell::Result<void> show(const std::string& l) override { return record("show " + l); }
   shell::Result<void> close(const std::string& l) override { return record("close " + l); }
   shell::Result<void> hide(const std::string& l) override { return record("hide " + l); }
-  shell::Result<void> setTitle(const std::string& l, const std::string&) override { return record("title " + l); }
-  shell::Result<void> setSize(const std::string& l, shell::Size) override { return record("size " + l); }
-  shell::Result<void> setPosition(const std::string& l, int, int) override { return record("move " + l); }
+  shell::Result<void> setTitle(const std::string& l, const std::string&) override {
+    return record("title " + l);
+  }
+  shell::Result<void> setSize(const std::string& l, shell::Size) override {
+    return record("size " + l);
+  }
+  shell::Result<void> setPosition(const std::string& l, int, int) override {
+    return record("move " + l);
+  }
   shell::Result<void> minimize(const std::string& l) override { return record("minimize " + l); }
   shell::Result<void> maximize(const std::string& l) override { return record("maximize " + l); }
 
@@ -57,10 +63,10 @@ class BridgeTest : public ::testing::Test {
   shell::BridgeCaller main{"main", "tavelune://localhost/index.html", "secret"};
   shell::BridgeCaller output{"output-main", "http://127.0.0.1:8080/output/main", "other"};
 
-  shell::BridgeReply send(const shell::BridgeCaller& caller, const std::string& command, const std::string& args = "{}",
-                          const std::string& token = "") {
-    return bridge.handle(caller, R"({"token":")" + (token.empty() ? caller.token : token) + R"(","command":")" +
-                                     command + R"(","args":)" + args + "}");
+  shell::BridgeReply send(const shell::BridgeCaller& caller, const std::string& command,
+                          const std::string& args = "{}", const std::string& token = "") {
+    return bridge.handle(caller, R"({"token":")" + (token.empty() ? caller.token : token) +
+                                     R"(","command":")" + command + R"(","args":)" + args + "}");
   }
 };
 
@@ -106,14 +112,17 @@ TEST_F(BridgeTest, CreateOptionsAreValidated) {
       {R"({"label":"o","url":"/output/main"})", "\"url\" must be an absolute http"},
       {R"({"label":"o","url":"http://x/","width":0})", "\"width\" must be a whole number from 1"},
       {R"({"label":"o","url":"http://x/","height":1.5})", "\"height\" must be a whole number"},
-      {R"({"label":"o","url":"http://x/","decorations":"no"})", "\"decorations\" must be true or false"},
-      {R"({"label":"o","url":"http://x/","backgroundColor":"black"})", "\"backgroundColor\" must be written"},
+      {R"({"label":"o","url":"http://x/","decorations":"no"})",
+       "\"decorations\" must be true or false"},
+      {R"({"label":"o","url":"http://x/","backgroundColor":"black"})",
+       "\"backgroundColor\" must be written"},
       {R"({"label":"o","url":"http://x/","alwaysOnTop":true})", "unknown option \"alwaysOnTop\""},
   };
   for (const auto& row : rows) {
     auto reply = send(main, "window.create", row.args);
     EXPECT_FALSE(reply.ok) << row.args;
-    EXPECT_NE(reply.payload.find(row.error), std::string::npos) << row.args << " → " << reply.payload;
+    EXPECT_NE(reply.payload.find(row.error), std::string::npos)
+        << row.args << " → " << reply.payload;
   }
   EXPECT_TRUE(windows.created.empty());
 }
@@ -171,7 +180,8 @@ TEST_F(BridgeTest, MalformedMessagesAreRefused) {
   EXPECT_FALSE(bridge.handle(main, R"({"token":"secret"})").ok);
   EXPECT_EQ(send(main, "window.explode").payload, "unknown command \"window.explode\"");
   EXPECT_EQ(send(main, "window.list", "3").payload, "\"args\" must be an object");
-  EXPECT_EQ(bridge.handle(main, std::string(shell::Bridge::kMaxMessageBytes + 1, ' ')).payload, "message too large");
+  EXPECT_EQ(bridge.handle(main, std::string(shell::Bridge::kMaxMessageBytes + 1, ' ')).payload,
+            "message too large");
 }
 
 TEST_F(BridgeTest, ReadOnlyQueriesAnswer) {

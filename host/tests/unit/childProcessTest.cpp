@@ -27,7 +27,9 @@ std::vector<shell::ChildEvent> collect(std::shared_ptr<shell::ChildEventStream> 
     done = true;
   });
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE), std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (!done && std::chrono::steady_clock::now() < deadline)
+    g_main_context_iteration(nullptr, FALSE),
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
   if (!done) events->close();
   reader.join();
   return all;
@@ -61,7 +63,8 @@ TEST(GioLauncher, FindsExecutablesOnlyInItsFolder) {
 
 TEST(GioLauncher, DeliversLinesInOrderThenTheExitStatus) {
   shell::gtk::GioLauncher launcher("/bin");
-  auto spawned = launcher.spawn("/bin/sh", {"-c", "printf 'a\\nb\\n\\nc'; printf 'e1\\ne2\\n' >&2; exit 4"});
+  auto spawned =
+      launcher.spawn("/bin/sh", {"-c", "printf 'a\\nb\\n\\nc'; printf 'e1\\ne2\\n' >&2; exit 4"});
   ASSERT_TRUE(spawned) << spawned.error();
   const auto events = collect(spawned->events);
   EXPECT_EQ(textsOf(events, Kind::Stdout), (std::vector<std::string>{"a", "b", "", "c"}));
@@ -76,8 +79,8 @@ TEST(GioLauncher, DeliversLinesInOrderThenTheExitStatus) {
 
 TEST(GioLauncher, PassesArgumentsAsGiven) {
   shell::gtk::GioLauncher launcher("/bin");
-  auto spawned = launcher.spawn("/bin/sh", {"-c", "for a; do echo \"[$a]\"; done", "sh", "--port", "8080", "with space",
-                                            "\xEF\xBF\xBD"});
+  auto spawned = launcher.spawn("/bin/sh", {"-c", "for a; do echo \"[$a]\"; done", "sh", "--port",
+                                            "8080", "with space", "\xEF\xBF\xBD"});
   ASSERT_TRUE(spawned) << spawned.error();
   EXPECT_EQ(textsOf(collect(spawned->events), Kind::Stdout),
             (std::vector<std::string>{"[--port]", "[8080]", "[with space]", "[\xEF\xBF\xBD]"}));

@@ -71,13 +71,15 @@ TEST(EchoServerEvents, EndsWhenTheStreamEnds) {
 TEST(ExitStatus, NamesTheExitCodeAndTheSignalOrTheirAbsence) {
   EXPECT_EQ(host::describeExitStatus(ended(0, std::nullopt)), "exit code 0, no signal");
   EXPECT_EQ(host::describeExitStatus(ended(std::nullopt, 11)), "no exit code, signal 11 (SIGSEGV)");
-  EXPECT_EQ(host::describeExitStatus(ended(std::nullopt, 9, true)), "no exit code, signal 9 (SIGKILL), killed by the host");
+  EXPECT_EQ(host::describeExitStatus(ended(std::nullopt, 9, true)),
+            "no exit code, signal 9 (SIGKILL), killed by the host");
   EXPECT_EQ(host::describeExitStatus(ended(std::nullopt, std::nullopt)), "no exit code, no signal");
 }
 
 TEST(ChildEventStream, HandsEventsOverInOrderAcrossThreads) {
   shell::ChildEventStream events;
-  constexpr int kCount = 3 * static_cast<int>(shell::ChildEventStream::kCapacity);  // producer must wait
+  constexpr int kCount =
+      3 * static_cast<int>(shell::ChildEventStream::kCapacity);  // producer must wait
   std::thread producer([&] {
     for (int i = 0; i < kCount; ++i) events.push(line(Kind::Stdout, std::to_string(i)));
     events.close();

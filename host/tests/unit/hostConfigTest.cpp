@@ -12,7 +12,8 @@ TEST(HostConfig, IdentityIsTaveluneLives) {
   const auto config = host::hostConfig();
   EXPECT_EQ(config.identity.productName, "TaveluneLive");
   EXPECT_EQ(config.identity.version, "0.1.1");
-  EXPECT_EQ(config.identity.description, "TaveluneLive — présentation, projection scénique et streaming");
+  EXPECT_EQ(config.identity.description,
+            "TaveluneLive — présentation, projection scénique et streaming");
   EXPECT_EQ(config.identity.identifier, "fr.tavelune.live");
   EXPECT_TRUE(shell::validateConfig(config).empty()) << shell::validateConfig(config);
 }

@@ -35,14 +35,20 @@ TEST_P(LossyUtf8, ReplacesEachMaximalIllFormedSubpart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LossyUtf8,
-    ::testing::Values(Row{"", "", "empty"},                                     //
+    ::testing::Values(Row{"", "", "empty"},  //
                       Row{"/home/anne/TaveluneLive", "/home/anne/TaveluneLive", "ASCII unchanged"},
-                      Row{"/home/Zo\xC3\xA9/donn\xC3\xA9\x65s", "/home/Zo\xC3\xA9/donn\xC3\xA9\x65s", "valid UTF-8 unchanged"},
-                      Row{"/home/\xE9t\xE9", "/home/" + kFffd + "t" + kFffd, "Latin-1 bytes of a path"},
-                      Row{"a\xFF" "b", "a" + kFffd + "b", "a byte that never starts a sequence"},
+                      Row{"/home/Zo\xC3\xA9/donn\xC3\xA9\x65s",
+                          "/home/Zo\xC3\xA9/donn\xC3\xA9\x65s", "valid UTF-8 unchanged"},
+                      Row{"/home/\xE9t\xE9", "/home/" + kFffd + "t" + kFffd,
+                          "Latin-1 bytes of a path"},
+                      Row{"a\xFF"
+                          "b",
+                          "a" + kFffd + "b", "a byte that never starts a sequence"},
                       Row{"\xC0\xAF", kFffd + kFffd, "overlong lead: two replacements"},
                       Row{"\xE2\x82", kFffd, "truncated at the end: one replacement"},
-                      Row{"\xE2\x82" "A", kFffd + "A", "truncated sequence before ASCII"},
+                      Row{"\xE2\x82"
+                          "A",
+                          kFffd + "A", "truncated sequence before ASCII"},
                       Row{"\xED\xA0\x80", kFffd + kFffd + kFffd, "surrogate: each byte"},
                       Row{"\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5", "four-byte character kept"},
                       Row{"\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd, "above U+10FFFF"},

@@ -15,8 +15,9 @@ namespace {
 class TempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavelune-paths-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("tavelune-paths-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -71,7 +72,8 @@ TEST(DataFolder, FallsBackOnHomeLocalShare) {
   auto unset = shell::userDataFolderFrom(std::nullopt, std::string("/home/anne"));
   ASSERT_TRUE(unset);
   EXPECT_EQ(*unset, fs::path("/home/anne/.local/share"));
-  auto relative = shell::userDataFolderFrom(std::string("relative/data"), std::string("/home/anne"));
+  auto relative =
+      shell::userDataFolderFrom(std::string("relative/data"), std::string("/home/anne"));
   ASSERT_TRUE(relative);
   EXPECT_EQ(*relative, fs::path("/home/anne/.local/share"));
   auto empty = shell::userDataFolderFrom(std::string(""), std::string("/home/anne"));
@@ -79,7 +81,9 @@ TEST(DataFolder, FallsBackOnHomeLocalShare) {
   EXPECT_EQ(*empty, fs::path("/home/anne/.local/share"));
 }
 
-TEST(DataFolder, NoHomeAndNoXdgIsAnError) { EXPECT_FALSE(shell::userDataFolderFrom(std::nullopt, std::nullopt)); }
+TEST(DataFolder, NoHomeAndNoXdgIsAnError) {
+  EXPECT_FALSE(shell::userDataFolderFrom(std::nullopt, std::nullopt));
+}
 
 TEST(DataFolder, IsJoinedWithTheBundleIdentifier) {
   ::setenv("XDG_DATA_HOME", "/srv/xdg", 1);

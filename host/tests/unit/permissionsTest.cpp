@@ -14,19 +14,22 @@ const shell::PermissionTable kTable = host::hostPermissions();
 
 TEST(Permissions, MainGetsTheDefaultSetAndTheFourWindowChanges) {
   for (const auto& info : shell::allCommands()) {
-    const bool expected = info.kind == CommandKind::ReadOnly || info.command == Command::WindowCreate ||
-                          info.command == Command::WindowFocus || info.command == Command::WindowSetFullscreen ||
-                          info.command == Command::WindowShow;
+    const bool expected =
+        info.kind == CommandKind::ReadOnly || info.command == Command::WindowCreate ||
+        info.command == Command::WindowFocus || info.command == Command::WindowSetFullscreen ||
+        info.command == Command::WindowShow;
     EXPECT_EQ(static_cast<bool>(kTable.check("main", true, info.command)), expected) << info.name;
   }
 }
 
 TEST(Permissions, CommandsOutsideTheGrantAreRefusedForMain) {
   for (auto command : {Command::WindowClose, Command::WindowSetSize, Command::WindowSetPosition,
-                       Command::WindowSetTitle, Command::WindowHide, Command::WindowMinimize, Command::WindowMaximize}) {
+                       Command::WindowSetTitle, Command::WindowHide, Command::WindowMinimize,
+                       Command::WindowMaximize}) {
     auto r = kTable.check("main", true, command);
     ASSERT_FALSE(r) << shell::commandInfo(command).name;
-    EXPECT_EQ(r.error(), std::string(shell::commandInfo(command).name) + " is not allowed in window \"main\"");
+    EXPECT_EQ(r.error(),
+              std::string(shell::commandInfo(command).name) + " is not allowed in window \"main\"");
   }
 }
 
@@ -52,11 +55,13 @@ TEST(Permissions, ProcessCommandsAreRefusedEverywhere) {
 }
 
 TEST(Permissions, MainShowingOtherContentGetsNothing) {
-  for (const auto& info : shell::allCommands()) EXPECT_FALSE(kTable.check("main", false, info.command)) << info.name;
+  for (const auto& info : shell::allCommands())
+    EXPECT_FALSE(kTable.check("main", false, info.command)) << info.name;
 }
 
 TEST(Permissions, ATableGrantingAProcessCommandIsRejected) {
-  shell::PermissionTable bad{{shell::Grant{"main", true, {Command::WindowList, Command::ProcessSpawn}}}};
+  shell::PermissionTable bad{
+      {shell::Grant{"main", true, {Command::WindowList, Command::ProcessSpawn}}}};
   EXPECT_NE(bad.validate().find("process.spawn"), std::string::npos);
   // And even if used, the check still refuses it.
   EXPECT_FALSE(bad.check("main", true, Command::ProcessSpawn));

@@ -7,15 +7,21 @@ namespace {
 using tavelune::host::serverArguments;
 
 TEST(ServerArguments, AreTheFixedSevenInOrder) {
-  const auto args = serverArguments("/opt/TaveluneLive/Resources/web", "/home/anne/.local/share/fr.tavelune.live");
-  const std::vector<std::string> expected = {
-      "--port", "8080", "--static", "/opt/TaveluneLive/Resources/web",
-      "--data", "/home/anne/.local/share/fr.tavelune.live", "--exit-with-parent"};
+  const auto args = serverArguments("/opt/TaveluneLive/Resources/web",
+                                    "/home/anne/.local/share/fr.tavelune.live");
+  const std::vector<std::string> expected = {"--port",
+                                             "8080",
+                                             "--static",
+                                             "/opt/TaveluneLive/Resources/web",
+                                             "--data",
+                                             "/home/anne/.local/share/fr.tavelune.live",
+                                             "--exit-with-parent"};
   EXPECT_EQ(args, expected);
 }
 
 TEST(ServerArguments, FolderPathsWithInvalidBytesCarryReplacementCharacters) {
-  const auto args = serverArguments("/opt/T\xE9l\xE9/Resources/web", "/home/\xFF/.local/share/fr.tavelune.live");
+  const auto args =
+      serverArguments("/opt/T\xE9l\xE9/Resources/web", "/home/\xFF/.local/share/fr.tavelune.live");
   ASSERT_EQ(args.size(), 7u);
   EXPECT_EQ(args[3], "/opt/T\xEF\xBF\xBDl\xEF\xBF\xBD/Resources/web");
   EXPECT_EQ(args[5], "/home/\xEF\xBF\xBD/.local/share/fr.tavelune.live");

@@ -25,10 +25,20 @@ std::optional<std::uint64_t> parse_byte_size(const std::string& text) {
   std::uint64_t unit = 1;
   std::string digits = text;
   switch (text.back()) {
-    case 'k': case 'K': unit = 1024ull; break;
-    case 'm': case 'M': unit = 1024ull * 1024; break;
-    case 'g': case 'G': unit = 1024ull * 1024 * 1024; break;
-    default: break;
+    case 'k':
+    case 'K':
+      unit = 1024ull;
+      break;
+    case 'm':
+    case 'M':
+      unit = 1024ull * 1024;
+      break;
+    case 'g':
+    case 'G':
+      unit = 1024ull * 1024 * 1024;
+      break;
+    default:
+      break;
   }
   if (unit != 1) digits.pop_back();
   const auto value = parse_unsigned(digits);

@@ -7,9 +7,9 @@
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
@@ -98,8 +98,8 @@ int run_server(const Options& options) {
   boost::system::error_code ec;
   const auto address = net::ip::make_address(options.bind, ec);
   if (ec) return startup_error("--bind: not an IP address: " + options.bind);
-  auto listener =
-      std::make_shared<http::Listener>(context_list, net::ip::tcp::endpoint{address, options.port}, ec);
+  auto listener = std::make_shared<http::Listener>(
+      context_list, net::ip::tcp::endpoint{address, options.port}, ec);
   if (ec)
     return startup_error("cannot listen on " + options.bind + ":" + std::to_string(options.port) +
                          ": " + ec.message());

@@ -55,7 +55,8 @@ FileSliceBody::writer::get(beast::error_code& ec) {
     ec = {};
     return boost::none;
   }
-  const std::size_t want = left < kFileChunkBytes ? static_cast<std::size_t>(left) : kFileChunkBytes;
+  const std::size_t want =
+      left < kFileChunkBytes ? static_cast<std::size_t>(left) : kFileChunkBytes;
   const std::size_t got = body_.file.read(chunk_.get(), want, ec);
   if (ec) return boost::none;
   if (got == 0) {

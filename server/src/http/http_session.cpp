@@ -194,8 +194,7 @@ void HttpSession::start_upload() {
       length && *length > context_->max_upload_bytes)
     return refuse(bhttp::status::payload_too_large, "file too large");
 
-  const bool wants_continue =
-      beast::iequals(request[bhttp::field::expect], "100-continue");
+  const bool wants_continue = beast::iequals(request[bhttp::field::expect], "100-continue");
   upload_ = context_->media->begin(*extension);
   upload_parser_.emplace(std::move(*header_parser_));
   header_parser_.reset();
@@ -203,8 +202,8 @@ void HttpSession::start_upload() {
   beast::error_code ec;
   upload_parser_->get().body().open(upload_->temp_path.c_str(), beast::file_mode::write_new, ec);
   if (ec) {
-    std::cerr << "tavelunelive-server: cannot create " << upload_->temp_path << ": "
-              << ec.message() << std::endl;
+    std::cerr << "tavelunelive-server: cannot create " << upload_->temp_path << ": " << ec.message()
+              << std::endl;
     upload_.reset();
     upload_parser_.reset();
     return refuse_unread(reply, bhttp::status::internal_server_error, "cannot store file");
@@ -212,15 +211,15 @@ void HttpSession::start_upload() {
   if (wants_continue) {
     auto interim = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_,
                                                                         reply.version);
-    bhttp::async_write(stream_, *interim,
-                       [self = shared_from_this(), interim](beast::error_code write_ec,
-                                                            std::size_t) {
-                         if (write_ec) {
-                           self->context_->media->abandon(*self->upload_);
-                           return self->fail(write_ec, "write 100-continue");
-                         }
-                         self->read_upload();
-                       });
+    bhttp::async_write(
+        stream_, *interim,
+        [self = shared_from_this(), interim](beast::error_code write_ec, std::size_t) {
+          if (write_ec) {
+            self->context_->media->abandon(*self->upload_);
+            return self->fail(write_ec, "write 100-continue");
+          }
+          self->read_upload();
+        });
     return;
   }
   read_upload();
@@ -278,9 +277,9 @@ void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_v
 
 void HttpSession::send(bhttp::message_generator&& message) {
   const bool keep_alive = message.keep_alive();
-  beast::async_write(stream_, std::move(message),
-                     beast::bind_front_handler(&HttpSession::on_write, shared_from_this(),
-                                               keep_alive));
+  beast::async_write(
+      stream_, std::move(message),
+      beast::bind_front_handler(&HttpSession::on_write, shared_from_this(), keep_alive));
 }
 
 void HttpSession::on_write(bool keep_alive, beast::error_code ec, std::size_t) {
@@ -298,17 +297,16 @@ void HttpSession::drain() {
     stream_.expires_after(kDrainTime);
   }
   buffer_.clear();
-  stream_.async_read_some(
-      buffer_.prepare(16 * 1024),
-      [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
-        self->drained_ += bytes;
-        if (ec || self->drained_ > kDrainMaxBytes) {
-          beast::error_code ignored;
-          self->stream_.socket().close(ignored);
-          return;
-        }
-        self->drain();
-      });
+  stream_.async_read_some(buffer_.prepare(16 * 1024),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+                            self->drained_ += bytes;
+                            if (ec || self->drained_ > kDrainMaxBytes) {
+                              beast::error_code ignored;
+                              self->stream_.socket().close(ignored);
+                              return;
+                            }
+                            self->drain();
+                          });
 }
 
 void HttpSession::do_close() {
@@ -321,9 +319,9 @@ void HttpSession::fail(beast::error_code ec, const char* what) {
     context_->media->abandon(*upload_);
     upload_.reset();
   }
-  if (ec == net::error::operation_aborted || ec == beast::error::timeout ||
-      ec == net::error::eof || ec == bhttp::error::end_of_stream ||
-      ec == net::error::connection_reset || ec == bhttp::error::partial_message)
+  if (ec == net::error::operation_aborted || ec == beast::error::timeout || ec == net::error::eof ||
+      ec == bhttp::error::end_of_stream || ec == net::error::connection_reset ||
+      ec == bhttp::error::partial_message)
     return;
   std::cerr << "tavelunelive-server: http " << what << ": " << ec.message() << std::endl;
 }

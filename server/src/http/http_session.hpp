@@ -21,9 +21,9 @@ namespace bhttp = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 
 // Limits of one request, with what happens past them.
-inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;   // 431-like: connection closed
+inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;    // 431-like: connection closed
 inline constexpr std::size_t kMaxJsonBodyBytes = 64 * 1024;  // control requests: 413
-inline constexpr std::chrono::seconds kHeaderTimeout{30};   // slow or idle client: closed
+inline constexpr std::chrono::seconds kHeaderTimeout{30};    // slow or idle client: closed
 inline constexpr std::chrono::seconds kBodyIdleTimeout{60};  // upload with no bytes for this long
 // After refusing an upload mid-body we read and discard what is still coming for a moment, so the
 // client sees our answer instead of a reset connection.

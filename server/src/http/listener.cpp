@@ -15,7 +15,9 @@ constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 
 Listener::Listener(std::vector<net::io_context*> contexts, const tcp::endpoint& endpoint,
                    boost::beast::error_code& ec)
-    : contexts_(std::move(contexts)), acceptor_(*contexts_.front()), retry_timer_(*contexts_.front()) {
+    : contexts_(std::move(contexts)),
+      acceptor_(*contexts_.front()),
+      retry_timer_(*contexts_.front()) {
   acceptor_.open(endpoint.protocol(), ec);
   if (ec) return;
   acceptor_.set_option(net::socket_base::reuse_address(true), ec);
@@ -37,10 +39,10 @@ void Listener::stop() {
 
 void Listener::do_accept() {
   net::io_context& target = *contexts_[next_++ % contexts_.size()];
-  acceptor_.async_accept(target, [self = shared_from_this()](boost::beast::error_code ec,
-                                                             tcp::socket socket) {
-    self->on_accept(ec, std::move(socket));
-  });
+  acceptor_.async_accept(
+      target, [self = shared_from_this()](boost::beast::error_code ec, tcp::socket socket) {
+        self->on_accept(ec, std::move(socket));
+      });
 }
 
 void Listener::on_accept(boost::beast::error_code ec, tcp::socket socket) {

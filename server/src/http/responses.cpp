@@ -31,14 +31,12 @@ void add_cors_headers(bhttp::fields& fields) {
 
 bhttp::message_generator text_response(const Reply& reply, bhttp::status status,
                                        std::string_view text) {
-  return with_body(reply, status, "text/plain; charset=utf-8",
-                                       std::string(text));
+  return with_body(reply, status, "text/plain; charset=utf-8", std::string(text));
 }
 
 bhttp::message_generator json_response(const Reply& reply, bhttp::status status,
                                        const boost::json::value& body) {
-  return with_body(reply, status, "application/json",
-                                       boost::json::serialize(body));
+  return with_body(reply, status, "application/json", boost::json::serialize(body));
 }
 
 bhttp::message_generator error_response(const Reply& reply, bhttp::status status,

@@ -94,9 +94,12 @@ std::optional<TimerAction> timer_action_from(std::string_view name) {
 
 std::string_view timer_action_name(TimerAction action) {
   switch (action) {
-    case TimerAction::start: return "start";
-    case TimerAction::stop: return "stop";
-    case TimerAction::reset: return "reset";
+    case TimerAction::start:
+      return "start";
+    case TimerAction::stop:
+      return "stop";
+    case TimerAction::reset:
+      return "reset";
   }
   return "start";
 }
@@ -160,19 +163,26 @@ std::optional<Command> parse_command(const json::value& value) {
 json::object to_json(const Command& command) {
   json::object out{{"type", command_type_name(command.type)}};
   switch (command.type) {
-    case CommandType::go_to: out["index"] = command.index; break;
+    case CommandType::go_to:
+      out["index"] = command.index;
+      break;
     case CommandType::blackout:
     case CommandType::logo:
     case CommandType::dual_look:
       if (command.on) out["on"] = *command.on;
       break;
-    case CommandType::stage_message: out["message"] = command.message; break;
-    case CommandType::timer: out["action"] = timer_action_name(command.action); break;
+    case CommandType::stage_message:
+      out["message"] = command.message;
+      break;
+    case CommandType::timer:
+      out["action"] = timer_action_name(command.action);
+      break;
     case CommandType::bible:
       out["reference"] = command.reference;
       if (command.version) out["version"] = *command.version;
       break;
-    default: break;
+    default:
+      break;
   }
   return out;
 }
@@ -236,8 +246,12 @@ bool apply_without_control(json::object& state, const Command& command, std::int
       state["logo"] = false;
       state["index"] = -1;
       break;
-    case CommandType::blackout: toggle_or_set(state, "blackout", command.on); break;
-    case CommandType::logo: toggle_or_set(state, "logo", command.on); break;
+    case CommandType::blackout:
+      toggle_or_set(state, "blackout", command.on);
+      break;
+    case CommandType::logo:
+      toggle_or_set(state, "logo", command.on);
+      break;
     case CommandType::stage_message: {
       auto& stage = object_field(state, "stage");
       stage["message"] = first_chars(command.message, kStageMessageMaxChars);

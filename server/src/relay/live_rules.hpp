@@ -17,18 +17,29 @@ namespace json = boost::json;
 // The control room cuts the stage message to this many characters (code points); so do we.
 inline constexpr std::size_t kStageMessageMaxChars = 280;
 
-enum class CommandType { next, prev, go_to, clear, blackout, logo, dual_look, stage_message, timer, bible };
+enum class CommandType {
+  next,
+  prev,
+  go_to,
+  clear,
+  blackout,
+  logo,
+  dual_look,
+  stage_message,
+  timer,
+  bible
+};
 enum class TimerAction { start, stop, reset };
 
 // A Command record after validation at the boundary; only the fields of its type are meaningful.
 struct Command {
   CommandType type = CommandType::next;
-  std::optional<bool> on;            // blackout, logo, dualLook: absent (or null) toggles
-  std::int64_t index = 0;            // goto, zero-based
-  std::string message;               // stageMessage
+  std::optional<bool> on;                   // blackout, logo, dualLook: absent (or null) toggles
+  std::int64_t index = 0;                   // goto, zero-based
+  std::string message;                      // stageMessage
   TimerAction action = TimerAction::start;  // timer
-  std::string reference;             // bible
-  std::optional<std::string> version;  // bible
+  std::string reference;                    // bible
+  std::optional<std::string> version;       // bible
 };
 
 // A clean Command from an untrusted JSON value, or nothing when its type is unknown or a field

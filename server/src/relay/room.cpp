@@ -138,7 +138,9 @@ Room::Snapshot Room::snapshot_locked() {
   return snapshot_;
 }
 
-Peer* Room::primary_control_locked() const { return controls_.empty() ? nullptr : controls_.front(); }
+Peer* Room::primary_control_locked() const {
+  return controls_.empty() ? nullptr : controls_.front();
+}
 
 void Room::presence_changed_locked() {
   if (presence_pending_) return;

@@ -15,7 +15,8 @@ namespace tavelune::relay {
 
 class WebSocketSession;
 
-// A peer that sent nothing for kPingInterval is pinged; silent for kPongTimeout more, it is dropped.
+// A peer that sent nothing for kPingInterval is pinged; silent for kPongTimeout more, it is
+// dropped.
 inline constexpr std::chrono::seconds kPingInterval{15};
 inline constexpr std::chrono::seconds kPongTimeout{15};
 // The sweep runs every tick and pings at most so many peers per tick, so that thousands of pages

@@ -60,10 +60,9 @@ void WebSocketSession::start(const std::string& handshake_answer, std::string ea
 }
 
 void WebSocketSession::wait_readable() {
-  socket_.async_wait(tcp::socket::wait_read,
-                     [self = shared_from_this()](const boost::system::error_code& ec) {
-                       self->on_readable(ec);
-                     });
+  socket_.async_wait(
+      tcp::socket::wait_read,
+      [self = shared_from_this()](const boost::system::error_code& ec) { self->on_readable(ec); });
 }
 
 void WebSocketSession::on_readable(const boost::system::error_code& ec) {
@@ -118,10 +117,12 @@ bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& 
     used += consumed;
     switch (event) {
       case Event::message:
-        if (reader_.opcode() == ws::Opcode::text) room_->receive(shared_from_this(), reader_.payload());
+        if (reader_.opcode() == ws::Opcode::text)
+          room_->receive(shared_from_this(), reader_.payload());
         break;
       case Event::ping:
-        enqueue(Outbound{control_payload(reader_.payload()), FrameKind::ordered, 0, ws::Opcode::pong});
+        enqueue(
+            Outbound{control_payload(reader_.payload()), FrameKind::ordered, 0, ws::Opcode::pong});
         break;
       case Event::close:
         // Answer with the peer's own code (or none), then end.
@@ -165,7 +166,8 @@ void WebSocketSession::flush() {
 }
 
 void WebSocketSession::write_now() {
-  thread_local std::array<std::array<unsigned char, ws::kMaxHeaderBytes>, kMaxFramesPerWrite> headers;
+  thread_local std::array<std::array<unsigned char, ws::kMaxHeaderBytes>, kMaxFramesPerWrite>
+      headers;
   thread_local std::array<iovec, 2 * kMaxFramesPerWrite> iov;
   while (!queue_.empty()) {
     std::size_t frames = queue_.in_flight();
@@ -179,7 +181,8 @@ void WebSocketSession::write_now() {
     std::size_t total = 0;
     for (std::size_t i = 0; i < frames; ++i) {
       const auto& frame = queue_.at(i);
-      const std::size_t header_size = ws::write_header(frame.opcode, frame.text->size(), headers[i].data());
+      const std::size_t header_size =
+          ws::write_header(frame.opcode, frame.text->size(), headers[i].data());
       const std::pair<const void*, std::size_t> parts[2] = {
           {headers[i].data(), header_size}, {frame.text->data(), frame.text->size()}};
       for (const auto& [base, length] : parts) {
@@ -187,7 +190,8 @@ void WebSocketSession::write_now() {
           skip -= length;
           continue;
         }
-        iov[count++] = iovec{const_cast<char*>(static_cast<const char*>(base)) + skip, length - skip};
+        iov[count++] =
+            iovec{const_cast<char*>(static_cast<const char*>(base)) + skip, length - skip};
         total += length - skip;
         skip = 0;
       }

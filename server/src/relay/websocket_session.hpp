@@ -66,10 +66,10 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   std::chrono::steady_clock::time_point last_received_;
   std::chrono::steady_clock::time_point blocked_since_;
   std::chrono::steady_clock::time_point ping_sent_at_;
-  bool blocked_ = false;         // waiting for the socket to take more
+  bool blocked_ = false;  // waiting for the socket to take more
   bool flush_scheduled_ = false;
   bool ping_outstanding_ = false;
-  bool closing_ = false;         // a close frame is queued: nothing else goes out
+  bool closing_ = false;  // a close frame is queued: nothing else goes out
   bool finished_ = false;
 };
 

@@ -84,7 +84,8 @@ FrameReader::Event FrameReader::next(char* data, std::size_t size, std::size_t& 
   const bool control = static_cast<unsigned>(opcode) & 0x8;
   if (control && (!fin || length > kMaxControlPayload)) return fail(kCloseProtocolError);
   const std::uint64_t so_far = in_fragmented_ && !control ? fragments_.size() : 0;
-  if (length > max_message_bytes_ || so_far + length > max_message_bytes_) return fail(kCloseTooBig);
+  if (length > max_message_bytes_ || so_far + length > max_message_bytes_)
+    return fail(kCloseTooBig);
   if (size < header + 4) return Event::need_more;
   unsigned char key[4];
   std::memcpy(key, bytes + header, 4);
@@ -98,9 +99,12 @@ FrameReader::Event FrameReader::next(char* data, std::size_t size, std::size_t& 
   payload_ = std::string_view(payload, n);
 
   switch (opcode) {
-    case Opcode::ping: return Event::ping;
-    case Opcode::pong: return Event::pong;
-    case Opcode::close: return Event::close;
+    case Opcode::ping:
+      return Event::ping;
+    case Opcode::pong:
+      return Event::pong;
+    case Opcode::close:
+      return Event::close;
     case Opcode::text:
     case Opcode::binary:
       if (in_fragmented_) return fail(kCloseProtocolError);

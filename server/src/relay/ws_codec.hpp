@@ -37,13 +37,13 @@ std::size_t write_header(Opcode opcode, std::uint64_t payload_size, unsigned cha
 class FrameReader {
  public:
   enum class Event {
-    message,     // a complete text or binary message: opcode(), payload()
-    ping,        // payload() is the ping's data
+    message,  // a complete text or binary message: opcode(), payload()
+    ping,     // payload() is the ping's data
     pong,
-    close,       // the peer's close frame: payload() holds its code and reason
-    fragment,    // part of a fragmented message was taken in; nothing to act on yet
-    need_more,   // the rest of `data` is an incomplete frame; keep it and call again with more
-    error,       // protocol violation or size limit: close with error_code() and stop reading
+    close,      // the peer's close frame: payload() holds its code and reason
+    fragment,   // part of a fragmented message was taken in; nothing to act on yet
+    need_more,  // the rest of `data` is an incomplete frame; keep it and call again with more
+    error,      // protocol violation or size limit: close with error_code() and stop reading
   };
 
   explicit FrameReader(std::size_t max_message_bytes) : max_message_bytes_(max_message_bytes) {}

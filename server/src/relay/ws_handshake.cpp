@@ -31,7 +31,8 @@ bool wants_websocket(const bhttp::request_header<>& request) {
 
 std::variant<std::string, HandshakeRefusal> answer_upgrade(const bhttp::request_header<>& request) {
   if (request.method() != bhttp::verb::get || request.version() != 11)
-    return HandshakeRefusal{bhttp::status::bad_request, "WebSocket upgrade needs GET over HTTP/1.1"};
+    return HandshakeRefusal{bhttp::status::bad_request,
+                            "WebSocket upgrade needs GET over HTTP/1.1"};
   if (!has_token(request[bhttp::field::connection], "upgrade"))
     return HandshakeRefusal{bhttp::status::bad_request, "missing Connection: upgrade"};
   if (request[bhttp::field::sec_websocket_version] != "13")
@@ -41,7 +42,8 @@ std::variant<std::string, HandshakeRefusal> answer_upgrade(const bhttp::request_
   if (!accept) return HandshakeRefusal{bhttp::status::bad_request, "bad Sec-WebSocket-Key"};
   // No extension (permessage-deflate) and no subprotocol: frames go out exactly as kept.
   return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-         "Sec-WebSocket-Accept: " + *accept + "\r\nServer: tavelunelive-server\r\n\r\n";
+         "Sec-WebSocket-Accept: " +
+         *accept + "\r\nServer: tavelunelive-server\r\n\r\n";
 }
 
 }  // namespace tavelune::relay

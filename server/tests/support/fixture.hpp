@@ -28,7 +28,8 @@ class ServerTest : public ::testing::Test {
     start();
   }
   void start(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--static", web_.path().string(), "--data", data_.path().string()};
+    std::vector<std::string> args{"--static", web_.path().string(), "--data",
+                                  data_.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     server_ = std::make_unique<ServerProcess>(args);
   }

@@ -127,7 +127,8 @@ ExitStatus ServerProcess::stop(int signal, std::chrono::milliseconds wait) {
   return status;
 }
 
-RunResult run_server_binary(const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
+RunResult run_server_binary(const std::vector<std::string>& args,
+                            std::chrono::milliseconds timeout) {
   int out_pipe[2];
   int err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe");
