@@ -744,7 +744,6 @@ std::vector<RunResult> measure(std::vector<Subject>& subjects, int core, int cli
     if (subject.result.connected) live.push_back(&subject);
   }
   for (const std::size_t size : sizes) {
-    std::vector<SizeResult> rows(subjects.size());
     for (auto* subject : live) subject->latencies.clear();
     for (int round = 0; round < kLatencyRounds; ++round) {
       for (std::size_t k = 0; k < live.size(); ++k) {
@@ -753,10 +752,9 @@ std::vector<RunResult> measure(std::vector<Subject>& subjects, int core, int cli
         std::this_thread::sleep_for(kPauseBetweenRounds);
       }
     }
-    for (std::size_t i = 0; i < subjects.size(); ++i) {
-      Subject& subject = subjects[i];
-      if (!subject.result.connected) continue;
-      SizeResult& r = rows[i];
+    for (auto* subject_pointer : live) {
+      Subject& subject = *subject_pointer;
+      SizeResult r;
       r.size = size;
       r.latency_timeouts = kLatencyRounds - static_cast<int>(subject.latencies.size());
       r.p50_ms = percentile(subject.latencies, 0.50);
@@ -822,11 +820,21 @@ std::vector<int> parse_list(const std::string& text) {
   return out;
 }
 
+struct Pair {
+  RunResult ours, reference, floor;
+};
+
+std::string format_ratio(double numerator, double denominator) {
+  if (denominator <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fx", numerator / denominator);
+  return text;
+}
+
 // Each relay's fan-out latency divided by the floor's (1.00x = nothing beyond the kernel's own
 // work), and the floor's p99 against the reference's: the best p99 ratio any relay could reach
 // here.
-template <class Pairs>
-void print_floor_ratios(const Pairs& pairs) {
+void print_floor_ratios(const std::vector<Pair>& pairs) {
   bool any = false;
   for (const auto& pair : pairs) any = any || pair.floor.connected;
   if (!any) return;
@@ -835,27 +843,22 @@ void print_floor_ratios(const Pairs& pairs) {
   std::printf("%-6s %-6s %14s %14s %14s %14s %18s\n", "N", "state", "tavelune p50", "tavelune p99",
               "node-ws p50", "node-ws p99", "floor/node p99");
   const auto ratio = [](const RunResult& run, std::size_t i, double SizeResult::*field,
-                        const SizeResult& floor) -> std::string {
-    if (!run.connected || i >= run.sizes.size() || floor.*field <= 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fx", run.sizes[i].*field / (floor.*field));
-    return text;
+                        double denominator) -> std::string {
+    if (!run.connected || i >= run.sizes.size()) return "-";
+    return format_ratio(run.sizes[i].*field, denominator);
   };
   for (const auto& pair : pairs) {
     if (!pair.floor.connected) continue;
     for (std::size_t i = 0; i < pair.floor.sizes.size(); ++i) {
       const SizeResult& f = pair.floor.sizes[i];
       std::string best = "-";
-      if (pair.reference.connected && i < pair.reference.sizes.size()) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2fx", f.p99_ms / pair.reference.sizes[i].p99_ms);
-        best = text;
-      }
+      if (pair.reference.connected && i < pair.reference.sizes.size())
+        best = format_ratio(f.p99_ms, pair.reference.sizes[i].p99_ms);
       std::printf("%-6d %-6s %14s %14s %14s %14s %18s\n", pair.floor.clients, kib(f.size).c_str(),
-                  ratio(pair.ours, i, &SizeResult::p50_ms, f).c_str(),
-                  ratio(pair.ours, i, &SizeResult::p99_ms, f).c_str(),
-                  ratio(pair.reference, i, &SizeResult::p50_ms, f).c_str(),
-                  ratio(pair.reference, i, &SizeResult::p99_ms, f).c_str(), best.c_str());
+                  ratio(pair.ours, i, &SizeResult::p50_ms, f.p50_ms).c_str(),
+                  ratio(pair.ours, i, &SizeResult::p99_ms, f.p99_ms).c_str(),
+                  ratio(pair.reference, i, &SizeResult::p50_ms, f.p50_ms).c_str(),
+                  ratio(pair.reference, i, &SizeResult::p99_ms, f.p99_ms).c_str(), best.c_str());
     }
   }
 }
@@ -863,7 +866,7 @@ void print_floor_ratios(const Pairs& pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string ours, node = "node", reference, floor;
+  std::string ours, node = "node", reference, floor_bin;
   std::string clients_text = "100,1000,5000", sizes_text = "2048,16384", load_cores_text = "4-11";
   int server_core = 2;
   int threads = 4;
@@ -878,7 +881,7 @@ int main(int argc, char** argv) {
     else if (name == "--reference")
       reference = value;
     else if (name == "--floor")
-      floor = value;
+      floor_bin = value;
     else if (name == "--clients")
       clients_text = value;
     else if (name == "--sizes")
@@ -921,9 +924,6 @@ int main(int argc, char** argv) {
               "gen", "relay");
   std::fflush(stdout);
 
-  struct Pair {
-    RunResult ours, reference, floor;
-  };
   std::vector<Pair> pairs;
   for (const int n : clients) {
     std::vector<Subject> subjects;
@@ -937,7 +937,7 @@ int main(int argc, char** argv) {
     };
     add("tavelune", {ours, "--port", "0", "--bind", "127.0.0.1"}, true);
     add("node-ws", {node, reference, "0"}, true);
-    if (!floor.empty()) add("floor", {floor}, false);
+    if (!floor_bin.empty()) add("floor", {floor_bin}, false);
     Pair pair;
     for (const RunResult& run : measure(subjects, server_core, n, sizes, threads, load_cores)) {
       print_run(run);
