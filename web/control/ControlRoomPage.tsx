@@ -1,8 +1,17 @@
+// The control room: starts the store, installs the shortcuts, and shows the room once loaded.
 import { useEffect } from "react";
+import { useControlStore } from "./library/useControlStore";
+import { LoadingWord } from "./room/LoadingWord";
+import { RoomScreen } from "./room/RoomScreen";
+import { useRoomShortcuts } from "./room/useRoomShortcuts";
 
 export default function ControlRoomPage() {
+  const ready = useControlStore((s) => s.ready);
+  const init = useControlStore((s) => s.init);
   useEffect(() => {
     document.title = "TaveluneLive — Régie";
-  }, []);
-  return <main className="p-6 font-display text-xl">Régie</main>;
+    void init();
+  }, [init]);
+  useRoomShortcuts();
+  return ready ? <RoomScreen /> : <LoadingWord />;
 }

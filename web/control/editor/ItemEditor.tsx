@@ -1,0 +1,3 @@
+export function ItemEditor() {
+  return <div className="glass h-full" />;
+}

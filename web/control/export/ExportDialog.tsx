@@ -1,0 +1,6 @@
+// Placeholder until this dialog's own content lands; the room opens it through `modal`.
+import { DialogFrame } from "../dialogs/DialogFrame";
+
+export default function ExportDialog() {
+  return <DialogFrame title="Publier & exporter" />;
+}

@@ -1,0 +1,3 @@
+export function LivePanel() {
+  return <aside aria-label="Direct" className="glass min-h-0" />;
+}

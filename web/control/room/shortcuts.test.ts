@@ -1,0 +1,67 @@
+import { describe, expect, it } from "vitest";
+import { decideShortcut, type KeyPress } from "./shortcuts";
+
+const press = (key: string, extra: Partial<KeyPress> = {}): KeyPress => ({
+  key,
+  ctrlKey: false,
+  metaKey: false,
+  altKey: false,
+  inEditable: false,
+  ...extra,
+});
+
+const idle = { modalOpen: false, hasSelection: true };
+const dialog = { modalOpen: true, hasSelection: true };
+
+describe("decideShortcut", () => {
+  it.each([
+    { note: "right arrow", p: press("ArrowRight"), want: "next", prevent: true },
+    { note: "page down", p: press("PageDown"), want: "next", prevent: true },
+    { note: "space outside fields", p: press(" "), want: "next", prevent: true },
+    { note: "left arrow", p: press("ArrowLeft"), want: "prev", prevent: true },
+    { note: "page up", p: press("PageUp"), want: "prev", prevent: true },
+    { note: "escape clears", p: press("Escape"), want: "clear", prevent: false },
+    { note: "b", p: press("b"), want: "blackout", prevent: false },
+    { note: "Shift+B still toggles", p: press("B"), want: "blackout", prevent: false },
+    { note: "l", p: press("L"), want: "logo", prevent: false },
+    { note: "d", p: press("d"), want: "dualLook", prevent: false },
+    { note: "Ctrl+K", p: press("k", { ctrlKey: true }), want: "togglePalette", prevent: true },
+    { note: "⌘+Shift+K", p: press("K", { metaKey: true }), want: "togglePalette", prevent: true },
+  ])("$note → $want", ({ p, want, prevent }) => {
+    expect(decideShortcut(p, idle)).toEqual({ effect: { type: want }, preventDefault: prevent });
+  });
+
+  it.each([
+    { note: "Alt+B", p: press("b", { altKey: true }) },
+    { note: "Ctrl+B", p: press("b", { ctrlKey: true }) },
+    { note: "⌘+→", p: press("ArrowRight", { metaKey: true }) },
+    { note: "space typed in a field", p: press(" ", { inEditable: true }) },
+    { note: "b typed in a field", p: press("b", { inEditable: true }) },
+    { note: "escape in a field", p: press("Escape", { inEditable: true }) },
+    { note: "0 is not a slide", p: press("0") },
+    { note: "an unknown key", p: press("x") },
+    { note: "a named key that starts with a shortcut letter", p: press("Delete") },
+  ])("$note does nothing", ({ p }) => {
+    expect(decideShortcut(p, idle)).toBeNull();
+  });
+
+  it("digits go to a slide of the selected item only", () => {
+    expect(decideShortcut(press("1"), idle)?.effect).toEqual({ type: "goLive", index: 0 });
+    expect(decideShortcut(press("9"), idle)?.effect).toEqual({ type: "goLive", index: 8 });
+    expect(decideShortcut(press("5"), { modalOpen: false, hasSelection: false })).toBeNull();
+  });
+
+  it("with a dialog open only Escape (close) and Ctrl+K act, also inside its fields", () => {
+    expect(decideShortcut(press("Escape"), dialog)?.effect).toEqual({ type: "closeModal" });
+    expect(decideShortcut(press("Escape", { inEditable: true }), dialog)?.effect).toEqual({
+      type: "closeModal",
+    });
+    for (const key of ["ArrowRight", " ", "b", "1"])
+      expect(decideShortcut(press(key), dialog)).toBeNull();
+    expect(decideShortcut(press("k", { ctrlKey: true, inEditable: true }), dialog)?.effect).toEqual(
+      {
+        type: "togglePalette",
+      },
+    );
+  });
+});
