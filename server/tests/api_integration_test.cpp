@@ -1,6 +1,8 @@
 // /api/info, /api/state and the control requests over HTTP.
 #include "support/fixture.hpp"
 
+#include <sstream>
+
 namespace tavelune::testing {
 namespace {
 
@@ -8,16 +10,44 @@ using namespace std::chrono_literals;
 
 class Api : public ServerTest {};
 
-TEST_F(Api, InfoGivesThePortAndAddresses) {
+TEST_F(Api, InfoGivesThePortAndNoAddressWhenListeningOnLoopbackOnly) {
   const auto answer = get("/api/info");
   ASSERT_EQ(answer.status, 200u);
   const auto info = json::parse(answer.body).as_object();
   EXPECT_EQ(info.at("port"), port());
+  EXPECT_EQ(info.at("addresses"), json::array{});
+}
+
+TEST_F(Api, OnEveryInterfaceInfoGivesTheAddressesOfTheStartUpLine) {
+  restart({"--bind", "0.0.0.0"});
+  // "listening on port P: http://127.0.0.1:P/ http://<address>:P/ ..."
+  std::vector<std::string> listed;
+  std::istringstream words(server_->startup_line());
+  const std::string prefix = "http://";
+  const std::string suffix = ":" + std::to_string(port()) + "/";
+  for (std::string word; words >> word;) {
+    if (word.starts_with(prefix) && word.ends_with(suffix))
+      listed.push_back(word.substr(prefix.size(), word.size() - prefix.size() - suffix.size()));
+  }
+  ASSERT_FALSE(listed.empty()) << server_->startup_line();
+  EXPECT_EQ(listed.front(), "127.0.0.1");
+  listed.erase(listed.begin());
+
+  const auto info = json::parse(get("/api/info").body).as_object();
   ASSERT_TRUE(info.at("addresses").is_array());
+  std::vector<std::string> addresses;
   for (const auto& address : info.at("addresses").as_array()) {
     ASSERT_TRUE(address.is_string());
-    EXPECT_FALSE(address.as_string().starts_with("127.")) << address;
-    EXPECT_EQ(std::string(address.as_string()).find(':'), std::string::npos) << address;
+    addresses.emplace_back(address.as_string());
+  }
+  EXPECT_EQ(addresses, listed);
+  for (const auto& address : addresses) {
+    EXPECT_FALSE(address.starts_with("127.")) << address;
+    // Written as a link's host: an IPv6 address in brackets, never a link-local one.
+    if (address.find(':') != std::string::npos) {
+      EXPECT_TRUE(address.front() == '[' && address.back() == ']') << address;
+      EXPECT_FALSE(address.starts_with("[fe80:")) << address;
+    }
   }
   EXPECT_EQ(json::parse(get("/api/info").body), json::value(info));  // stable order
 }

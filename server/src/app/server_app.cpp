@@ -96,15 +96,26 @@ int run_server(const Options& options) {
   context->relay = std::make_shared<relay::RelayHost>(ioc, context->room);
 
   boost::system::error_code ec;
-  const auto address = net::ip::make_address(options.bind, ec);
+  auto address = net::ip::make_address(options.bind, ec);
   if (ec) return startup_error("--bind: not an IP address: " + options.bind);
-  auto listener = std::make_shared<http::Listener>(
-      context_list, net::ip::tcp::endpoint{address, options.port}, ec);
+  std::shared_ptr<http::Listener> listener;
+  // Every interface means IPv6 as well, so that phones may use the IPv6 addresses /api/info
+  // offers; a machine without IPv6 falls back to IPv4 alone.
+  if (address == net::ip::address_v4::any()) {
+    listener = std::make_shared<http::Listener>(
+        context_list, net::ip::tcp::endpoint{net::ip::address_v6::any(), options.port}, ec);
+    if (!ec) address = net::ip::address_v6::any();
+  }
+  if (!listener || ec) {
+    ec = {};
+    listener = std::make_shared<http::Listener>(context_list,
+                                                net::ip::tcp::endpoint{address, options.port}, ec);
+  }
   if (ec)
     return startup_error("cannot listen on " + options.bind + ":" + std::to_string(options.port) +
                          ": " + ec.message());
   context->port = listener->port();
-  context->addresses = lan_ipv4_addresses;
+  context->addresses = [address] { return lan_addresses(address); };
   listener->set_context(context);
 
   const auto stop = [&contexts, listener] {
@@ -126,7 +137,7 @@ int run_server(const Options& options) {
   };
   if (address.is_unspecified()) {
     line += url("127.0.0.1");
-    for (const auto& lan : lan_ipv4_addresses()) line += url(lan);
+    for (const auto& lan : lan_addresses(address)) line += url(lan);
   } else {
     line += url(address.is_v6() ? "[" + address.to_string() + "]" : address.to_string());
   }

@@ -2,6 +2,8 @@
 
 #include "http/http_session.hpp"
 
+#include <boost/asio/ip/v6_only.hpp>
+
 #include <iostream>
 
 namespace tavelune::http {
@@ -22,6 +24,11 @@ Listener::Listener(std::vector<net::io_context*> contexts, const tcp::endpoint& 
   if (ec) return;
   acceptor_.set_option(net::socket_base::reuse_address(true), ec);
   if (ec) return;
+  // "::" takes IPv4 connections too, whatever the system's default for IPv6 sockets.
+  if (endpoint.address().is_v6() && endpoint.address().is_unspecified()) {
+    acceptor_.set_option(net::ip::v6_only(false), ec);
+    if (ec) return;
+  }
   acceptor_.bind(endpoint, ec);
   if (ec) return;
   acceptor_.listen(net::socket_base::max_listen_connections, ec);

@@ -22,7 +22,7 @@ struct ServerContext {
   std::shared_ptr<relay::RelayHost> relay;  // where /ws connections go
   std::uint64_t max_upload_bytes = 0;
   unsigned short port = 0;
-  // This machine's non-loopback IPv4 addresses, for /api/info.
+  // The addresses other machines can reach this server at, for /api/info.
   std::function<std::vector<std::string>()> addresses;
 };
 
