@@ -4,8 +4,7 @@
 import { bibleBooks } from "../../web/control/bible/bibleBooks";
 import { countVerses, type BibleVersion } from "../../web/control/bible/bibleVersion";
 import { foldForSearch, queryWords } from "../../web/control/bible/foldText";
-import { importBibleFile } from "../../web/control/bible/import/importBibleFile";
-import { readUsfm } from "../../web/control/bible/import/readUsfm";
+import { importBibleFiles } from "../../web/control/bible/import/importBibleFile";
 import type { PassageVerse } from "../../web/control/bible/passage";
 import { searchVerses } from "../../web/control/bible/searchVerses";
 
@@ -29,8 +28,8 @@ function timed<T>(run: () => T, runs: number): { ms: number; value: T } {
 }
 
 function importTexts(fileName: string, texts: string[]): { bible: BibleVersion; format: string } {
-  if (texts.length > 1) return { bible: readUsfm(texts), format: "usfm" };
-  const result = importBibleFile(fileName, texts[0]);
+  const name = (i: number) => (texts.length === 1 ? fileName : `${i}-${fileName}`);
+  const result = importBibleFiles(texts.map((text, i) => ({ name: name(i), text })));
   if ("error" in result) throw result.error;
   return result;
 }

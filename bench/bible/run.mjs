@@ -3,7 +3,7 @@
 //
 //   node bench/bible/run.mjs [--runs N]
 //
-// Reads the real Bible files from ../shared/data/bibles/ beside the repository.
+// Reads the real Bible files from shared/data/bibles/ in a folder above the repository.
 
 import { mkdirSync, readFileSync, readdirSync, existsSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -14,7 +14,14 @@ import vm from "node:vm";
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = join(HERE, "../..");
 const WEB = join(ROOT, "web");
-const BIBLES = join(ROOT, "../shared/data/bibles");
+// shared/data/bibles in a folder above the checkout (beside the main one, or above a worktree).
+function sharedBibles() {
+  for (let dir = dirname(ROOT); ; dir = dirname(dir)) {
+    const candidate = join(dir, "shared/data/bibles");
+    if (existsSync(candidate) || dirname(dir) === dir) return candidate;
+  }
+}
+const BIBLES = sharedBibles();
 const OUT = join(ROOT, "bench/out");
 const IMPORT_TARGET_MS = 400;
 const SEARCH_TARGET_MS = 16;

@@ -679,7 +679,7 @@ describe("a failing database write leaves the store unchanged", () => {
     act: (s: ControlStore) => Promise<boolean>;
   }[] = [
     { note: "saveItem", method: "putItem", act: (s) => s.saveItem(item("n", 1), true) },
-    { note: "deleteItem", method: "deleteItem", act: (s) => s.deleteItem("a") },
+    { note: "deleteItem", method: "deleteItemFromProgramme", act: (s) => s.deleteItem("a") },
     { note: "addToPlaylist", method: "putPlaylist", act: (s) => s.addToPlaylist("a") },
     { note: "movePlaylist", method: "putPlaylist", act: (s) => s.movePlaylist(0, 1) },
     { note: "removeFromPlaylist", method: "putPlaylist", act: (s) => s.removeFromPlaylist(0) },
@@ -698,6 +698,22 @@ describe("a failing database write leaves the store unchanged", () => {
     vi.spyOn(room.db, method).mockRejectedValue(new Error("QuotaExceededError"));
     expect(await act(s())).toBe(false);
     expect(s()).toMatchObject({ items, playlist, bibles, media: list, selectedId, toast });
+  });
+});
+
+describe("deleteItem when the programme write fails", () => {
+  it("leaves the store and the database as they were", async () => {
+    const room = await openRoom({ items: [item("a", 1), item("b", 1)], programme: ["a", "b"] });
+    const s = room.state;
+    s().select("a");
+    const before = { items: s().items, playlist: s().playlist, selectedId: s().selectedId };
+    const tables = (room.db as unknown as { db: { playlists: { put: () => Promise<unknown> } } })
+      .db;
+    vi.spyOn(tables.playlists, "put").mockRejectedValue(new Error("QuotaExceededError"));
+    expect(await s().deleteItem("a")).toBe(false);
+    expect(s()).toMatchObject(before);
+    expect(await room.db.item("a")).toBeDefined();
+    expect((await room.db.playlist("main"))?.itemIds).toEqual(["a", "b"]);
   });
 });
 

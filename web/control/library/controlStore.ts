@@ -404,15 +404,19 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
 
       deleteItem: (id) =>
         serial(async () => {
-          if (!(await wrote(db.deleteItem(id)))) return false;
-          const { items, playlist, selectedId } = get();
-          const itemIds = playlist.itemIds.filter((x) => x !== id);
+          const { items, playlist: current, selectedId } = get();
+          const itemIds = current.itemIds.filter((x) => x !== id);
+          const playlist: Playlist = { ...current, itemIds, updatedAt: now() };
+          // One transaction: a failed programme write must not leave the item deleted while the
+          // stored programme still names it.
+          if (!(await wrote(db.deleteItemFromProgramme(id, playlist)))) return false;
+          // The live state is left alone: a deleted item on air stays on air.
           set({
             items: without(items, id),
+            playlist,
             selectedId: selectedId === id ? (itemIds[0] ?? null) : selectedId,
           });
-          // The live state is left alone: a deleted item on air stays on air.
-          return writePlaylist(itemIds);
+          return true;
         }),
 
       addToPlaylist: (id) => serial(() => appendToPlaylist(id)),

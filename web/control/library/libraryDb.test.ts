@@ -1,6 +1,6 @@
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { Dexie } from "dexie";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { LibraryDb, librarySchema } from "./libraryDb";
 import type { Item, MediaRecord } from "./records";
 
@@ -13,6 +13,18 @@ function freshDb(indexedDB = new IDBFactory()): LibraryDb {
 afterEach(() => {
   for (const db of open.splice(0)) db.close();
 });
+
+/** A library whose tables hold raw rows, as an older build or another tool may have left them. */
+async function dbWithRawRows(rows: Record<string, unknown[]>): Promise<LibraryDb> {
+  const indexedDB = new IDBFactory();
+  const db = freshDb(indexedDB);
+  await db.countItems();
+  const raw = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
+  raw.version(1).stores(librarySchema);
+  for (const [table, list] of Object.entries(rows)) await raw.table(table).bulkPut(list);
+  raw.close();
+  return db;
+}
 
 const song = (id: string, title = "Chant"): Item => ({
   id,
@@ -124,16 +136,12 @@ describe("LibraryDb", () => {
   });
 
   it("repairs partial records and skips those without a text key", async () => {
-    const indexedDB = new IDBFactory();
-    const db = freshDb(indexedDB);
-    await db.countItems();
-    const raw = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
-    raw.version(1).stores(librarySchema);
-    await raw.table("items").bulkPut([
-      { id: "old", title: "Ancien", slides: [{ label: "x", text: { lines: ["a", 3] } }, "junk"] },
-      { id: 7, title: "clé non textuelle" },
-    ]);
-    raw.close();
+    const db = await dbWithRawRows({
+      items: [
+        { id: "old", title: "Ancien", slides: [{ label: "x", text: { lines: ["a", 3] } }, "junk"] },
+        { id: 7, title: "clé non textuelle" },
+      ],
+    });
     const items = await db.allItems();
     expect(items).toHaveLength(1);
     expect(items[0]).toMatchObject({
@@ -145,5 +153,39 @@ describe("LibraryDb", () => {
       slides: [{ kind: "song", section: "verse", label: "x", text: { lines: ["a"] } }],
     });
     expect(items[0].slides[0].id).toEqual(expect.any(String));
+  });
+
+  it("lists and repairs corrupted media and Bibles written by something else", async () => {
+    const db = await dbWithRawRows({
+      media: [
+        { id: "dated", name: "a.jpg", url: "/media/a.jpg", type: "image", createdAt: 5 },
+        // Without a number, createdAt is not in its index: the record must still be listed.
+        { id: "undated", name: "b.jpg", url: "/media/b.jpg", type: "image" },
+        { id: "nulled", name: "c.mp4", url: "/media/c.mp4", type: "video", createdAt: null },
+        { id: "script", name: "x", url: "javascript:alert(1)", type: "image", createdAt: 9 },
+      ],
+      bibles: [{ code: "BAD", books: { Gen: 5, Exod: [null, ["ok", 42]], Rev: [[{}]] } }],
+    });
+    const media = await db.mediaNewestFirst();
+    const listed = media.map((m) => `${m.id}@${m.createdAt}`);
+    expect(listed[0]).toBe("dated@5");
+    expect(listed.slice(1).sort()).toEqual(["nulled@0", "undated@0"]);
+    expect((await db.allBibles())[0].books).toEqual({ Exod: [[], ["ok", ""]] });
+  });
+
+  it("deletes an item and writes the programme without it, or does neither", async () => {
+    const db = freshDb();
+    await db.putItems([song("a"), song("b")]);
+    const programme = (itemIds: string[]) => ({ id: "main", name: "P", itemIds, updatedAt: 1 });
+    await db.putPlaylist(programme(["a", "b"]));
+    const tables = (db as unknown as { db: { playlists: { put: () => Promise<unknown> } } }).db;
+    const put = vi.spyOn(tables.playlists, "put").mockRejectedValueOnce(new Error("quota"));
+    await expect(db.deleteItemFromProgramme("a", programme(["b"]))).rejects.toThrow("quota");
+    expect(await db.item("a")).toBeDefined();
+    expect((await db.playlist("main"))?.itemIds).toEqual(["a", "b"]);
+    put.mockRestore();
+    await db.deleteItemFromProgramme("a", programme(["b"]));
+    expect(await db.item("a")).toBeUndefined();
+    expect((await db.playlist("main"))?.itemIds).toEqual(["b"]);
   });
 });

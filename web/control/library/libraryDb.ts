@@ -75,6 +75,15 @@ export class LibraryDb {
     return this.db.items.delete(id);
   }
 
+  /** Deletes an item and writes the programme without it, both or neither. */
+  deleteItemFromProgramme(id: string, playlist: Playlist): Promise<void> {
+    const { items, playlists } = this.db;
+    return this.db.transaction("rw", items, playlists, async () => {
+      await items.delete(id);
+      await playlists.put(playlist);
+    });
+  }
+
   async playlist(id: string): Promise<Playlist | undefined> {
     return readPlaylist(await this.db.playlists.get(id));
   }
@@ -99,10 +108,13 @@ export class LibraryDb {
     return this.db.bibles.delete(code);
   }
 
-  /** Media from newest to oldest. */
+  /**
+   * Media from newest to oldest. Sorted here rather than through the `createdAt` index: a record
+   * without a valid `createdAt` is missing from the index, and it must still be listed.
+   */
   async mediaNewestFirst(): Promise<MediaRecord[]> {
-    const rows = await this.db.media.orderBy("createdAt").reverse().toArray();
-    return rows.map(readMedia).filter(present);
+    const rows = (await this.db.media.toArray()).map(readMedia).filter(present);
+    return rows.sort((a, b) => b.createdAt - a.createdAt);
   }
 
   async putMedia(media: MediaRecord): Promise<void> {

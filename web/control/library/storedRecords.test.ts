@@ -1,4 +1,8 @@
 import { describe, expect, it } from "vitest";
+import { countVerses } from "../bible/bibleVersion";
+import { extractPassage } from "../bible/passage";
+import { parseReference } from "../bible/parseReference";
+import { searchVerses } from "../bible/searchVerses";
 import {
   readBible,
   readBiblePrefs,
@@ -107,5 +111,70 @@ describe("other records", () => {
     },
   ])("Bible preferences from $stored", ({ stored, read }) => {
     expect(readBiblePrefs(stored)).toEqual(read);
+  });
+});
+
+describe("readBible", () => {
+  const stored = (books: unknown) => readBible({ code: "X", name: "X", books })?.books;
+
+  it.each([
+    {
+      note: "a sound record",
+      books: { Gen: [["a", ""], ["b"]] },
+      read: { Gen: [["a", ""], ["b"]] },
+    },
+    { note: "a book that is a number", books: { Gen: 5, John: [["c"]] }, read: { John: [["c"]] } },
+    { note: "a chapter that is null", books: { Gen: [null, ["b"]] }, read: { Gen: [[], ["b"]] } },
+    {
+      note: "verses that are not texts",
+      books: { Gen: [[{ bad: true }, 42, "c"]] },
+      read: { Gen: [["", "", "c"]] },
+    },
+    {
+      note: "a book with no text left",
+      books: { Gen: [[null]], John: [["c"]] },
+      read: { John: [["c"]] },
+    },
+    {
+      note: "a key that names no book",
+      books: { Tob: [["t"]], "1Sam": [["s"]] },
+      read: { "1Sam": [["s"]] },
+    },
+    { note: "books that are a list", books: [["a"]], read: undefined },
+  ])("$note", ({ books, read }) => expect(stored(books)).toEqual(read));
+
+  it("gives the engine nothing it cannot read", () => {
+    const bible = readBible({
+      code: "X",
+      books: { Gen: [null, [{ bad: true }, "L'Éternel"]], Exod: 5 },
+    })!;
+    expect(countVerses(bible)).toBe(1);
+    expect(searchVerses(bible, "eternel").map((v) => `${v.chapter}:${v.verse}`)).toEqual(["2:2"]);
+    const passage = extractPassage(bible, parseReference("Gn 2")!);
+    expect(passage.map((v) => v.text)).toEqual(["L'Éternel"]);
+  });
+});
+
+describe("readMedia", () => {
+  it.each([
+    { url: "/media/fond.jpg", kept: true },
+    { url: "https://cdn.example.org/fond.mp4", kept: true },
+    { url: "http://192.168.1.20:8080/media/a.png", kept: true },
+    { url: "javascript:alert(1)", kept: false },
+    { url: "JavaScript:alert(1)", kept: false },
+    { url: "data:image/svg+xml,<svg onload=alert(1)>", kept: false },
+    { url: "/api/clear", kept: false },
+    { url: "/media/../api/clear", kept: false },
+    { url: "/media/%2e%2e/api/clear", kept: false },
+    { url: "//evil.example/media/a.jpg", kept: false },
+    { url: "/media/", kept: false },
+    { url: "media/a.jpg", kept: false },
+    { url: "file:///etc/passwd", kept: false },
+  ])("$url kept: $kept", ({ url, kept }) => {
+    expect(readMedia({ id: "m", url })?.url).toBe(kept ? url : undefined);
+  });
+
+  it.each([undefined, null, "5", NaN])("repairs a createdAt of %j to 0", (createdAt) => {
+    expect(readMedia({ id: "m", url: "/media/a.jpg", createdAt })?.createdAt).toBe(0);
   });
 });

@@ -14,7 +14,8 @@ import {
 } from "../../sync/liveState";
 import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldReaders";
 import { readBackground } from "../../sync/readLiveState";
-import type { BibleVersion } from "../bible/bibleVersion";
+import { bookById } from "../bible/bibleBooks";
+import type { BibleBooks, BibleVersion } from "../bible/bibleVersion";
 import { newId } from "./newId";
 import {
   defaultBiblePrefs,
@@ -101,9 +102,37 @@ export function readPlaylist(value: unknown): Playlist | undefined {
   };
 }
 
+const MEDIA_PATH = "/media/";
+// Resolves relative paths only, to see where a stored path really points.
+const PATH_BASE = "http://library.invalid";
+
+/**
+ * A background address is shown by outputs and the room: only the relay's own "/media/…" files
+ * or a web address are kept; anything else ("javascript:", "data:", "/api/…") is not a medium.
+ */
+export function isMediaUrl(url: string): boolean {
+  try {
+    if (url.startsWith("/")) {
+      // "/media/../api/x" and "//host/x" point elsewhere once resolved.
+      const { pathname, origin } = new URL(url, PATH_BASE);
+      return (
+        !url.startsWith("//") &&
+        origin === PATH_BASE &&
+        pathname.startsWith(MEDIA_PATH) &&
+        pathname.length > MEDIA_PATH.length
+      );
+    }
+    const { protocol, hostname } = new URL(url);
+    return (protocol === "http:" || protocol === "https:") && hostname !== "";
+  } catch {
+    return false;
+  }
+}
+
 export function readMedia(value: unknown): MediaRecord | undefined {
   const f = fieldsOf(value);
-  if (!f || typeof f.id !== "string" || typeof f.url !== "string") return undefined;
+  if (!f || typeof f.id !== "string" || typeof f.url !== "string" || !isMediaUrl(f.url))
+    return undefined;
   return {
     id: f.id,
     name: text(f.name),
@@ -111,6 +140,28 @@ export function readMedia(value: unknown): MediaRecord | undefined {
     type: f.type === "video" ? "video" : "image",
     createdAt: time(f.createdAt),
   };
+}
+
+/** A chapter as a list of verse texts; anything else in a verse's place is a missing verse. */
+function readChapter(value: unknown): string[] {
+  if (!Array.isArray(value)) return [];
+  // Most stored chapters are sound: keep them as they are rather than copy 31,000 verses.
+  if (value.every((v) => typeof v === "string")) return value as string[];
+  return value.map((v) => (typeof v === "string" ? v : ""));
+}
+
+/**
+ * The books of a stored Bible: known book ids holding a list of chapters with at least one
+ * verse text. Chapters keep their positions, so a bad chapter reads as an empty one.
+ */
+function readBibleBooks(value: Record<string, unknown>): BibleBooks {
+  const books: BibleBooks = {};
+  for (const [id, chapters] of Object.entries(value)) {
+    if (!bookById(id) || !Array.isArray(chapters)) continue;
+    const read = chapters.map(readChapter);
+    if (read.some((verses) => verses.some((v) => v !== ""))) books[id] = read;
+  }
+  return books;
 }
 
 export function readBible(value: unknown): BibleVersion | undefined {
@@ -122,7 +173,7 @@ export function readBible(value: unknown): BibleVersion | undefined {
     name: text(f.name, f.code),
     lang: text(f.lang, "fr"),
     source: text(f.source),
-    books: books as BibleVersion["books"],
+    books: readBibleBooks(books),
   };
   const license = optionalText(f.license);
   if (license !== undefined) bible.license = license;

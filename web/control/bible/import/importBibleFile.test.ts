@@ -1,6 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { BibleImportError, importFailureMessage } from "./bibleImportError";
-import { codeFromFileName, importBibleFile, type BibleImportResult } from "./importBibleFile";
+import {
+  codeFromFileName,
+  codeFromFileNames,
+  importBibleFile,
+  importBibleFiles,
+  type BibleImportResult,
+} from "./importBibleFile";
 
 const ZEFANIA = `<XMLBIBLE biblename="Z"><BIBLEBOOK bnumber="43"><CHAPTER cnumber="3"><VERS vnumber="16">Car Dieu</VERS></CHAPTER></BIBLEBOOK></XMLBIBLE>`;
 const OSIS = `<osis><osisText><verse osisID="John.3.16">For God</verse></osisText></osis>`;
@@ -41,7 +47,18 @@ describe("importBibleFile", () => {
     ["late.xml", `${" ".repeat(4000)}${ZEFANIA}`, "Format non reconnu"],
     ["late.txt", LATE_ID, "Format non reconnu"],
     ["empty.xml", "<XMLBIBLE></XMLBIBLE>", "Aucun verset"],
-    ["deutero.usfm", "\\id TOB\n\\c 1\n\\v 1 Tobit", "Aucun verset"],
+    [
+      "deutero.usfm",
+      "\\id TOB\n\\c 1\n\\v 1 Tobit",
+      "Livre non pris en charge (TOB) : seuls les 66",
+    ],
+    ["front.usfm", "\\id FRT\n\\is Preface\n\\ip Text", "Livre non pris en charge (FRT)"],
+    [
+      "two.usfm",
+      "\\id TOB\n\\c 1\n\\v 1 T\n\\id SIR\n\\c 1\n\\v 1 S",
+      "Livres non pris en charge (TOB, SIR)",
+    ],
+    ["noid.usfm", "\\c 1\n\\v 1 No book", "Aucun verset"],
     ["none.json", "[]", "Aucun verset"],
     ["shape.json", '{"hello": 1}', "Structure JSON non reconnue"],
   ])("fails on %s with an import error (%s)", (name, text, message) => {
@@ -89,6 +106,89 @@ describe("importBibleFile", () => {
     expect("bible" in result && result.bible).toMatchObject(expected);
     expect("bible" in result && "license" in result.bible).toBe(false);
   });
+});
+
+describe("importBibleFiles", () => {
+  const usfm = (code: string, verse = "Text.") => `\\id ${code} web\n\\c 1\n\\v 1 ${verse}`;
+  const outcomeWithWarnings = (result: BibleImportResult) =>
+    "error" in result
+      ? result.error.message
+      : [result.bible.code, Object.keys(result.bible.books), ...result.warnings];
+
+  it.each([
+    {
+      note: "several USFM books make one version, skipping the files of other books",
+      files: [
+        ["00-FRTeng-web.usfm", "\\id FRT\n\\ip Preface"],
+        ["02-GENeng-web.usfm", usfm("GEN")],
+        ["41-TOBeng-web.usfm", usfm("TOB")],
+        ["70-MATeng-web.usfm", usfm("MAT")],
+      ],
+      overrides: {},
+      expected: ["ENGWEB", ["Gen", "Matt"], "2 fichiers ignorés : livres non pris en charge"],
+    },
+    {
+      note: "a .txt book is USFM by its \\id line; the code box wins over the names",
+      files: [
+        ["gen.txt", usfm("GEN")],
+        ["exo.usfm", usfm("EXO", "Exodus\\f + \\ft unclosed")],
+      ],
+      overrides: { code: "web" },
+      expected: ["WEB", ["Gen", "Exod"], "1 note sans marque de fin, arrêtée au verset suivant"],
+    },
+    {
+      note: "only files of other books",
+      files: [
+        ["a.usfm", usfm("TOB")],
+        ["b.usfm", usfm("SIR")],
+      ],
+      overrides: {},
+      expected: "Livres non pris en charge (TOB, SIR) : seuls les 66 livres sont importés.",
+    },
+    {
+      note: "a file of another format among them",
+      files: [
+        ["gen.usfm", usfm("GEN")],
+        ["lsg.xml", ZEFANIA],
+      ],
+      overrides: {},
+      expected:
+        "Plusieurs fichiers à la fois : seuls des fichiers USFM (un par livre) s'importent ensemble.",
+    },
+    {
+      note: "a book with a book it cannot take inside one file",
+      files: [["mixed.usfm", `${usfm("GEN")}\n${usfm("TOB")}`]],
+      overrides: {},
+      expected: ["MIXED", ["Gen"], "1 livre ignoré, non pris en charge : TOB"],
+    },
+  ])("$note", ({ files, overrides, expected }) => {
+    const result = importBibleFiles(
+      files.map(([name, text]) => ({ name, text })),
+      overrides,
+    );
+    expect(outcomeWithWarnings(result)).toEqual(expected);
+  });
+
+  it("counts unclosed notes in French", () => {
+    const notes = Array.from({ length: 1200 }, (_, i) => `\\v ${(i % 200) + 1} V\\f + n`);
+    const chapters = Array.from({ length: 6 }, (_, c) =>
+      [`\\c ${c + 1}`, ...notes.slice(c * 200, (c + 1) * 200)].join("\n"),
+    );
+    const result = importBibleFile("gen.usfm", `\\id GEN\n${chapters.join("\n")}`);
+    const count = (1200).toLocaleString("fr-FR");
+    expect("bible" in result && result.warnings).toEqual([
+      `${count} notes sans marque de fin, arrêtées au verset suivant`,
+    ]);
+  });
+});
+
+describe("codeFromFileNames", () => {
+  it.each([
+    [["02-GENeng-web.usfm", "03-EXOeng-web.usfm", "106-GLOeng-web.usfm"], "ENGWEB"],
+    [["lsg-gen.usfm", "lsg-exo.usfm"], "LSG"],
+    [["GEN.usfm", "EXO.usfm"], "BIBLE"],
+    [["fr-lsg.xml"], "FRLSG"],
+  ])("%j gives %j", (names, code) => expect(codeFromFileNames(names)).toBe(code));
 });
 
 describe("codeFromFileName", () => {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { countVerses } from "../bibleVersion";
+import { importBibleFile } from "./importBibleFile";
 import { readOsis } from "./readOsis";
 
 // Milestone verses that cross poetry lines, with titles between verses and a footnote inside one.
@@ -53,12 +54,24 @@ describe("readOsis", () => {
     [MILESTONES, {}, "OEB"],
     [MILESTONES, { code: "mine" }, "MINE"],
     [CONTAINERS, {}, "OSIS"],
-    [
-      `<osis><header><work osisWork="a-very-long-work-name"/></header>${CONTAINERS}</osis>`,
-      {},
-      "A-VERY-LONG-",
-    ],
   ])("takes the code from the first work, else %#", (xml, overrides, code) => {
     expect(readOsis(xml, overrides).code).toBe(code);
+  });
+
+  it.each([
+    ["a-very-long-work-name", "AVERYLONGWOR"],
+    ["oeb/usfm/00-Front Page.usfm", "00FRONTPAGEU"],
+    ["kjv/", "KJV"],
+    ["C:\\bibles\\lsg", "LSG"],
+    ["éè/-- ", ""],
+  ])("makes a short code of the work name %j: %j", (work, code) => {
+    const xml = `<osis><header><work osisWork="${work}"/></header>${CONTAINERS}</osis>`;
+    expect(readOsis(xml).code).toBe(code);
+  });
+
+  it("takes the file name's code when the work name gives none", () => {
+    const xml = `<osis><header><work osisWork="--"/></header>${CONTAINERS}</osis>`;
+    const result = importBibleFile("wlc-ruth.osis.xml", xml);
+    expect("bible" in result && result.bible.code).toBe("WLCRUTHO");
   });
 });

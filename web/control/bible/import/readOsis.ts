@@ -8,6 +8,18 @@ import { codeFrom, newBibleRecord, type BibleOverrides } from "./bibleRecord";
 import { scanXml } from "./scanXml";
 
 const DEFAULT_CODE = "OSIS";
+const PATH_SEPARATOR = /[/\\]/;
+const NOT_CODE_CHARACTER = /[^A-Za-z0-9]/g;
+
+/**
+ * A work name as a short code: some files name the work by a path ("oeb/usfm/00-Front
+ * Page.usfm"), so only its last segment counts, letters and digits only. Empty when nothing is
+ * left, and the import then takes the code from the file name.
+ */
+export function codeFromOsisWork(work: string): string {
+  const segment = work.split(PATH_SEPARATOR).findLast((s) => s.trim() !== "") ?? "";
+  return codeFrom(segment.replace(NOT_CODE_CHARACTER, ""));
+}
 // Inside <w> the Hebrew text marks morpheme boundaries with "/", which is not part of the text.
 const MORPHEME_SEPARATOR = /\//g;
 
@@ -44,7 +56,7 @@ export function readOsis(text: string, overrides: BibleOverrides = {}): BibleVer
           // The first work is the text itself; later ones name its annotations (lemmas, morphology).
           if (!closing && !workSeen && attributes.osiswork !== undefined) {
             workSeen = true;
-            if (!overrides.code) bible.code = codeFrom(attributes.osiswork);
+            if (!overrides.code) bible.code = codeFromOsisWork(attributes.osiswork);
           }
           break;
         case "title":
@@ -80,6 +92,6 @@ export function readOsis(text: string, overrides: BibleOverrides = {}): BibleVer
     },
   );
   closeVerse();
-  if (bible.code === "") bible.code = DEFAULT_CODE;
+  if (!workSeen && bible.code === "") bible.code = DEFAULT_CODE;
   return bible;
 }

@@ -1,5 +1,9 @@
 // USFM: one book per text (\id GEN …), chapters \c, verses \v, paragraph and poetry markers
 // inside verses; footnotes, cross-references, headings and bookkeeping lines left out.
+//
+// A note whose closing marker is missing ends at the next verse, chapter or book marker: taken
+// literally ("up to its closer"), one lost \f* swallows every verse up to the next footnote's
+// closer, hundreds of verses away. Such notes are counted so the import can say so.
 
 import { bibleBooks, type BibleBook } from "../bibleBooks";
 import { addVerse, type BibleVersion } from "../bibleVersion";
@@ -17,8 +21,9 @@ const booksByCode = new Map<string, BibleBook>(
   usfmBookCodes.map((code, index) => [code, bibleBooks[index]]),
 );
 
-// Footnotes and cross-references up to their own closing marker, across lines.
-const NOTE_SPAN = /\\(fe|f|x)\s[\s\S]*?\\\1\*/g;
+// Footnotes and cross-references up to their own closing marker, across lines; an unclosed one
+// stops before the next verse, chapter, book or note opening, or at the end of the text.
+const NOTE_SPAN = /\\(fe|f|x)\s[\s\S]*?(?:\\\1\*|(?=\s*\\(?:v|c|id|fe|f|x)\s)|$)/g;
 const WORD_SPAN = /\\\+?w\s+([^\\|]*)(?:\|[^\\]*)?\\\+?w\*/g;
 const CLOSING_MARKER = /\\\+?[a-z]+\d?\*/g;
 const MARKER = /\\\+?[a-z]+\d*\s?/g;
@@ -32,21 +37,43 @@ const DROPPED_LINE = /^\s*\\(?:s\d?|ms\d?|mt\d?|mr|h|toc\d?|r|d|sp|cl|ide|rem|st
 
 const withoutMarkers = (text: string): string => text.replace(MARKER, " ");
 
-export function readUsfm(texts: readonly string[], overrides: BibleOverrides = {}): BibleVersion {
+/** What one text gave: its verses went into the version; these are what it left out. */
+export type UsfmTextReport = {
+  /** Codes of its \id lines that name none of the 66 books, in the order met. */
+  unsupportedBooks: string[];
+  /** Notes and cross-references without their closing marker. */
+  unclosedNotes: number;
+  /** Verses it stored (pieces of a verse count once each). */
+  verses: number;
+};
+
+export type UsfmRead = { bible: BibleVersion; texts: UsfmTextReport[] };
+
+/** All texts into one version, with a report per text. */
+export function readUsfm(texts: readonly string[], overrides: BibleOverrides = {}): UsfmRead {
   const bible = newBibleRecord(overrides, "usfm");
-  for (const text of texts) readBook(text, bible);
-  return bible;
+  return { bible, texts: texts.map((text) => readBook(text, bible)) };
 }
 
-function readBook(text: string, bible: BibleVersion): void {
-  const cleaned = text.replace(NOTE_SPAN, "").replace(WORD_SPAN, "$1").replace(CLOSING_MARKER, "");
+function withoutNotes(text: string, report: UsfmTextReport): string {
+  return text.replace(NOTE_SPAN, (note: string, name: string) => {
+    if (!note.endsWith(`\\${name}*`)) report.unclosedNotes += 1;
+    return "";
+  });
+}
+
+function readBook(text: string, bible: BibleVersion): UsfmTextReport {
+  const report: UsfmTextReport = { unsupportedBooks: [], unclosedNotes: 0, verses: 0 };
+  const cleaned = withoutNotes(text, report).replace(WORD_SPAN, "$1").replace(CLOSING_MARKER, "");
   let book: BibleBook | undefined;
   let chapter = 0;
   let verse = 0;
   let verseText = "";
   const storeVerse = (): void => {
-    if (book && chapter && verse && verseText.trim() !== "")
+    if (book && chapter && verse && verseText.trim() !== "") {
       addVerse(bible.books, book.id, chapter, verse, verseText);
+      report.verses += 1;
+    }
     verseText = "";
   };
 
@@ -55,6 +82,7 @@ function readBook(text: string, bible: BibleVersion): void {
     if (id) {
       storeVerse();
       book = booksByCode.get(id[1]);
+      if (!book) report.unsupportedBooks.push(id[1]);
       chapter = 0;
       verse = 0;
       continue;
@@ -76,4 +104,5 @@ function readBook(text: string, bible: BibleVersion): void {
     }
   }
   storeVerse();
+  return report;
 }

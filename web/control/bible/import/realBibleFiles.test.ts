@@ -1,7 +1,9 @@
 // The importers on real files as churches find them (see the README beside the files for what
-// is odd in each). The files live outside the repository, in ../shared/data/bibles/.
+// is odd in each). The files live outside the repository, in shared/data/bibles/ in a folder
+// above it (beside the main checkout, or above a worktree).
 
 import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 import { bibleBooks } from "../bibleBooks";
@@ -9,10 +11,20 @@ import { countVerses, type BibleVersion } from "../bibleVersion";
 import { demoBibles } from "../demoBibles";
 import { foldForSearch, queryWords } from "../foldText";
 import { searchVerses } from "../searchVerses";
-import { importBibleFile } from "./importBibleFile";
+import { importBibleFile, importBibleFiles, type BibleImportResult } from "./importBibleFile";
 import { readUsfm, usfmBookCodes } from "./readUsfm";
 
-const FOLDER = fileURLToPath(new URL("../../../../../shared/data/bibles/", import.meta.url));
+function sharedBiblesFolder(): string {
+  let dir = dirname(fileURLToPath(import.meta.url));
+  for (;;) {
+    const candidate = join(dir, "shared/data/bibles/");
+    const up = dirname(dir);
+    if (existsSync(candidate) || up === dir) return candidate;
+    dir = up;
+  }
+}
+
+const FOLDER = sharedBiblesFolder();
 const present = existsSync(FOLDER);
 const PROTESTANT_CANON_VERSES = 31102;
 // Markup, entities, USFM markers or lemma attributes left in a verse.
@@ -32,9 +44,16 @@ function imported(path: string): { bible: BibleVersion; format: string } {
 
 const usfmFolder = `${FOLDER}usfm/eng-web/`;
 const usfmNames = present ? readdirSync(usfmFolder).filter((n) => n.endsWith(".usfm")) : [];
-let webBible: BibleVersion | undefined;
-const web = (): BibleVersion =>
-  (webBible ??= readUsfm(usfmNames.sort().map((n) => readFileSync(usfmFolder + n, "utf8"))));
+const usfmFile = (name: string) => ({ name, text: readFileSync(usfmFolder + name, "utf8") });
+let webImport: BibleImportResult | undefined;
+/** The whole folder chosen at once, as an operator installs it. */
+const webResult = (): BibleImportResult =>
+  (webImport ??= importBibleFiles(usfmNames.sort().map(usfmFile)));
+function web(): BibleVersion {
+  const result = webResult();
+  if ("error" in result) throw result.error;
+  return result.bible;
+}
 
 const verseAt = (bible: BibleVersion, id: string, c: number, v: number): string | undefined =>
   bible.books[id]?.[c - 1]?.[v - 1];
@@ -53,8 +72,9 @@ const FILES = [
   // 31,169 verse elements; 36 repeat a number already used in their chapter and are joined to it.
   ["zefania/fra-ostervald1877.zefania.xml", "zefania", 31133, 66, "FRAOSTER"],
   ["json/epo-esperanto1926.thiagobodruk.json", "json", 31102, 66, "EPOESPER"],
-  // 11,722 milestones; 19 verses are empty in this translation (Matt 17:21, Acts 8:37…).
-  ["osis/eng-us-oeb.osis.xml", "osis", 11703, 42, "OEB/USFM/00-"],
+  // 11,722 milestones; 19 verses are empty in this translation (Matt 17:21, Acts 8:37…). The work
+  // is named by a path, "oeb/usfm/00-Front Page.usfm": its last segment gives the code.
+  ["osis/eng-us-oeb.osis.xml", "osis", 11703, 42, "00FRONTPAGEU"],
   ["osis/hbo-wlc-ruth.osis.xml", "osis", 85, 1, "OSHB"],
   ["plain-xml/spa-rv1858-nt.beblia.xml", "xml", 7957, 27, "SPARV185"],
 ] as const;
@@ -294,24 +314,58 @@ describe.skipIf(!present)(
         ["Rev", 22, 21, "The grace of the Lord Jesus Christ be with all the saints. Amen."],
       ] as const)("%s %i:%i", (id, c, v, text) => expect(verseAt(web(), id, c, v)).toBe(text));
 
-      it("imports one file as one book, and fails on the preface and the glossary", () => {
-        const john = importBibleFile(
-          "73-JHNeng-web.usfm",
-          readFileSync(`${usfmFolder}73-JHNeng-web.usfm`, "utf8"),
-        );
+      it("takes the whole folder as one choice, skipping the 20 files of other books", () => {
+        const result = webResult();
+        expect("bible" in result && [result.format, result.bible.code, result.warnings]).toEqual([
+          "usfm",
+          "ENGWEB",
+          ["20 fichiers ignorés : livres non pris en charge"],
+        ]);
+      });
+
+      it("imports one file as one book, and names the book it cannot take", () => {
+        const john = importBibleFile("73-JHNeng-web.usfm", usfmFile("73-JHNeng-web.usfm").text);
         expect(
           "bible" in john && [john.format, john.bible.code, Object.keys(john.bible.books)],
         ).toEqual(["usfm", "73JHNENG", ["John"]]);
-        for (const name of ["00-FRTeng-web.usfm", "106-GLOeng-web.usfm", "41-TOBeng-web.usfm"]) {
-          const result = importBibleFile(name, readFileSync(usfmFolder + name, "utf8"));
+        for (const [name, code] of [
+          ["00-FRTeng-web.usfm", "FRT"],
+          ["106-GLOeng-web.usfm", "GLO"],
+          ["41-TOBeng-web.usfm", "TOB"],
+        ]) {
+          const result = importBibleFile(name, usfmFile(name).text);
           expect("error" in result && result.error.message, name).toBe(
-            "Aucun verset trouvé dans ce fichier.",
+            `Livre non pris en charge (${code}) : seuls les 66 livres sont importés.`,
           );
         }
         expect(usfmNames).toHaveLength(86);
         expect(
           usfmBookCodes.every((code) => usfmNames.some((n) => n.includes(`-${code}eng`))),
         ).toBe(true);
+      });
+
+      it("keeps every psalm when one footnote closer is missing, and says so", () => {
+        const { text } = usfmFile("20-PSAeng-web.usfm");
+        const whole = importBibleFile("20-PSAeng-web.usfm", text);
+        // The closer of the footnote on Ps 118:22: read literally, that footnote ran on to the
+        // next closer, 348 verses further.
+        const cut = text.indexOf("\\f*", text.indexOf("head of the corner"));
+        const broken = importBibleFile("psalms.usfm", text.slice(0, cut) + text.slice(cut + 3));
+        const outcome = (r: BibleImportResult) =>
+          "bible" in r ? [countVerses(r.bible), r.warnings] : r.error.message;
+        expect(outcome(whole)).toEqual([2461, []]);
+        expect(outcome(broken)).toEqual([
+          2461,
+          ["1 note sans marque de fin, arrêtée au verset suivant"],
+        ]);
+        // Whichever closer is lost, at most the rest of its own verse goes with it: Ps 34:1
+        // opens with its footnote, so that verse has no text left.
+        const lost: string[] = [];
+        for (let at = text.indexOf("\\f*"); at >= 0; at = text.indexOf("\\f*", at + 1)) {
+          const count = countVerses(readUsfm([text.slice(0, at) + text.slice(at + 3)]).bible);
+          if (count < 2460) lost.push(`closer at ${at}: ${2461 - count} verses lost`);
+        }
+        expect(lost).toEqual([]);
       });
     });
 
