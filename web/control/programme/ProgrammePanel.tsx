@@ -1,3 +1,68 @@
+// The left column: the programme above the library.
+import { ClipboardPaste, Megaphone, Timer } from "lucide-react";
+import { newAnnouncementItem, newCountdownItem } from "../library/itemTemplates";
+import { useControlStore } from "../library/useControlStore";
+import { LabelButton } from "../room/LabelButton";
+import { LibraryPanel } from "./LibraryPanel";
+import { ProgrammeList } from "./ProgrammeList";
+
+const addButton = "btn-soft px-1.5 text-xs";
+
+function ProgrammeSection() {
+  const name = useControlStore((s) => s.playlist.name);
+  const count = useControlStore((s) => s.playlist.itemIds.length);
+  const open = useControlStore((s) => s.open);
+  const saveItem = useControlStore((s) => s.saveItem);
+  return (
+    <section aria-label="Programme" className="glass flex min-h-0 flex-[1.2] flex-col">
+      <div className="flex items-start justify-between gap-2 px-3 pt-3 pb-1">
+        <div className="min-w-0">
+          <h2 className="small-caps text-[#7b849a]">Programme</h2>
+          <p className="truncate font-display text-[15px] font-semibold text-white">{name}</p>
+        </div>
+        <span
+          data-programme-count=""
+          className="mt-0.5 rounded-full bg-white/[0.08] px-2 py-0.5 text-xs font-semibold text-[#c9cfdb]"
+        >
+          {count}
+        </span>
+      </div>
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        <ProgrammeList />
+      </div>
+      <div className="grid grid-cols-3 gap-1.5 border-t border-white/[0.06] p-2">
+        <LabelButton
+          label="Coller"
+          icon={ClipboardPaste}
+          iconSize={14}
+          className={addButton}
+          title="Smart Auto-Split : collez un chant ou un texte"
+          onClick={() => open("paste")}
+        />
+        <LabelButton
+          label="Annonce"
+          icon={Megaphone}
+          iconSize={14}
+          className={addButton}
+          onClick={() => saveItem(newAnnouncementItem(), true)}
+        />
+        <LabelButton
+          label="Rebours"
+          icon={Timer}
+          iconSize={14}
+          className={addButton}
+          onClick={() => saveItem(newCountdownItem(), true)}
+        />
+      </div>
+    </section>
+  );
+}
+
 export function ProgrammePanel() {
-  return <aside aria-label="Programme et bibliothèque" className="glass min-h-0" />;
+  return (
+    <aside aria-label="Programme et bibliothèque" className="flex min-h-0 flex-col gap-3">
+      <ProgrammeSection />
+      <LibraryPanel />
+    </aside>
+  );
 }

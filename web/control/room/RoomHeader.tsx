@@ -75,10 +75,12 @@ function SearchButton() {
     <button
       type="button"
       onClick={() => open("palette")}
-      className="flex h-9 w-[288px] min-w-0 shrink cursor-pointer items-center gap-2 rounded-xl border border-white/10 bg-black/25 px-3 text-left text-sm text-[#7b849a] transition-colors hover:border-white/20 hover:text-[#c9cfdb]"
+      className="flex h-9 w-[288px] min-w-0 shrink cursor-pointer min-[1800px]:w-[360px] items-center gap-2 rounded-xl border border-white/10 bg-black/25 px-3 text-left text-sm text-[#7b849a] transition-colors hover:border-white/20 hover:text-[#c9cfdb]"
     >
       <Search size={15} aria-hidden className="shrink-0" />
-      <span className="min-w-0 flex-1 truncate">Rechercher un chant, un verset, une action…</span>
+      <span className="min-w-0 flex-1 truncate text-[13px]">
+        Rechercher un chant, un verset, une action…
+      </span>
       <kbd className="rounded border border-white/15 px-1 text-[10px]">Ctrl</kbd>
       <kbd className="rounded border border-white/15 px-1 text-[10px]">K</kbd>
     </button>
@@ -114,6 +116,7 @@ function DualLookSwitch() {
       type="button"
       role="switch"
       aria-checked={dualLook}
+      aria-label="Dual-Look"
       title="Un clic : plein écran cinéma sur le projecteur ET bandeau lower-third sur le stream (touche D)"
       onClick={() => toggle()}
       className={`flex h-9 shrink-0 cursor-pointer items-center gap-2 rounded-xl border px-2.5 text-sm font-medium transition-colors ${
@@ -123,7 +126,7 @@ function DualLookSwitch() {
       }`}
     >
       <Radio size={15} aria-hidden />
-      <span className="whitespace-nowrap">Dual-Look</span>
+      <span className="hidden whitespace-nowrap 2xl:inline">Dual-Look</span>
       <span
         aria-hidden
         className={`relative h-4 w-7 rounded-full transition-colors ${dualLook ? "bg-accent2" : "bg-white/15"}`}
@@ -145,7 +148,7 @@ function TransitionSelect() {
       aria-label="Transition"
       value={transition}
       onChange={(e) => setTransition(e.target.value as Transition)}
-      className="input h-9 w-auto shrink-0 cursor-pointer py-0 pr-7"
+      className="input h-9 w-[120px] shrink-0 cursor-pointer py-0 pr-7"
     >
       {transitionChoices.map((t) => (
         <option key={t.value} value={t.value}>

@@ -28,7 +28,8 @@ describe("decideShortcut", () => {
     { note: "Ctrl+K", p: press("k", { ctrlKey: true }), want: "togglePalette", prevent: true },
     { note: "⌘+Shift+K", p: press("K", { metaKey: true }), want: "togglePalette", prevent: true },
   ])("$note → $want", ({ p, want, prevent }) => {
-    expect(decideShortcut(p, idle)).toEqual({ effect: { type: want }, preventDefault: prevent });
+    const effect = want === "togglePalette" ? { type: want } : { type: "action", action: want };
+    expect(decideShortcut(p, idle)).toEqual({ effect, preventDefault: prevent });
   });
 
   it.each([

@@ -1,6 +1,8 @@
 // What one key press in the control room does. The window's one key listener asks this module,
 // then calls the store action it names; keeping the decision pure lets a table test every rule.
 
+import type { RoomAction } from "./roomActions";
+
 export type KeyPress = {
   key: string;
   ctrlKey: boolean;
@@ -13,12 +15,7 @@ export type KeyPress = {
 export type ShortcutEffect =
   | { type: "togglePalette" }
   | { type: "closeModal" }
-  | { type: "next" }
-  | { type: "prev" }
-  | { type: "clear" }
-  | { type: "blackout" }
-  | { type: "logo" }
-  | { type: "dualLook" }
+  | { type: "action"; action: RoomAction }
   /** Slide `index` (zero-based) of the selected item. */
   | { type: "goLive"; index: number };
 
@@ -29,11 +26,16 @@ export const EDITABLE_SELECTOR = 'input, textarea, select, [contenteditable="tru
 
 const NEXT_KEYS = new Set(["ArrowRight", "PageDown", " "]);
 const PREV_KEYS = new Set(["ArrowLeft", "PageUp"]);
-const LETTER_EFFECTS: Readonly<Record<string, ShortcutEffect>> = {
-  b: { type: "blackout" },
-  l: { type: "logo" },
-  d: { type: "dualLook" },
+const LETTER_ACTIONS: Readonly<Record<string, RoomAction>> = {
+  b: "blackout",
+  l: "logo",
+  d: "dualLook",
 };
+
+const act = (action: RoomAction, preventDefault: boolean): ShortcutDecision => ({
+  effect: { type: "action", action },
+  preventDefault,
+});
 
 export function decideShortcut(
   press: KeyPress,
@@ -51,11 +53,11 @@ export function decideShortcut(
   }
   if (press.inEditable || command || press.altKey) return null;
 
-  if (NEXT_KEYS.has(press.key)) return { effect: { type: "next" }, preventDefault: true };
-  if (PREV_KEYS.has(press.key)) return { effect: { type: "prev" }, preventDefault: true };
-  if (press.key === "Escape") return { effect: { type: "clear" }, preventDefault: false };
-  const letter = LETTER_EFFECTS[press.key.toLowerCase()];
-  if (letter && press.key.length === 1) return { effect: letter, preventDefault: false };
+  if (NEXT_KEYS.has(press.key)) return act("next", true);
+  if (PREV_KEYS.has(press.key)) return act("prev", true);
+  if (press.key === "Escape") return act("clear", false);
+  const letter = press.key.length === 1 ? LETTER_ACTIONS[press.key.toLowerCase()] : undefined;
+  if (letter) return act(letter, false);
   if (/^[1-9]$/.test(press.key) && state.hasSelection) {
     return { effect: { type: "goLive", index: Number(press.key) - 1 }, preventDefault: false };
   }

@@ -2,6 +2,7 @@
 // the store's actions only.
 import { useEffect } from "react";
 import { useControlStore } from "../library/useControlStore";
+import { runRoomAction } from "./roomActions";
 import { decideShortcut, EDITABLE_SELECTOR, type ShortcutEffect } from "./shortcuts";
 
 function inEditable(target: EventTarget | null): boolean {
@@ -15,18 +16,8 @@ function apply(effect: ShortcutEffect): void {
       return store.open(store.modal === "palette" ? null : "palette");
     case "closeModal":
       return store.open(null);
-    case "next":
-      return store.next();
-    case "prev":
-      return store.prev();
-    case "clear":
-      return store.clear();
-    case "blackout":
-      return store.toggleBlackout();
-    case "logo":
-      return store.toggleLogo();
-    case "dualLook":
-      return store.toggleDualLook();
+    case "action":
+      return runRoomAction(store, effect.action);
     case "goLive":
       if (store.selectedId !== null) store.goLive(store.selectedId, effect.index);
       return;

@@ -1,0 +1,76 @@
+// One slide of the selected item: a click sends it on air.
+import { ImageDown, Play } from "lucide-react";
+import { memo } from "react";
+import { sectionColors, type Background, type Slide } from "../../sync/liveState";
+import { useControlStore } from "../library/useControlStore";
+import { slideCaption } from "./slideCaption";
+import { SlideThumb } from "./SlideThumb";
+
+export const SlideCard = memo(function SlideCard({
+  itemId,
+  slide,
+  index,
+  fallback,
+  live,
+}: {
+  itemId: string;
+  slide: Slide;
+  index: number;
+  fallback: Background;
+  live: boolean;
+}) {
+  const goLive = useControlStore((s) => s.goLive);
+  const open = useControlStore((s) => s.open);
+  const color = sectionColors[slide.section];
+  return (
+    <div
+      data-slide-card={index}
+      data-live={live || undefined}
+      className={`group relative overflow-hidden rounded-xl bg-[#12151d] transition-transform duration-150 hover:-translate-y-0.5 ${
+        live ? "live-ring" : "ring-1 ring-white/[0.07]"
+      }`}
+    >
+      <button
+        type="button"
+        onClick={() => goLive(itemId, index)}
+        className="block w-full cursor-pointer text-left"
+      >
+        <span aria-hidden className="block h-[3px]" style={{ background: color }} />
+        <span className="relative block">
+          <SlideThumb slide={slide} fallback={fallback} />
+          {!live && (
+            <span
+              aria-hidden
+              className="absolute inset-0 hidden place-items-center bg-black/25 group-hover:grid"
+            >
+              <span className="grid size-10 place-items-center rounded-full bg-white/90 text-[#0b0d12]">
+                <Play size={18} fill="currentColor" />
+              </span>
+            </span>
+          )}
+        </span>
+        <span className="flex items-center gap-2 px-2.5 py-1.5 text-xs">
+          <span className="font-semibold text-[#7b849a] tabular-nums">{index + 1}</span>
+          <span className="min-w-0 flex-1 truncate font-medium" style={{ color }}>
+            {slideCaption(slide)}
+          </span>
+          {live && (
+            <span className="rounded bg-live px-1.5 py-px text-[10px] font-bold tracking-wider text-white">
+              LIVE
+            </span>
+          )}
+        </span>
+      </button>
+      {slide.kind === "scripture" && (
+        <button
+          type="button"
+          onClick={() => open("export", { slide })}
+          className="absolute top-2.5 right-1.5 hidden items-center gap-1 rounded-lg bg-black/70 px-2 py-1 text-[11px] font-medium text-white group-focus-within:flex group-hover:flex hover:bg-black/85"
+        >
+          <ImageDown size={13} aria-hidden />
+          Carte verset
+        </button>
+      )}
+    </div>
+  );
+});

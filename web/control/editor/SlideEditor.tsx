@@ -1,0 +1,96 @@
+// Edits the slides of an announcement or countdown item on a copy, saved into that item only.
+import { Plus, Save } from "lucide-react";
+import { useState } from "react";
+import type { Slide } from "../../sync/liveState";
+import type { Item } from "../library/records";
+import { useControlStore } from "../library/useControlStore";
+import {
+  COUNTDOWN_MAX_MINUTES,
+  COUNTDOWN_MIN_MINUTES,
+  countdownMinutes,
+  newAnnouncementSlide,
+  slidesForSave,
+  withCountdownMinutes,
+  withLinesText,
+} from "./slideEditorRules";
+
+function SlideRow({ slide, onChange }: { slide: Slide; onChange: (slide: Slide) => void }) {
+  const countdown = slide.kind === "countdown";
+  // The typed minutes stay as typed until the field is left; the slide holds the clamped value.
+  const [minutes, setMinutes] = useState(() => String(countdownMinutes(slide)));
+  return (
+    <div className="flex flex-col gap-2 rounded-xl border border-white/[0.07] bg-black/20 p-3">
+      <input
+        aria-label={countdown ? "Légende" : "Titre"}
+        placeholder={countdown ? "Légende" : "Titre"}
+        value={slide.title ?? ""}
+        onChange={(e) => onChange({ ...slide, title: e.target.value })}
+        className="input"
+      />
+      {countdown ? (
+        <label className="flex items-center gap-2 text-sm text-[#c9cfdb]">
+          <input
+            type="number"
+            aria-label="Durée en minutes"
+            min={COUNTDOWN_MIN_MINUTES}
+            max={COUNTDOWN_MAX_MINUTES}
+            step={1}
+            value={minutes}
+            onChange={(e) => {
+              setMinutes(e.target.value);
+              onChange(withCountdownMinutes(slide, e.target.value));
+            }}
+            onBlur={() => setMinutes(String(countdownMinutes(slide)))}
+            className="input w-24"
+          />
+          minutes
+        </label>
+      ) : (
+        <textarea
+          aria-label="Lignes"
+          rows={Math.max(2, slide.text.lines.length)}
+          value={slide.text.lines.join("\n")}
+          onChange={(e) => onChange(withLinesText(slide, e.target.value))}
+          className="input resize-y"
+        />
+      )}
+    </div>
+  );
+}
+
+export function SlideEditor({ item, onClose }: { item: Item; onClose: () => void }) {
+  const saveItem = useControlStore((s) => s.saveItem);
+  const [slides, setSlides] = useState<Slide[]>(item.slides);
+  const change = (index: number) => (slide: Slide) =>
+    setSlides((list) => list.map((s, i) => (i === index ? slide : s)));
+
+  const save = async () => {
+    // The item as it is now (its title may have changed), with the edited slides.
+    const current = useControlStore.getState().items[item.id] ?? item;
+    if (await saveItem({ ...current, slides: slidesForSave(slides) })) onClose();
+  };
+
+  return (
+    <div data-slide-editor="" className="mb-4 flex flex-col gap-2.5">
+      {slides.map((slide, i) => (
+        <SlideRow key={slide.id} slide={slide} onChange={change(i)} />
+      ))}
+      <div className="flex gap-2">
+        {item.kind === "announcement" && (
+          <button
+            type="button"
+            className="btn-soft"
+            onClick={() => setSlides((list) => [...list, newAnnouncementSlide()])}
+          >
+            <Plus size={15} aria-hidden />
+            Diapositive
+          </button>
+        )}
+        <button type="button" className="btn-primary" onClick={save}>
+          <Save size={15} aria-hidden />
+          Enregistrer
+        </button>
+      </div>
+    </div>
+  );
+}

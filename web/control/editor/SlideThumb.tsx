@@ -1,0 +1,24 @@
+// A still picture of one slide: its own background (else the fallback) and its text at time 0,
+// so a countdown shows its full duration.
+import { memo } from "react";
+import { BackgroundView } from "../../render/BackgroundView";
+import { SlideView } from "../../render/SlideView";
+import { StagePreview } from "../../render/StagePreview";
+import type { Background, Slide } from "../../sync/liveState";
+
+export const SlideThumb = memo(function SlideThumb({
+  slide,
+  fallback,
+  rounded = false,
+}: {
+  slide: Slide;
+  fallback: Background;
+  rounded?: boolean;
+}) {
+  return (
+    <StagePreview rounded={rounded}>
+      <BackgroundView bg={slide.background ?? fallback} still />
+      <SlideView slide={slide} now={0} programAt={0} />
+    </StagePreview>
+  );
+});

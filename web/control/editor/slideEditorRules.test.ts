@@ -1,0 +1,100 @@
+import { describe, expect, it } from "vitest";
+import type { Slide } from "../../sync/liveState";
+import { withItemBackground, itemBackgroundValue } from "./itemBackground";
+import { item, slide } from "../room/testing/sampleItems";
+import {
+  countdownMinutes,
+  slidesForSave,
+  withCountdownMinutes,
+  withLinesText,
+} from "./slideEditorRules";
+
+const countdown: Slide = {
+  id: "c",
+  kind: "countdown",
+  section: "countdown",
+  label: "5:00",
+  title: "Le culte commence dans",
+  countdownSec: 300,
+  text: { lines: [] },
+};
+
+describe("countdown minutes", () => {
+  it.each([
+    { typed: "0", minutes: 1, label: "1:00" },
+    { typed: "500", minutes: 180, label: "180:00" },
+    { typed: "180", minutes: 180, label: "180:00" },
+    { typed: "12", minutes: 12, label: "12:00" },
+    { typed: "", minutes: 1, label: "1:00" },
+    { typed: "abc", minutes: 1, label: "1:00" },
+    { typed: "-4", minutes: 1, label: "1:00" },
+    { typed: "2.6", minutes: 3, label: "3:00" },
+  ])("typed $typed saves $label", ({ typed, minutes, label }) => {
+    const saved = withCountdownMinutes(countdown, typed);
+    expect(saved.countdownSec).toBe(minutes * 60);
+    expect(saved.label).toBe(label);
+    expect(saved.title).toBe(countdown.title);
+  });
+
+  it.each([
+    { sec: 300, shown: 5 },
+    { sec: undefined, shown: 5 },
+    { sec: 90, shown: 2 },
+    { sec: 10_800, shown: 180 },
+  ])("a slide of $sec s shows $shown minutes", ({ sec, shown }) => {
+    expect(countdownMinutes({ countdownSec: sec })).toBe(shown);
+  });
+});
+
+describe("saved slides", () => {
+  it.each([
+    { title: "", label: "Annonce" },
+    { title: "   ", label: "Annonce" },
+    { title: "Repas", label: "Repas" },
+    { title: "Repas communautaire du mois", label: "Repas communautaire du m" },
+    { title: "  Baptêmes ", label: "Baptêmes" },
+  ])("announcement titled '$title' is labelled '$label'", ({ title, label }) => {
+    const [saved] = slidesForSave([
+      slide(["x"], { kind: "announcement", section: "announcement", title, label: "old" }),
+    ]);
+    expect(saved.label).toBe(label);
+  });
+
+  it("drops blank lines, keeps the others as typed, and leaves other labels alone", () => {
+    const typed = withLinesText(
+      slide([], { kind: "announcement", section: "announcement", title: "Agenda" }),
+      "  Mercredi 19 h\n\n   \r\nSamedi ",
+    );
+    const [ann, cd] = slidesForSave([typed, countdown]);
+    expect(ann.text.lines).toEqual(["  Mercredi 19 h", "Samedi "]);
+    expect(cd.label).toBe("5:00");
+  });
+});
+
+describe("item background", () => {
+  const withOwn = item("i", "Annonces", [
+    slide(["a"], { background: { type: "preset", id: "dawn" } }),
+    slide(["b"]),
+  ]);
+
+  it("a theme becomes the item's background and removes every slide's own", () => {
+    const next = withItemBackground(withOwn, "ocean");
+    expect(next.background).toEqual({ type: "preset", id: "ocean" });
+    expect(next.slides.every((s) => !("background" in s))).toBe(true);
+    expect(itemBackgroundValue(next)).toBe("ocean");
+  });
+
+  it("'Fond global' removes the item's and the slides' backgrounds", () => {
+    const next = withItemBackground(
+      { ...withOwn, background: { type: "preset", id: "ember" } },
+      "",
+    );
+    expect("background" in next).toBe(false);
+    expect(next.slides.every((s) => !("background" in s))).toBe(true);
+    expect(itemBackgroundValue(next)).toBe("");
+  });
+
+  it("an image background shows as 'Fond global' in the picker", () => {
+    expect(itemBackgroundValue({ background: { type: "image", url: "/media/a.jpg" } })).toBe("");
+  });
+});

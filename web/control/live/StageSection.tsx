@@ -1,0 +1,101 @@
+// The stage display's controls: a flash message to the people on stage, and the stage timer.
+import { MessageSquare, Pause, Play, RotateCcw, Send, Timer } from "lucide-react";
+import { useState } from "react";
+import { formatMinSec } from "../../render/countdown";
+import { timerElapsedMs } from "../../sync/liveState";
+import { useControlStore } from "../library/useControlStore";
+import { openOutputWindow } from "../outputs/openOutputWindow";
+import { IconButton } from "../room/IconButton";
+
+const smallButton = "size-7 text-[#c9cfdb] hover:bg-white/10 hover:text-white";
+
+export function StageSection({ now }: { now: number }) {
+  const message = useControlStore((s) => s.live.stage.message);
+  const timer = useControlStore((s) => s.live.stage.timer);
+  const { setStageMessage, timer: runTimer } = useControlStore.getState();
+  const [text, setText] = useState("");
+  const elapsed = formatMinSec(Math.floor(timerElapsedMs(timer, now) / 1000));
+
+  return (
+    <section aria-label="Retour scène" className="glass flex flex-col gap-2 p-2.5">
+      <div className="flex items-center gap-2">
+        <MessageSquare size={14} aria-hidden className="text-[#7b849a]" />
+        <h2 className="small-caps flex-1 text-[#7b849a]">Retour scène</h2>
+        <button
+          type="button"
+          className="cursor-pointer text-xs font-medium text-accent2 hover:underline"
+          onClick={() => openOutputWindow("stage")}
+        >
+          Ouvrir
+        </button>
+      </div>
+      <form
+        className="flex gap-2"
+        onSubmit={(e) => {
+          e.preventDefault();
+          setStageMessage(text);
+        }}
+      >
+        <input
+          aria-label="Message flash"
+          placeholder="Message flash aux musiciens / orateur…"
+          value={text}
+          onChange={(e) => setText(e.target.value)}
+          className="input py-1.5"
+        />
+        <IconButton
+          type="submit"
+          label="Envoyer le message"
+          icon={Send}
+          size={15}
+          className="size-8 bg-accent text-white hover:brightness-110"
+        />
+      </form>
+      {message !== "" && (
+        <div
+          data-stage-message=""
+          className="flex items-center gap-2 rounded-lg border border-amber-400/30 bg-amber-400/10 px-2.5 py-1.5 text-xs text-amber-200"
+        >
+          <span className="min-w-0 flex-1 truncate">{message}</span>
+          <button
+            type="button"
+            className="shrink-0 cursor-pointer font-semibold hover:underline"
+            onClick={() => setStageMessage("")}
+          >
+            Retirer
+          </button>
+        </div>
+      )}
+      <div className="flex items-center gap-2">
+        <Timer size={15} aria-hidden className="text-[#7b849a]" />
+        <span
+          data-timer=""
+          className={`flex-1 font-display text-base font-semibold tabular-nums ${timer.running ? "text-emerald-400" : "text-[#e8ebf2]"}`}
+        >
+          {elapsed}
+        </span>
+        {timer.running ? (
+          <IconButton
+            label="Pause"
+            icon={Pause}
+            className={smallButton}
+            onClick={() => runTimer("stop")}
+          />
+        ) : (
+          <IconButton
+            label="Démarrer"
+            icon={Play}
+            className={smallButton}
+            onClick={() => runTimer("start")}
+          />
+        )}
+        <IconButton
+          label="Remettre à zéro"
+          icon={RotateCcw}
+          className={smallButton}
+          onClick={() => runTimer("reset")}
+        />
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,170 @@
+// Every entry of the command palette, in its groups and order, with the text the menu's fuzzy
+// scorer matches against and the effect it runs. The component only draws these and maps each
+// effect onto a store action.
+import {
+  BookOpen,
+  ChevronLeft,
+  ChevronRight,
+  ClipboardPaste,
+  Eraser,
+  Image,
+  MessageSquareText,
+  MonitorPlay,
+  Moon,
+  Palette,
+  QrCode,
+  Radio,
+  Settings,
+  Sparkles,
+  Cast,
+  type LucideIcon,
+} from "lucide-react";
+import { sectionColors } from "../../sync/liveState";
+import { themes } from "../../render/themes";
+import { parseReference } from "../bible/parseReference";
+import { formatReference } from "../bible/referenceText";
+import { LIVE_SCRIPTURE_ID, type Item } from "../library/records";
+import { kindStyles } from "../room/kindStyles";
+import type { RoomAction } from "../room/roomActions";
+
+export type PaletteEffect =
+  | { type: "scripture"; reference: string }
+  | { type: "bibleTab" }
+  | { type: "select"; itemId: string }
+  | { type: "action"; action: RoomAction }
+  | { type: "background"; themeId: string };
+
+export type PaletteEntry = {
+  /** Unique: the menu tells entries apart by it. */
+  value: string;
+  label: string;
+  /** Shown bold after `label` (the reference of a Bible entry). */
+  strong?: string;
+  labelAfter?: string;
+  hint?: string;
+  icon: LucideIcon;
+  color?: string;
+  /** Shown whatever the filtering. */
+  alwaysVisible?: boolean;
+  effect: PaletteEffect;
+};
+
+export type PaletteGroup = { heading: string; entries: readonly PaletteEntry[] };
+
+const actionRows: readonly {
+  action: RoomAction;
+  label: string;
+  icon: LucideIcon;
+  hint?: string;
+}[] = [
+  { action: "next", label: "Diapositive suivante", icon: ChevronRight, hint: "→" },
+  { action: "prev", label: "Diapositive précédente", icon: ChevronLeft, hint: "←" },
+  { action: "clear", label: "Effacer l'écran", icon: Eraser, hint: "Échap" },
+  { action: "blackout", label: "Noir (blackout)", icon: Moon, hint: "B" },
+  { action: "logo", label: "Afficher le logo", icon: Sparkles, hint: "L" },
+  { action: "dualLook", label: "Activer / couper le Dual-Look", icon: Radio, hint: "D" },
+  {
+    action: "paste",
+    label: "Coller un chant ou un texte (Smart Auto-Split)",
+    icon: ClipboardPaste,
+  },
+  { action: "bible", label: "Ouvrir le module Bible", icon: BookOpen },
+  { action: "media", label: "Fonds & médias", icon: Image },
+  { action: "connect", label: "Connecter un mobile (QR Code)", icon: QrCode },
+  { action: "outputs", label: "Copier les URL pour OBS / vMix", icon: Cast },
+  { action: "openMain", label: "Ouvrir la sortie projection", icon: MonitorPlay },
+  { action: "openStage", label: "Ouvrir le retour scène", icon: MessageSquareText },
+  { action: "settings", label: "Réglages (Bibles, logo, église)", icon: Settings },
+];
+
+/** How much of an item's lyrics the palette searches. */
+export const ITEM_SEARCH_CHARS = 400;
+
+/** A typed text worth a Bible lookup: 2 characters or more with a digit. */
+const MIN_REFERENCE_CHARS = 2;
+
+function bibleEntries(typed: string, installedCodes: readonly string[]): PaletteEntry[] {
+  const trimmed = typed.trim();
+  if (trimmed.length < MIN_REFERENCE_CHARS || !/\d/.test(trimmed)) return [];
+  const reference = parseReference(trimmed, installedCodes);
+  if (!reference) return [];
+  return [
+    {
+      value: `bible ${typed}`,
+      label: "Afficher ",
+      strong: formatReference(reference, "fr"),
+      labelAfter: " en direct",
+      hint: "Entrée = en direct",
+      icon: BookOpen,
+      color: sectionColors.scripture,
+      alwaysVisible: true,
+      effect: { type: "scripture", reference: typed },
+    },
+    {
+      value: `bible-open ${typed}`,
+      label: "Ouvrir dans le module Bible",
+      icon: BookOpen,
+      alwaysVisible: true,
+      effect: { type: "bibleTab" },
+    },
+  ];
+}
+
+/** What the palette matches an item against: its title and the start of its lyrics. */
+export function itemSearchValue(item: Pick<Item, "title" | "slides">): string {
+  const lyrics = item.slides.flatMap((s) => s.text.lines).join(" ");
+  return `${item.title} ${lyrics.slice(0, ITEM_SEARCH_CHARS)}`;
+}
+
+/** The item entries; depends only on the library, so it is computed once per change of it. */
+export function itemEntries(items: Readonly<Record<string, Item>>): PaletteEntry[] {
+  const seen = new Set<string>();
+  const entries: PaletteEntry[] = [];
+  for (const item of Object.values(items)) {
+    if (item.id === LIVE_SCRIPTURE_ID) continue;
+    // Two items with the same text (a song imported twice) still need two distinct values;
+    // zero-width spaces are never typed, so they change no match.
+    let value = itemSearchValue(item);
+    while (seen.has(value)) value += "\u200b";
+    seen.add(value);
+    const style = kindStyles[item.kind];
+    entries.push({
+      value,
+      label: item.title,
+      hint: style.label,
+      icon: style.icon,
+      color: style.color,
+      effect: { type: "select", itemId: item.id },
+    });
+  }
+  return entries;
+}
+
+const actionEntries: PaletteEntry[] = actionRows.map((row) => ({
+  value: row.label,
+  label: row.label,
+  hint: row.hint,
+  icon: row.icon,
+  effect: { type: "action", action: row.action },
+}));
+
+const themeEntries: PaletteEntry[] = themes.map((theme) => ({
+  value: `fond ${theme.name}`,
+  label: `Fond « ${theme.name} »`,
+  icon: Palette,
+  effect: { type: "background", themeId: theme.id },
+}));
+
+/** The groups in their order; a group without entries is left out. */
+export function paletteGroups(
+  typed: string,
+  installedCodes: readonly string[],
+  items: readonly PaletteEntry[],
+): PaletteGroup[] {
+  return [
+    { heading: "Bible", entries: bibleEntries(typed, installedCodes) },
+    { heading: "Chants & éléments", entries: items },
+    { heading: "Actions", entries: actionEntries },
+    { heading: "Fonds", entries: themeEntries },
+  ].filter((g) => g.entries.length > 0);
+}

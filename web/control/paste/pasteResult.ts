@@ -1,0 +1,80 @@
+// The paste dialog's logic: the parse it previews, the title the result takes and the item it
+// saves. Runs on every keystroke, without debounce, so the preview follows the typing.
+import type { Section, Slide } from "../../sync/liveState";
+import { DEFAULT_SONG_TITLE } from "../library/itemTemplates";
+import { newId } from "../library/newId";
+import { parseSongText, type ParsedSlide, type SongParse } from "../library/parseSongText";
+import type { Item } from "../library/records";
+
+export type PasteMode = "auto" | "song" | "prose";
+
+export const LINES_PER_SLIDE_CHOICES = [2, 3, 4, 5, 6] as const;
+export const DEFAULT_LINES_PER_SLIDE = 4;
+export const DEFAULT_PROSE_TITLE = "Texte";
+
+export function parsePaste(text: string, maxLines: number, mode: PasteMode): SongParse {
+  return parseSongText(text, { maxLines, mode: mode === "auto" ? undefined : mode });
+}
+
+/** The typed title, else the detected one, else the edited item's, else the mode's default. */
+export function resultTitle(
+  typed: string,
+  parse: Pick<SongParse, "title" | "mode">,
+  editedTitle?: string,
+): string {
+  return (
+    typed.trim() ||
+    parse.title ||
+    editedTitle ||
+    (parse.mode === "prose" ? DEFAULT_PROSE_TITLE : DEFAULT_SONG_TITLE)
+  );
+}
+
+/** One chip per section, in order of first appearance. */
+export function sectionChips(slides: readonly Pick<ParsedSlide, "section">[]): Section[] {
+  return [...new Set(slides.map((s) => s.section))];
+}
+
+/** "3 diapositives · chant détecté". */
+export function parseSummary(parse: SongParse): string {
+  const n = parse.slides.length;
+  const found = parse.mode === "prose" ? "texte détecté" : "chant détecté";
+  return `${n} diapositive${n > 1 ? "s" : ""} · ${found}`;
+}
+
+/** A parsed slide as the preview draws it: prose as announcement slides, songs as songs. */
+export function previewSlide(parsed: ParsedSlide, index: number, mode: SongParse["mode"]): Slide {
+  const kind = mode === "prose" ? "announcement" : "song";
+  return {
+    id: `preview-${index}`,
+    kind,
+    section: parsed.section,
+    label: parsed.label,
+    text: { lines: parsed.lines },
+  };
+}
+
+/** Saved slides are song slides, also in prose mode, each with a new id. */
+export function savedSlides(parse: SongParse): Slide[] {
+  return parse.slides.map((s) => ({
+    id: newId(),
+    kind: "song",
+    section: s.section,
+    label: s.label,
+    text: { lines: s.lines },
+  }));
+}
+
+export function createdItem(title: string, slides: Slide[], now: number): Item {
+  return { id: newId(), kind: "song", title, slides, createdAt: now, updatedAt: now };
+}
+
+export function editedItem(item: Item, title: string, slides: Slide[], now: number): Item {
+  return { ...item, title, slides, updatedAt: now };
+}
+
+export function createdToast(title: string, slideCount: number): string {
+  return `« ${title} » créé · ${slideCount} diapositive${slideCount > 1 ? "s" : ""}`;
+}
+
+export const EDITED_TOAST = "Paroles mises à jour";

@@ -1,0 +1,110 @@
+// The library: a search over titles and lyrics, and every item as a row to select, add to the
+// programme or delete.
+import { Plus, Search, Trash2 } from "lucide-react";
+import { memo, useMemo, useState, type ReactNode } from "react";
+import { useShallow } from "zustand/react/shallow";
+import type { Item } from "../library/records";
+import { useControlStore } from "../library/useControlStore";
+import { IconButton } from "../room/IconButton";
+import { RowActions, rowActionButton } from "../room/RowActions";
+import { kindStyles } from "../room/kindStyles";
+import { filterLibrary, sortLibrary } from "./libraryFilter";
+import { VirtualRows } from "./VirtualRows";
+
+const ROW_HEIGHT_PX = 36;
+
+const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; selected: boolean }) {
+  const { select, addToPlaylist, deleteItem } = useControlStore(
+    useShallow((s) => ({
+      select: s.select,
+      addToPlaylist: s.addToPlaylist,
+      deleteItem: s.deleteItem,
+    })),
+  );
+  const { icon: Icon, color } = kindStyles[item.kind];
+  return (
+    <div
+      data-library-row={item.id}
+      data-selected={selected || undefined}
+      className={`group relative mx-1.5 h-[34px] rounded-lg ${
+        selected ? "select-glow bg-accent/10" : "hover:bg-white/[0.05]"
+      }`}
+    >
+      <button
+        type="button"
+        onClick={() => select(item.id)}
+        className="flex h-full w-full cursor-pointer items-center gap-2 rounded-lg px-2 text-left"
+      >
+        <Icon size={15} aria-hidden style={{ color }} className="shrink-0" />
+        <span className="min-w-0 flex-1 truncate text-sm text-[#dfe3ec]">{item.title}</span>
+      </button>
+      <RowActions>
+        <IconButton
+          label="Ajouter au programme"
+          icon={Plus}
+          size={14}
+          className={rowActionButton}
+          onClick={() => addToPlaylist(item.id)}
+        />
+        <IconButton
+          label="Supprimer de la bibliothèque"
+          icon={Trash2}
+          size={14}
+          className={`${rowActionButton} hover:text-live`}
+          onClick={() => {
+            if (window.confirm(`Supprimer « ${item.title} » de la bibliothèque ?`))
+              void deleteItem(item.id);
+          }}
+        />
+      </RowActions>
+    </div>
+  );
+});
+
+/**
+ * `actions`: buttons placed at the right of the "Bibliothèque" caption (an import button, for
+ * one), so other features can add theirs without touching the list.
+ */
+export function LibraryPanel({ actions }: { actions?: ReactNode }) {
+  const items = useControlStore((s) => s.items);
+  const selectedId = useControlStore((s) => s.selectedId);
+  const [query, setQuery] = useState("");
+  const sorted = useMemo(() => sortLibrary(items), [items]);
+  const rows = useMemo(() => filterLibrary(sorted, query), [sorted, query]);
+
+  return (
+    <section aria-label="Bibliothèque" className="glass flex min-h-0 flex-1 flex-col">
+      <div className="flex items-center gap-2 px-3 pt-3">
+        <h2 className="small-caps flex-1 text-[#7b849a]">Bibliothèque</h2>
+        {actions}
+      </div>
+      <label className="relative mx-3 mt-2 mb-2 block">
+        <Search
+          size={14}
+          aria-hidden
+          className="pointer-events-none absolute top-1/2 left-2.5 -translate-y-1/2 text-[#7b849a]"
+        />
+        <input
+          type="search"
+          aria-label="Rechercher dans la bibliothèque"
+          placeholder="Titre ou paroles…"
+          value={query}
+          onChange={(e) => setQuery(e.target.value)}
+          className="input py-1.5 pl-8"
+        />
+      </label>
+      {rows.length === 0 ? (
+        <p className="px-3 py-4 text-center text-sm text-[#7b849a]">Rien ne correspond.</p>
+      ) : (
+        <VirtualRows
+          label="Bibliothèque"
+          rows={rows}
+          rowHeight={ROW_HEIGHT_PX}
+          rowKey={(item) => item.id}
+          resetKey={query}
+          renderRow={(item) => <LibraryRow item={item} selected={item.id === selectedId} />}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,162 @@
+// The programme: its rows in order, reorderable with the row buttons or by dragging.
+import { ChevronDown, ChevronUp, X } from "lucide-react";
+import { memo, useCallback, useMemo, useState, type DragEvent } from "react";
+import { useShallow } from "zustand/react/shallow";
+import type { Item } from "../library/records";
+import { useControlStore } from "../library/useControlStore";
+import { IconButton } from "../room/IconButton";
+import { RowActions, rowActionButton } from "../room/RowActions";
+import { KindTile } from "../room/KindTile";
+import { dropPosition, programmeRowDetail, programmeRows } from "./programmeRows";
+
+const DRAG_TYPE = "application/x-tavelune-programme-position";
+type DropMark = { over: number; after: boolean } | null;
+
+const ProgrammeRow = memo(function ProgrammeRow({
+  item,
+  position,
+  selected,
+  live,
+  mark,
+  onDragMark,
+  onDropAt,
+}: {
+  item: Item;
+  position: number;
+  selected: boolean;
+  live: boolean;
+  mark: "before" | "after" | null;
+  onDragMark: (mark: DropMark) => void;
+  onDropAt: (from: number, over: number, after: boolean) => void;
+}) {
+  const { select, movePlaylist, removeFromPlaylist } = useControlStore(
+    useShallow((s) => ({
+      select: s.select,
+      movePlaylist: s.movePlaylist,
+      removeFromPlaylist: s.removeFromPlaylist,
+    })),
+  );
+  const lowerHalf = (e: DragEvent<HTMLLIElement>) => {
+    const box = e.currentTarget.getBoundingClientRect();
+    return e.clientY > box.top + box.height / 2;
+  };
+  return (
+    <li
+      draggable
+      data-programme-row={position}
+      data-selected={selected || undefined}
+      onDragStart={(e) => {
+        e.dataTransfer.setData(DRAG_TYPE, String(position));
+        e.dataTransfer.effectAllowed = "move";
+      }}
+      onDragOver={(e) => {
+        if (!e.dataTransfer.types.includes(DRAG_TYPE)) return;
+        e.preventDefault();
+        onDragMark({ over: position, after: lowerHalf(e) });
+      }}
+      onDrop={(e) => {
+        const from = Number(e.dataTransfer.getData(DRAG_TYPE));
+        e.preventDefault();
+        onDragMark(null);
+        if (Number.isInteger(from)) onDropAt(from, position, lowerHalf(e));
+      }}
+      onDragEnd={() => onDragMark(null)}
+      className={`group relative rounded-xl transition-colors ${
+        selected ? "select-glow bg-accent/10" : "hover:bg-white/[0.05]"
+      }`}
+    >
+      {mark && (
+        <span
+          aria-hidden
+          className={`absolute inset-x-2 h-0.5 rounded bg-accent2 ${mark === "before" ? "-top-px" : "-bottom-px"}`}
+        />
+      )}
+      <button
+        type="button"
+        onClick={() => select(item.id)}
+        className="flex w-full cursor-pointer items-center gap-2.5 rounded-xl px-2 py-1.5 text-left"
+      >
+        <KindTile kind={item.kind} />
+        <span className="min-w-0 flex-1">
+          <span className="block truncate text-sm font-medium text-white">{item.title}</span>
+          <span className="block truncate text-[11px] text-[#7b849a]">
+            {programmeRowDetail(item)}
+          </span>
+        </span>
+        {live && (
+          <span
+            title="En direct"
+            data-live-dot=""
+            className="on-air-pulse mr-1 size-2 shrink-0 rounded-full bg-live"
+          />
+        )}
+      </button>
+      <RowActions>
+        <IconButton
+          label="Monter"
+          icon={ChevronUp}
+          size={14}
+          className={rowActionButton}
+          // Out of range at either end, where the store's move does nothing.
+          onClick={() => movePlaylist(position, position - 1)}
+        />
+        <IconButton
+          label="Descendre"
+          icon={ChevronDown}
+          size={14}
+          className={rowActionButton}
+          onClick={() => movePlaylist(position, position + 1)}
+        />
+        <IconButton
+          label="Retirer du programme"
+          icon={X}
+          size={14}
+          className={`${rowActionButton} hover:text-live`}
+          onClick={() => removeFromPlaylist(position)}
+        />
+      </RowActions>
+    </li>
+  );
+});
+
+export function ProgrammeList() {
+  const items = useControlStore((s) => s.items);
+  const playlist = useControlStore((s) => s.playlist);
+  const selectedId = useControlStore((s) => s.selectedId);
+  const liveItemId = useControlStore((s) => (s.live.program === null ? null : s.liveItemId));
+  const movePlaylist = useControlStore((s) => s.movePlaylist);
+  const rows = useMemo(() => programmeRows(playlist, items), [playlist, items]);
+  const [mark, setMark] = useState<DropMark>(null);
+
+  const onDropAt = useCallback(
+    (from: number, over: number, after: boolean) => {
+      const to = dropPosition(from, over, after);
+      if (to !== from) void movePlaylist(from, to);
+    },
+    [movePlaylist],
+  );
+
+  if (rows.length === 0) {
+    return (
+      <p className="px-3 py-6 text-center text-sm text-[#7b849a]">
+        Ajoutez des éléments depuis la bibliothèque.
+      </p>
+    );
+  }
+  return (
+    <ol aria-label="Programme" className="flex flex-col gap-0.5 p-1.5">
+      {rows.map(({ item, position }) => (
+        <ProgrammeRow
+          key={position}
+          item={item}
+          position={position}
+          selected={item.id === selectedId}
+          live={item.id === liveItemId}
+          mark={mark?.over === position ? (mark.after ? "after" : "before") : null}
+          onDragMark={setMark}
+          onDropAt={onDropAt}
+        />
+      ))}
+    </ol>
+  );
+}

@@ -1,0 +1,69 @@
+// A scrolling list of fixed-height rows that mounts only the rows in view, so a library of
+// thousands of songs filters and scrolls at the speed of a short list.
+import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
+
+/** Rows mounted beyond each edge of the view, so a quick scroll shows no gap. */
+const OVERSCAN_ROWS = 6;
+
+export function VirtualRows<T>({
+  rows,
+  rowHeight,
+  rowKey,
+  renderRow,
+  resetKey,
+  label,
+}: {
+  rows: readonly T[];
+  rowHeight: number;
+  rowKey: (row: T) => string;
+  renderRow: (row: T) => ReactNode;
+  /** The list scrolls back to the top whenever this changes (a new query). */
+  resetKey: string;
+  label: string;
+}) {
+  const box = useRef<HTMLDivElement>(null);
+  const [scrollTop, setScrollTop] = useState(0);
+  const [height, setHeight] = useState(0);
+
+  useLayoutEffect(() => {
+    const el = box.current;
+    if (!el) return;
+    setHeight(el.clientHeight);
+    const observer = new ResizeObserver(() => setHeight(el.clientHeight));
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
+
+  useLayoutEffect(() => {
+    if (box.current) box.current.scrollTop = 0;
+    setScrollTop(0);
+  }, [resetKey]);
+
+  const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN_ROWS);
+  const last = Math.min(rows.length, Math.ceil((scrollTop + height) / rowHeight) + OVERSCAN_ROWS);
+  const shown = rows.slice(first, last);
+
+  return (
+    <div
+      ref={box}
+      className="min-h-0 flex-1 overflow-y-auto"
+      onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
+    >
+      <ul
+        aria-label={label}
+        style={{ position: "relative", height: rows.length * rowHeight }}
+        className="m-0 list-none p-0"
+      >
+        {shown.map((row, i) => (
+          <li
+            key={rowKey(row)}
+            style={{ position: "absolute", top: (first + i) * rowHeight, height: rowHeight }}
+            className="inset-x-0"
+          >
+            {renderRow(row)}
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}

@@ -1,0 +1,68 @@
+import { describe, expect, it } from "vitest";
+import { LIVE_SCRIPTURE_ID } from "../library/records";
+import { item, slide } from "../room/testing/sampleItems";
+import { filterLibrary, sortLibrary } from "./libraryFilter";
+
+const library = Object.fromEntries(
+  [
+    item("1", "Écoute ton Dieu", [slide(["Il t'appelle", "par ton nom"])]),
+    item("2", "A toi la gloire", [slide(["Ô Ressuscité"]), slide(["à toi la victoire"])]),
+    item("3", "eternel est mon berger", [slide(["Rien ne me manque"])]),
+    item("4", "Zachée", [slide(["Descends vite", "de ton arbre"])]),
+    item("5", "Élève-toi", []),
+    item(LIVE_SCRIPTURE_ID, "Jean 3:16 · LSG", [slide(["Car Dieu a tant aimé"])], "scripture"),
+  ].map((i) => [i.id, i]),
+);
+const sorted = sortLibrary(library);
+const titles = (query: string) => filterLibrary(sorted, query).map((i) => i.title);
+
+describe("library list", () => {
+  it("sorts by title in French order (accents and case do not push a title to the end)", () => {
+    expect(sorted.map((i) => i.title)).toEqual([
+      "A toi la gloire",
+      "Écoute ton Dieu",
+      "Élève-toi",
+      "eternel est mon berger",
+      "Zachée",
+    ]);
+  });
+
+  it.each([
+    {
+      query: "",
+      want: ["A toi la gloire", "Écoute ton Dieu", "Élève-toi", "eternel est mon berger", "Zachée"],
+      note: "empty query lists all but the transient scripture item",
+    },
+    {
+      query: "   ",
+      want: ["A toi la gloire", "Écoute ton Dieu", "Élève-toi", "eternel est mon berger", "Zachée"],
+      note: "blank is empty",
+    },
+    { query: "  ZACH ", want: ["Zachée"], note: "trimmed and case-insensitive on titles" },
+    {
+      query: "ton",
+      want: ["Écoute ton Dieu", "Zachée"],
+      note: "title or lyrics, kept in title order",
+    },
+    {
+      query: "par ton nom",
+      want: ["Écoute ton Dieu"],
+      note: "lines of one slide are joined by spaces",
+    },
+    { query: "descends vite de", want: ["Zachée"], note: "also across the lines of a slide" },
+    { query: "ressuscité à toi", want: [], note: "never across two slides" },
+    { query: "ecoute", want: [], note: "accents are not folded" },
+    { query: "gloire ô", want: [], note: "never from the title into the lyrics" },
+    { query: "car dieu", want: [], note: "the transient scripture item is never listed" },
+    { query: "xyz", want: [], note: "no match" },
+  ])("$note", ({ query, want }) => {
+    expect(titles(query)).toEqual(want);
+  });
+
+  it("sees an edited item's new lyrics (the cached text belongs to the old record)", () => {
+    const edited = { ...library["4"], slides: [slide(["Aujourd'hui je viens chez toi"])] };
+    const again = sortLibrary({ ...library, "4": edited });
+    expect(filterLibrary(again, "aujourd'hui").map((i) => i.id)).toEqual(["4"]);
+    expect(filterLibrary(again, "descends")).toEqual([]);
+  });
+});

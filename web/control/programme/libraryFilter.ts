@@ -1,0 +1,33 @@
+// The library list: every item but the transient scripture one, sorted by title in French
+// collation, filtered by a query on titles and slide lines. Runs on every keystroke over
+// thousands of songs, so the sort is done once per library and each item's lower-case text once.
+import { LIVE_SCRIPTURE_ID, type Item } from "../library/records";
+
+const frenchCollator = new Intl.Collator("fr");
+
+/** The library's items in title order; recompute only when `items` changes. */
+export function sortLibrary(items: Readonly<Record<string, Item>>): Item[] {
+  return Object.values(items)
+    .filter((item) => item.id !== LIVE_SCRIPTURE_ID)
+    .sort((a, b) => frenchCollator.compare(a.title, b.title));
+}
+
+// Title and each slide's lines on their own lines: a query typed in a one-line field holds no
+// line break, so it can match inside the title or inside one slide, never across them.
+const searchText = new WeakMap<Item, string>();
+
+function searchTextOf(item: Item): string {
+  let text = searchText.get(item);
+  if (text === undefined) {
+    text = [item.title, ...item.slides.map((s) => s.text.lines.join(" "))].join("\n").toLowerCase();
+    searchText.set(item, text);
+  }
+  return text;
+}
+
+/** The sorted items matching `query` (trimmed, lower case; accents are not folded). */
+export function filterLibrary(sorted: readonly Item[], query: string): readonly Item[] {
+  const q = query.trim().toLowerCase();
+  if (q === "") return sorted;
+  return sorted.filter((item) => searchTextOf(item).includes(q));
+}
