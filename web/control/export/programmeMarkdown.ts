@@ -1,0 +1,21 @@
+// The programme, or one item, as Markdown: sermon notes and song sheets to paste anywhere.
+import type { Item } from "../library/records";
+import { itemSections } from "./exportSections";
+
+export function programmeMarkdown(items: readonly Item[], name?: string): string {
+  const out: string[] = [];
+  const itemHeading = name ? "## " : "# ";
+  if (name) out.push(`# ${name}`, "");
+  for (const item of items) {
+    out.push(`${itemHeading}${item.title}`, "");
+    for (const section of itemSections(item)) {
+      if (item.kind === "scripture") {
+        out.push(`> ${section.lines.join(" ")}`, `> — *${section.reference ?? section.label}*`, "");
+      } else {
+        // Two trailing spaces are Markdown's line break.
+        out.push(`**${section.label}**`, ...section.lines.map((line) => `${line}  `), "");
+      }
+    }
+  }
+  return `${out.join("\n").trim()}\n`;
+}

@@ -1,0 +1,185 @@
+// The PDF read back as a reader's tools see it: poppler's pdftotext for the text and the position
+// of every word.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Item } from "../library/records";
+import { itemSections } from "./exportSections";
+import { programmePdf } from "./programmePdf";
+import { superscriptDigits } from "./pdfText";
+import {
+  bilingualScripture,
+  countdown,
+  frenchWords,
+  item,
+  slide,
+  splitSong,
+} from "./testing/exportFixtures";
+
+const MARGIN = 56;
+const dir = mkdtempSync(join(tmpdir(), "tavelune-pdf-"));
+afterAll(() => rmSync(dir, { recursive: true, force: true }));
+
+function hymn(n: number): Item {
+  const verses = [1, 2, 3].map((v) =>
+    slide("song", "verse", `Couplet ${v}`, {
+      text: {
+        lines: [
+          `Chant ${n}, couplet ${v} : mon cœur bénit l’Éternel`,
+          `« Seigneur », entends la voix — de ton peuple à Noël`,
+          `Ta grâce ${n}.${v} demeure et ta fidélité`,
+          `Nous chantons ta gloire pour l’éternité`,
+        ],
+      },
+    }),
+  );
+  return item("song", `Cantique ${n} — Noël`, verses);
+}
+
+const psalm = item("scripture", "Psaumes 23:1-4 · LSG", [
+  slide("scripture", "scripture", "Psaumes 23:1-2", {
+    text: {
+      lines: [
+        "¹ Cantique de David. L’Éternel est mon berger : je ne manquerai de rien. ² Il me fait reposer dans de verts pâturages, Il me dirige près des eaux paisibles.",
+      ],
+      reference: "Psaumes 23:1-2",
+      version: "LSG",
+    },
+  }),
+  slide("scripture", "scripture", "Psaumes 23:3-4", {
+    text: {
+      lines: [
+        "³ Il restaure mon âme, Il me conduit dans les sentiers de la justice, À cause de son nom. ⁴ Quand je marche dans la vallée de l’ombre de la mort, Je ne crains aucun mal, car tu es avec moi.",
+      ],
+      reference: "Psaumes 23:3-4",
+      version: "LSG",
+    },
+  }),
+]);
+
+const programme: Item[] = [
+  countdown(300),
+  splitSong,
+  hymn(1),
+  psalm,
+  hymn(2),
+  bilingualScripture,
+  hymn(3),
+  hymn(4),
+];
+
+const plain = (text: string) =>
+  [...text]
+    .map((c) => (superscriptDigits.includes(c) ? String(superscriptDigits.indexOf(c)) : c))
+    .join("");
+// pdftotext glues a raised verse number to the sentence before it ("rien.2"): split them again.
+const words = (text: string) =>
+  plain(text)
+    .replace(/(\p{L}[.,;:!?»])(\d+)/gu, "$1 $2")
+    .split(/\s+/)
+    .filter(Boolean);
+
+type Word = { page: number; text: string; xMax: number; yMax: number };
+
+let text: string;
+let pages: string[];
+let bbox: Word[];
+let pageSize: { width: number; height: number };
+
+beforeAll(async () => {
+  const blob = programmePdf(programme, "Culte de Noël", new Date(2025, 4, 4, 10));
+  const file = join(dir, "programme.pdf");
+  writeFileSync(file, Buffer.from(await blob.arrayBuffer()));
+  text = execFileSync("pdftotext", ["-enc", "UTF-8", file, "-"], { encoding: "utf8" });
+  pages = text.split("\f");
+  const html = execFileSync("pdftotext", ["-bbox", "-enc", "UTF-8", file, "-"], {
+    encoding: "utf8",
+  });
+  const sizes = [...html.matchAll(/<page width="([\d.]+)" height="([\d.]+)">/g)];
+  pageSize = { width: Number(sizes[0][1]), height: Number(sizes[0][2]) };
+  bbox = html
+    .split("<page ")
+    .slice(1)
+    .flatMap((pageHtml, i) =>
+      [
+        ...pageHtml.matchAll(
+          /<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g,
+        ),
+      ].map((m) => ({ page: i + 1, xMax: Number(m[1]), yMax: Number(m[2]), text: m[3] })),
+    );
+  if (process.env.TAVELUNE_KEEP_PDF)
+    writeFileSync(process.env.TAVELUNE_KEEP_PDF, Buffer.from(await blob.arrayBuffer()));
+});
+
+describe("programmePdf of a long programme", () => {
+  it("runs to three pages, each with its footer, and dates the first in French", () => {
+    expect(bbox.at(-1)?.page).toBe(3);
+    expect(pages[0]).toContain("Culte de Noël");
+    expect(pages[0]).toContain("dimanche 4 mai 2025");
+    [1, 2, 3].forEach((n) => expect(pages[n - 1]).toContain(`TaveluneLive · ${n}/3`));
+  });
+
+  it("prints every line of every item, in order, with the French typography intact", () => {
+    const printed = words(text);
+    let at = 0;
+    for (const it of programme) {
+      const expected = [it.title, ...itemSections(it).flatMap((s) => [s.label, ...s.lines])];
+      for (const line of expected) {
+        for (const word of words(line)) {
+          const found = printed.findIndex(
+            (w, i) => i >= at && w.toLowerCase() === word.toLowerCase(),
+          );
+          expect(found, `"${word}" of "${line}" after word ${at}`).toBeGreaterThanOrEqual(0);
+          at = found + 1;
+        }
+      }
+    }
+    for (const word of frenchWords) expect(text).toContain(word);
+  });
+
+  it("never leaves an item title alone at the foot of a page", () => {
+    const titles = new Set(programme.map((it) => it.title));
+    for (const page of pages.slice(0, 2)) {
+      const lines = page.split("\n").filter((l) => l.trim() && !l.startsWith("TaveluneLive"));
+      expect(titles.has(lines.at(-1) ?? "")).toBe(false);
+    }
+  });
+
+  it("writes nothing below the bottom margin or past the right one, except the footer", () => {
+    const body = bbox.filter((w) => !/^(TaveluneLive|·|\d+\/3)$/.test(w.text));
+    const lowest = Math.max(...body.map((w) => w.yMax));
+    expect(lowest).toBeLessThanOrEqual(pageSize.height - MARGIN);
+    expect(Math.max(...body.map((w) => w.xMax))).toBeLessThanOrEqual(pageSize.width - MARGIN + 1);
+    // Pages are filled: pages 1 and 2 reach the last 150 points above the margin (a title keeps its first section).
+    for (const page of [1, 2]) {
+      const low = Math.max(...body.filter((w) => w.page === page).map((w) => w.yMax));
+      expect(low).toBeGreaterThan(pageSize.height - MARGIN - 150);
+    }
+  });
+});
+
+describe("programmePdf with text Helvetica cannot print", () => {
+  it("marks Hebrew and Greek instead of writing unrelated bytes, and says why", async () => {
+    const hebrew = item("scripture", "Ruth 1:16 · WLC", [
+      slide("scripture", "scripture", "Ruth 1:16", {
+        text: { lines: ["וַתֹּאמֶר רוּת אַל־תִּפְגְּעִי־בִי"], reference: "Ruth 1:16", version: "WLC" },
+      }),
+    ]);
+    const notes = item("announcement", "Prédication", [
+      slide("announcement", "announcement", "Texte 1", {
+        text: { lines: ["L’agapè (ἀγάπη) du cœur"] },
+      }),
+    ]);
+    const file = join(dir, "scripts.pdf");
+    writeFileSync(file, Buffer.from(await programmePdf([hebrew, notes], "Étude").arrayBuffer()));
+    const out = execFileSync("pdftotext", ["-enc", "UTF-8", file, "-"], {
+      encoding: "utf8",
+    }).replace(/\s+/g, " ");
+    expect(out).toContain("RUTH 1:16 (WLC) […] Texte hébreu non imprimable");
+    expect(out).toContain("L’agapè ([…]) du cœur Texte grec non imprimable");
+    expect(out).not.toMatch(/[\u0590-\u05ff\u0370-\u03ff\u1f00-\u1fff]/);
+    expect(out).not.toMatch(/[^\n\f\u0020-\u00ff€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ]/);
+  });
+});
