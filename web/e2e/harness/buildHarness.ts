@@ -32,6 +32,8 @@ export async function buildHarness(
 const CONTENT_TYPES: Record<string, string> = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".woff2": "font/woff2",
 };
 
 export type HarnessServer = { origin: string; close: () => Promise<void> };

@@ -1,0 +1,77 @@
+// The Markdown and JSON tabs: the text as it will be saved, with "Télécharger" and "Copier".
+import { useState } from "react";
+import { Copy, Download } from "lucide-react";
+import type { Item } from "../library/records";
+import { downloadFile } from "./downloadFile";
+import { itemFileName, markdownFileName, TEXT_TYPE } from "./exportFiles";
+import { itemFileText } from "./itemFile";
+import { programmeMarkdown } from "./programmeMarkdown";
+
+function TextExport({ text, fileName, label }: { text: string; fileName: string; label: string }) {
+  return (
+    <div className="space-y-3">
+      <textarea
+        readOnly
+        aria-label={label}
+        value={text}
+        spellCheck={false}
+        className="input h-[42vh] resize-none font-mono text-[13px] leading-relaxed"
+      />
+      <div className="flex gap-2">
+        <button
+          type="button"
+          className="btn-primary"
+          onClick={() => downloadFile(new Blob([text], { type: TEXT_TYPE }), fileName)}
+        >
+          <Download size={16} aria-hidden />
+          Télécharger
+        </button>
+        <button
+          type="button"
+          className="btn-soft"
+          // No confirmation by design; a refused clipboard changes nothing.
+          onClick={() => void navigator.clipboard?.writeText(text).catch(() => undefined)}
+        >
+          <Copy size={16} aria-hidden />
+          Copier
+        </button>
+      </div>
+    </div>
+  );
+}
+
+type MarkdownProps = { item: Item; programme: Item[]; programmeName: string };
+
+export function MarkdownTab({ item, programme, programmeName }: MarkdownProps) {
+  const [whole, setWhole] = useState(false);
+  const text = whole ? programmeMarkdown(programme, programmeName) : programmeMarkdown([item]);
+  const choice = (on: boolean, label: string) => (
+    <button
+      type="button"
+      aria-pressed={whole === on}
+      onClick={() => setWhole(on)}
+      className={`cursor-pointer rounded-md px-3 py-1 text-sm transition-colors ${
+        whole === on ? "bg-white/12 text-white" : "text-[#9aa3b5] hover:text-white"
+      }`}
+    >
+      {label}
+    </button>
+  );
+  return (
+    <div className="space-y-3">
+      <div className="inline-flex rounded-lg bg-white/[0.04] p-1">
+        {choice(false, "Cet élément")}
+        {choice(true, "Tout le programme")}
+      </div>
+      <TextExport
+        text={text}
+        label="Markdown"
+        fileName={markdownFileName(whole ? programmeName : item.title)}
+      />
+    </div>
+  );
+}
+
+export function ItemFileTab({ item }: { item: Item }) {
+  return <TextExport text={itemFileText(item)} label="JSON" fileName={itemFileName(item.title)} />;
+}
