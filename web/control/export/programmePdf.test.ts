@@ -160,6 +160,23 @@ describe("programmePdf of a long programme", () => {
   });
 });
 
+it("cuts a word wider than the page at the right margin instead of running off the paper", async () => {
+  const address = "https://eglise.example/" + "dons-et-offrandes/".repeat(12);
+  const notes = item("announcement", "Dons", [
+    slide("announcement", "announcement", "Texte 1", {
+      text: { lines: [`Pour donner : ${address}`] },
+    }),
+  ]);
+  const file = join(dir, "address.pdf");
+  writeFileSync(file, Buffer.from(await programmePdf([notes], "Dons").arrayBuffer()));
+  const html = execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" });
+  const right = [...html.matchAll(/xMax="([\d.]+)"/g)].map((m) => Number(m[1]));
+  // poppler's word boxes run a point or so past jsPDF's own measure of the same glyphs.
+  expect(Math.max(...right)).toBeLessThanOrEqual(595.28 - MARGIN + 2);
+  const text = execFileSync("pdftotext", [file, "-"], { encoding: "utf8" });
+  expect(text.replace(/\s+/g, "")).toContain(address);
+});
+
 describe("programmePdf with text Helvetica cannot print", () => {
   it("marks Hebrew and Greek instead of writing unrelated bytes, and says why", async () => {
     const hebrew = item("scripture", "Ruth 1:16 · WLC", [

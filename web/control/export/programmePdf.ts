@@ -88,9 +88,25 @@ class PageWriter {
       .replace(verseNumberSpace, "$1")
       .split("\n")
       .flatMap((paragraph) => {
-        const lines = wrapToWidth(paragraph, this.textWidth, this.measure);
+        const lines = wrapToWidth(paragraph, this.textWidth, this.measure).flatMap((line) =>
+          this.measure(line) > this.textWidth ? this.cut(line) : [line],
+        );
         return lines.length ? lines : [""];
       });
+  }
+
+  /** A word wider than the page (a web address) is cut where the margin falls. */
+  private cut(word: string): string[] {
+    const pieces: string[] = [];
+    let piece = "";
+    for (const char of word) {
+      if (piece && this.measure(piece + char) > this.textWidth) {
+        pieces.push(piece);
+        piece = "";
+      }
+      piece += char;
+    }
+    return piece ? [...pieces, piece] : pieces;
   }
 
   draw(line: string, x: number, y: number) {
