@@ -8,6 +8,7 @@ const pureLogic = [
   "sync/**/*.ts",
   "control/bible/**/*.ts",
   "control/export/**/*.ts",
+  "control/library/import/**/*.ts",
   "shell/rooms.ts",
   "shell/routePage.ts",
 ];

@@ -4,6 +4,19 @@ import type { Background, DualLayout, LiveState, Slide, SlideKind } from "../../
 
 export type ItemKind = SlideKind;
 
+export type AuthorRole = "words" | "music" | "translation";
+export type SongAuthor = { name: string; role?: AuthorRole };
+export type Songbook = { name: string; entry?: string };
+
+/** Who wrote a song and who holds its rights, as an imported file gave them. */
+export type SongCredits = {
+  authors?: SongAuthor[];
+  copyright?: string;
+  /** CCLI song number. */
+  ccli?: string;
+  songbook?: Songbook;
+};
+
 export type Item = {
   id: string;
   kind: ItemKind;
@@ -11,6 +24,8 @@ export type Item = {
   slides: Slide[];
   /** Item-wide background; absent for the show-wide one. */
   background?: Background;
+  /** Songs read from other programs' files keep their credits. */
+  credits?: SongCredits;
   createdAt: number;
   updatedAt: number;
 };

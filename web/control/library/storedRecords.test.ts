@@ -56,6 +56,21 @@ describe("readItem", () => {
     });
   });
 
+  it("keeps an imported song's credits, dropping the fields that are not credits", () => {
+    const credits = {
+      authors: [{ name: "John Newton", role: "words" }, { name: "Anonyme", role: "chef" }, 7],
+      copyright: "Domaine public",
+      ccli: 22025,
+      songbook: { name: "Recueil", entry: "12" },
+    };
+    expect(readItem({ id: "s", kind: "song", credits })?.credits).toEqual({
+      authors: [{ name: "John Newton", role: "words" }, { name: "Anonyme" }],
+      copyright: "Domaine public",
+      songbook: { name: "Recueil", entry: "12" },
+    });
+    expect(readItem({ id: "s", credits: { ccli: 5 } })).not.toHaveProperty("credits");
+  });
+
   it.each([null, "x", [], { title: "sans id" }, { id: "" }])("drops %j", (stored) => {
     expect(readItem(stored)).toBeUndefined();
   });

@@ -24,6 +24,8 @@ import {
   type LookSettings,
   type MediaRecord,
   type Playlist,
+  type AuthorRole,
+  type SongCredits,
 } from "./records";
 
 const time = (value: unknown): number => finite(value, 0);
@@ -88,7 +90,36 @@ export function readItem(value: unknown): Item | undefined {
   };
   const background = readBackground(f.background);
   if (background) item.background = background;
+  const credits = readCredits(f.credits);
+  if (credits) item.credits = credits;
   return item;
+}
+
+const authorRoles: readonly AuthorRole[] = ["words", "music", "translation"];
+
+function readCredits(value: unknown): SongCredits | undefined {
+  const f = fieldsOf(value);
+  if (!f) return undefined;
+  const credits: SongCredits = {};
+  const authors = Array.isArray(f.authors)
+    ? f.authors.flatMap((a) => {
+        const author = fieldsOf(a);
+        if (!author || typeof author.name !== "string") return [];
+        const role = oneOf(authorRoles, author.role);
+        return [role ? { name: author.name, role } : { name: author.name }];
+      })
+    : [];
+  if (authors.length) credits.authors = authors;
+  const copyright = optionalText(f.copyright);
+  if (copyright) credits.copyright = copyright;
+  const ccli = optionalText(f.ccli);
+  if (ccli) credits.ccli = ccli;
+  const book = fieldsOf(f.songbook);
+  if (book && typeof book.name === "string") {
+    const entry = optionalText(book.entry);
+    credits.songbook = entry ? { name: book.name, entry } : { name: book.name };
+  }
+  return Object.keys(credits).length ? credits : undefined;
 }
 
 export function readPlaylist(value: unknown): Playlist | undefined {

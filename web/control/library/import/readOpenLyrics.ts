@@ -1,0 +1,81 @@
+// OpenLyrics songs (0.8 and 0.9): properties, verses in one language, the verse order. Chords,
+// comments and formatting tags inside lines are dropped; the text they wrap is kept.
+
+import {
+  childElement,
+  childElements,
+  childText,
+  textContent,
+  type XmlElement,
+  type XmlNode,
+} from "./parseXmlTree";
+import { SongBuilder, sectionFromCode, type AuthorRole, type ImportedSong } from "./songRecord";
+
+const authorRoles: Readonly<Record<string, AuthorRole>> = {
+  words: "words",
+  music: "music",
+  translation: "translation",
+};
+// Inside <lines>: what is never sung. Chords and formatting tags keep the text they wrap.
+const SILENT = new Set(["comment", "beat"]);
+
+const primaryLanguage = (lang: string | undefined): string =>
+  (lang ?? "").split(/[-_]/)[0].toLowerCase();
+
+/**
+ * The lines of one <lines> element. Line breaks are <br/>; files from older tools break lines
+ * with plain newlines and no <br/> at all, so newlines count only when there is no <br/>.
+ */
+function linesOf(element: XmlElement): string[] {
+  const hasBreak = (node: XmlNode): boolean =>
+    typeof node !== "string" && (node.name === "br" || node.children.some(hasBreak));
+  const newlinesBreak = !element.children.some(hasBreak);
+  let text = "";
+  const walk = (node: XmlNode) => {
+    if (typeof node === "string") text += newlinesBreak ? node : node.replace(/[\r\n]+/g, " ");
+    else if (node.name === "br") text += "\n";
+    else if (!SILENT.has(node.name)) node.children.forEach(walk);
+  };
+  element.children.forEach(walk);
+  return text.split(/\r\n?|\n/);
+}
+
+export function readOpenLyrics(root: XmlElement): ImportedSong {
+  const song = new SongBuilder("openlyrics");
+  const properties = childElement(root, "properties");
+  for (const title of childElements(childElement(properties, "titles") ?? root, "title"))
+    song.addTitle(textContent(title));
+  for (const author of childElements(childElement(properties, "authors") ?? root, "author"))
+    song.addAuthor(textContent(author), authorRoles[author.attributes.type ?? ""]);
+  song.copyright = childText(properties, "copyright") || undefined;
+  song.ccli = childText(properties, "cclino") || undefined;
+  for (const book of childElements(childElement(properties, "songbooks") ?? root, "songbook")) {
+    const name = (book.attributes.name ?? "").trim();
+    const entry = (book.attributes.entry ?? "").trim();
+    if (name || entry) song.songbooks.push(entry ? { name, entry } : { name });
+  }
+
+  // One language: that of the first verse. Verses without a language belong to every one.
+  const verses = childElements(childElement(root, "lyrics") ?? root, "verse");
+  const language = primaryLanguage(verses.find((v) => v.attributes.lang)?.attributes.lang);
+  const byName = new Map<string, number>();
+  const fileOrder: number[] = [];
+  for (const verse of verses) {
+    const lang = verse.attributes.lang;
+    if (lang && primaryLanguage(lang) !== language) continue;
+    const name = (verse.attributes.name ?? "").trim();
+    const key = name.toLowerCase();
+    if (byName.has(key)) continue;
+    const lines = childElements(verse, "lines").flatMap(linesOf);
+    const index = song.addSection(sectionFromCode(name), lines);
+    if (index === undefined) continue;
+    byName.set(key, index);
+    fileOrder.push(index);
+  }
+
+  const named = childText(properties, "verseorder")
+    .split(/\s+/)
+    .flatMap((name) => byName.get(name.toLowerCase()) ?? []);
+  song.singOrder(named, fileOrder);
+  return song.build();
+}

@@ -1,0 +1,115 @@
+// One song file, whatever program wrote it: decoded, its format recognised from its content (the
+// name's extension only decides between ChordPro and plain text), read into song records. A file
+// that gives no song says why, in French; nothing here throws on bad input.
+
+import { decodeSongText } from "./decodeSongText";
+import { parseLooseJson } from "./parseLooseJson";
+import { parseXmlTree, childElement, childElements, type XmlElement } from "./parseXmlTree";
+import { readChordPro } from "./readChordPro";
+import { readOpenLyrics } from "./readOpenLyrics";
+import { readOpenSong } from "./readOpenSong";
+import { readPlainText } from "./readPlainText";
+import { CCLI_SONG_LINE, readSongSelectText } from "./readSongSelectText";
+import { USR_FILE_TYPE, readSongSelectUsr } from "./readSongSelectUsr";
+import { isVideoPsalmBook, readVideoPsalm } from "./readVideoPsalm";
+import { songImportMessages as messages } from "./songImportMessages";
+import type { ImportedSong, SongFormat } from "./songRecord";
+
+/** Larger files are not songs (a songbook of a thousand songs is a few megabytes). */
+export const MAX_SONG_FILE_BYTES = 16 * 1024 * 1024;
+/** Only this many characters at the start decide a text file's format. */
+const DETECTION_HEAD_CHARS = 8000;
+
+export type SongFileRead =
+  { name: string; format: SongFormat; songs: ImportedSong[] } | { name: string; error: string };
+
+const CHORDPRO_NAME = /\.(?:cho|chordpro|chopro|crd)$/i;
+const CHORDPRO_DIRECTIVE =
+  /^\s*\{\s*(?:title|t|subtitle|st|start_of_\w+|end_of_\w+|so[cvbtg]|eo[cvbtg]|chorus|comment|ci|cb|artist|composer|lyricist|key|capo|tempo|define|meta)\s*(?:[:\s][^}]*)?\}\s*$/im;
+// A chord in brackets inside a lyric line: "Swing [D]low". A line that is only "[Refrain]" is a
+// heading, not a chord.
+const INLINE_CHORD = /\S\s*\[[A-G][#b]?[^\]\s]{0,12}\]|\[[A-G][#b]?[^\]\s]{0,12}\]\s*\S/g;
+const MIN_INLINE_CHORD_LINES = 2;
+/** A line that is one directive and nothing else: "{titles: center}", "{soc}". */
+const DIRECTIVE_LINE = /^\s*\{\s*[A-Za-z_][\w-]*\s*(?:[:\s][^{}]*)?\}\s*$/;
+const SONGSELECT_USR_SECTION = /^\s*\[S A?\d*\]\s*$/m;
+
+/** The songs that have lyrics, or the reason when none has. */
+function ok(name: string, format: SongFormat, songs: ImportedSong[]): SongFileRead {
+  const sung = songs.filter((s) => s.order.length > 0);
+  return sung.length ? { name, format, songs: sung } : { name, error: messages.noLyrics };
+}
+
+/** Whether lyric lines carry chords in brackets, the way ChordPro files without directives do. */
+function hasInlineChords(head: string): boolean {
+  let lines = 0;
+  for (const line of head.split("\n")) {
+    INLINE_CHORD.lastIndex = 0;
+    if (INLINE_CHORD.test(line) && ++lines >= MIN_INLINE_CHORD_LINES) return true;
+  }
+  return false;
+}
+
+/** "Amazing Grace.xml" gives "Amazing Grace"; OpenSong files have no extension at all. */
+export function titleFromFileName(name: string): string {
+  const base = name.slice(name.lastIndexOf("/") + 1);
+  return base.replace(/\.[A-Za-z0-9]{1,8}$/, "").trim() || base;
+}
+
+function readXml(name: string, text: string): SongFileRead {
+  const tree = parseXmlTree(text);
+  if ("error" in tree) return { name, error: messages.invalidXml(tree.error) };
+  const root: XmlElement = tree.root;
+  if (root.name !== "song") return { name, error: messages.otherXml };
+  const lyrics = childElement(root, "lyrics");
+  // The structure decides, not the namespace: some files misspell it.
+  if (childElement(root, "properties") || (lyrics && childElements(lyrics, "verse").length))
+    return ok(name, "openlyrics", [readOpenLyrics(root)]);
+  if (lyrics) return ok(name, "opensong", [readOpenSong(root)]);
+  return { name, error: messages.otherXml };
+}
+
+function readJson(name: string, text: string): SongFileRead {
+  const parsed = parseLooseJson(text);
+  if ("error" in parsed) return { name, error: messages.invalidJson(parsed.error) };
+  if (!isVideoPsalmBook(parsed.value)) return { name, error: messages.otherJson };
+  return ok(name, "videopsalm", readVideoPsalm(parsed.value));
+}
+
+function readText(name: string, text: string): SongFileRead {
+  const body = text.trimStart();
+  const head = body.slice(0, DETECTION_HEAD_CHARS);
+  if (body.startsWith("<")) return readXml(name, body);
+  if (body.startsWith("{\\rtf")) return { name, error: messages.rtf };
+  const chordPro = CHORDPRO_NAME.test(name) || DIRECTIVE_LINE.test(head.split("\n", 1)[0]);
+  if (body.startsWith("{") && !chordPro) return readJson(name, body);
+  if (body.startsWith("[")) {
+    if (USR_FILE_TYPE.test(head) || SONGSELECT_USR_SECTION.test(head))
+      return ok(name, "songselect-usr", [readSongSelectUsr(body)]);
+  }
+  if (chordPro || CHORDPRO_DIRECTIVE.test(head) || hasInlineChords(head))
+    return ok(name, "chordpro", [readChordPro(body)]);
+  if (CCLI_SONG_LINE.test(head) || /^\s*CCLI Song\s*#/im.test(body))
+    return ok(name, "songselect", [readSongSelectText(body)]);
+  return ok(name, "text", [readPlainText(body)]);
+}
+
+/** Reads one file's bytes. The title of a song that names none is the file's name. */
+export function readSongFile(name: string, bytes: Uint8Array): SongFileRead {
+  if (bytes.length > MAX_SONG_FILE_BYTES)
+    return { name, error: messages.tooLarge(MAX_SONG_FILE_BYTES / 1024 / 1024) };
+  const decoded = decodeSongText(bytes);
+  if ("refused" in decoded) return { name, error: messages[decoded.refused] };
+  if (!decoded.text.trim()) return { name, error: messages.empty };
+  let read: SongFileRead;
+  try {
+    read = readText(name, decoded.text);
+  } catch {
+    // A reader's fault on some input must cost this file only, never the batch.
+    return { name, error: messages.unreadable };
+  }
+  if ("songs" in read)
+    for (const song of read.songs)
+      if (!song.titles.length) song.titles.push(titleFromFileName(name));
+  return read;
+}

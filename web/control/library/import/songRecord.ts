@@ -1,0 +1,198 @@
+// The one song record every reader yields, whatever the file's format, and the builder readers
+// fill it with: sections get our section kinds and French labels on the way in.
+
+import { sectionLabels } from "../../../sync/liveState";
+import type { ParsedSlide } from "../parseSongText";
+import type { AuthorRole, SongAuthor, Songbook } from "../records";
+import { detectSectionHeading } from "../sectionHeading";
+
+export type SongFormat =
+  "openlyrics" | "opensong" | "chordpro" | "songselect" | "songselect-usr" | "videopsalm" | "text";
+
+export type { AuthorRole, SongAuthor, Songbook } from "../records";
+
+/** A song section, or "announcement" for the slides of a prose text. */
+export type ImportedKind = ParsedSlide["section"];
+
+export type ImportedSection = {
+  section: ImportedKind;
+  number?: number;
+  /** What the control room shows: "Couplet 2", "Refrain", or a label of the file we do not know. */
+  label: string;
+  lines: string[];
+};
+
+export type ImportedSong = {
+  format: SongFormat;
+  /** The first is the song's title; the others are alternative or translated titles. */
+  titles: string[];
+  authors: SongAuthor[];
+  copyright?: string;
+  /** CCLI song number, as written. */
+  ccli?: string;
+  songbooks: Songbook[];
+  sections: ImportedSection[];
+  /** Indexes into `sections` in singing order; a section may be sung several times. */
+  order: number[];
+};
+
+/** A section's kind as a file names it; `kept` is the label of a kind we have no name for. */
+export type SectionName = { section: ImportedKind; number?: number; kept?: string };
+
+const codeSections: Readonly<Record<string, ImportedKind>> = {
+  v: "verse",
+  c: "chorus",
+  p: "prechorus",
+  b: "bridge",
+  t: "tag",
+  i: "intro",
+  e: "outro",
+};
+const SECTION_CODE = /^([a-z])(\d{1,2})?[a-z]?$/i;
+
+/**
+ * A heading written in words ("Verse 1", "Refrain", "Pré-refrain", "C"), through the same matcher
+ * as pasted lyrics; anything else is a verse that keeps the file's label.
+ */
+export function sectionFromLabel(label: string): SectionName {
+  const trimmed = label.replace(/\s+/g, " ").trim();
+  if (!trimmed) return { section: "verse" };
+  // The colon marks a lone letter as a heading ("C" alone would be lyrics when pasted).
+  const heading = detectSectionHeading(trimmed) ?? detectSectionHeading(`${trimmed}:`);
+  if (!heading || heading.rest) return { section: "verse", kept: trimmed };
+  return heading.number === undefined
+    ? { section: heading.section }
+    : { section: heading.section, number: heading.number };
+}
+
+/**
+ * A section code as OpenLyrics and OpenSong write them: a type letter, an optional number and an
+ * optional part letter ("v1", "c", "p2", "v1a"). In these formats "c1" is chorus 1, not the French
+ * "couplet 1" the pasted-lyrics matcher reads, so the letters come first.
+ */
+export function sectionFromCode(code: string): SectionName {
+  const match = SECTION_CODE.exec(code.trim());
+  const section = match ? codeSections[match[1].toLowerCase()] : undefined;
+  if (!match || !section) return sectionFromLabel(code);
+  return match[2] === undefined ? { section } : { section, number: Number(match[2]) };
+}
+
+/** Lyric lines as they are projected: single spaces, trimmed, empty ones dropped. */
+export function cleanLines(lines: readonly string[]): string[] {
+  const out: string[] = [];
+  for (const line of lines) {
+    const clean = line.replace(/\s+/g, " ").trim();
+    if (clean) out.push(clean);
+  }
+  return out;
+}
+
+export class SongBuilder {
+  readonly titles: string[] = [];
+  readonly authors: SongAuthor[] = [];
+  readonly songbooks: Songbook[] = [];
+  copyright: string | undefined;
+  ccli: string | undefined;
+  private readonly sections: ImportedSection[] = [];
+  private readonly order: number[] = [];
+  private verseCounter = 0;
+
+  constructor(private readonly format: SongFormat) {}
+
+  addTitle(title: string): void {
+    const clean = title.replace(/\s+/g, " ").trim();
+    if (clean && !this.titles.includes(clean)) this.titles.push(clean);
+  }
+
+  addAuthor(name: string, role?: AuthorRole): void {
+    const clean = name.replace(/\s+/g, " ").trim();
+    if (clean) this.authors.push(role ? { name: clean, role } : { name: clean });
+  }
+
+  /** Adds a section (not yet sung) and returns its index; one without lyrics is left out. */
+  addSection(name: SectionName, lines: readonly string[]): number | undefined {
+    const clean = cleanLines(lines);
+    if (!clean.length) return undefined;
+    const section: ImportedSection = {
+      section: name.section,
+      label: this.labelOf(name),
+      lines: clean,
+    };
+    if (name.number !== undefined) section.number = name.number;
+    this.sections.push(section);
+    return this.sections.length - 1;
+  }
+
+  /** Sings a section added before; an absent index (an empty section) is skipped. */
+  sing(index: number | undefined): void {
+    if (index !== undefined && index >= 0 && index < this.sections.length) this.order.push(index);
+  }
+
+  /** Adds a section and sings it at once, for formats whose file order is the singing order. */
+  addAndSing(name: SectionName, lines: readonly string[]): number | undefined {
+    const index = this.addSection(name, lines);
+    this.sing(index);
+    return index;
+  }
+
+  /**
+   * Sings the sections in the order a file names them (`named`, repeats allowed), then those it
+   * never names, rather than losing them. Without an order, the file order, with one hymn-book
+   * habit: a refrain printed once after the first verse is sung after every verse.
+   */
+  singOrder(named: readonly number[], fileOrder: readonly number[]): void {
+    if (named.length) {
+      named.forEach((i) => this.sing(i));
+      const sung = new Set(named);
+      fileOrder.filter((i) => !sung.has(i)).forEach((i) => this.sing(i));
+      return;
+    }
+    const kinds = fileOrder.map((i) => this.sections[i].section);
+    const refrainAfterFirstVerse =
+      kinds.length > 3 &&
+      kinds[0] === "verse" &&
+      kinds[1] === "chorus" &&
+      kinds.slice(2).every((k) => k === "verse");
+    if (!refrainAfterFirstVerse) {
+      fileOrder.forEach((i) => this.sing(i));
+      return;
+    }
+    const refrain = fileOrder[1];
+    for (const i of fileOrder) {
+      if (i === refrain) continue;
+      this.sing(i);
+      this.sing(refrain);
+    }
+  }
+
+  get sectionCount(): number {
+    return this.sections.length;
+  }
+
+  build(): ImportedSong {
+    const song: ImportedSong = {
+      format: this.format,
+      titles: this.titles,
+      authors: this.authors,
+      songbooks: this.songbooks,
+      sections: this.sections,
+      order: this.order,
+    };
+    if (this.copyright) song.copyright = this.copyright;
+    if (this.ccli) song.ccli = this.ccli;
+    return song;
+  }
+
+  // Verse labels count as pasted lyrics do: a written number sets the count, an unnumbered verse
+  // takes the next one.
+  private labelOf(name: SectionName): string {
+    if (name.kept !== undefined) return name.kept;
+    if (name.section !== "verse")
+      return sectionLabels[name.section] + (name.number === undefined ? "" : ` ${name.number}`);
+    if (name.number !== undefined) {
+      this.verseCounter = Math.max(this.verseCounter, name.number);
+      return `Couplet ${name.number}`;
+    }
+    return `Couplet ${++this.verseCounter}`;
+  }
+}

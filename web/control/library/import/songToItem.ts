@@ -1,0 +1,45 @@
+// An imported song into a library item: the singing order decides the slides, each section split
+// with the same line limit as a pasted song, and the credits kept beside the slides.
+
+import { newId } from "../newId";
+import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../parseSongText";
+import type { Item, SongCredits } from "../records";
+import type { ImportedSong } from "./songRecord";
+
+function creditsOf(song: ImportedSong): SongCredits | undefined {
+  const credits: SongCredits = {};
+  if (song.authors.length) credits.authors = song.authors.map((a) => ({ ...a }));
+  if (song.copyright) credits.copyright = song.copyright;
+  if (song.ccli) credits.ccli = song.ccli;
+  const book = song.songbooks[0];
+  if (book) credits.songbook = { ...book };
+  return Object.keys(credits).length ? credits : undefined;
+}
+
+export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_MAX_LINES): Item {
+  const slides: Item["slides"] = [];
+  for (const index of song.order) {
+    const section = song.sections[index];
+    const chunks = splitLinesEvenly(section.lines, maxLines);
+    chunks.forEach((lines, i) => {
+      slides.push({
+        id: newId(),
+        kind: "song",
+        section: section.section,
+        label: chunks.length > 1 ? `${section.label} (${i + 1}/${chunks.length})` : section.label,
+        text: { lines },
+      });
+    });
+  }
+  const item: Item = {
+    id: newId(),
+    kind: "song",
+    title: song.titles[0] ?? "",
+    slides,
+    createdAt: now,
+    updatedAt: now,
+  };
+  const credits = creditsOf(song);
+  if (credits) item.credits = credits;
+  return item;
+}
