@@ -22,6 +22,9 @@ import type { BibleVersion } from "../bible/bibleVersion";
 import { demoBibles } from "../bible/demoBibles";
 import { lookupPassage } from "../bible/lookupPassage";
 import { demoItems, demoPlaylist } from "./demoLibrary";
+import { planSongImport, type FailedFile, type ImportedEntry } from "./import/planSongImport";
+import { readSongBatch, type BatchProgress, type SongFileSource } from "./import/readSongBatch";
+import { makeLibraryBackup, type LibraryBackup, type LibraryContents } from "./libraryBackup";
 import { summarizeItem } from "./itemSummary";
 import type { LibraryDb } from "./libraryDb";
 import { newId } from "./newId";
@@ -41,11 +44,27 @@ import {
 import { readBiblePrefs, readLook } from "./storedRecords";
 
 export type Tab = "slides" | "bible" | "media";
-export type Modal = "palette" | "connect" | "outputs" | "paste" | "settings" | "export";
+export type Modal =
+  "palette" | "connect" | "outputs" | "paste" | "settings" | "export" | "songImport";
 export type ExportTarget = { itemId: string } | { slide: Slide };
 export type ToastTone = "ok" | "warn";
 export type Toast = { id: number; text: string; tone: ToastTone };
 export type LinkInfo = { status: SyncStatus; clients: number };
+
+/** What an import of song files gave. Duplicates are not written unless asked again. */
+export type SongImportSummary = {
+  imported: ImportedEntry[];
+  duplicates: (ImportedEntry & { existing: string })[];
+  failed: FailedFile[];
+  /** The library refused the batch's write: nothing of it was imported. */
+  writeFailed: boolean;
+};
+
+export type SongImportState =
+  ({ phase: "reading" } & BatchProgress) | { phase: "done"; summary: SongImportSummary };
+
+/** Whether the browser keeps the library when it runs short of space; null until it answered. */
+export type StoragePersistence = "granted" | "denied" | "unsupported" | null;
 
 /** How long a toast stays up. */
 export const TOAST_MS = 3_200;
@@ -68,6 +87,9 @@ export type ControlState = {
   exportTarget: ExportTarget | null;
   link: LinkInfo;
   toast: Toast | null;
+  /** The song import under way or last finished; null before the first. */
+  songImport: SongImportState | null;
+  storagePersistence: StoragePersistence;
 };
 
 /**
@@ -107,6 +129,17 @@ export type ControlActions = {
   removeMedia(id: string): Promise<boolean>;
   /** Executes a command from a remote or an external tool; anything malformed is ignored. */
   runCommand(command: unknown): void;
+  /**
+   * Reads song files, then writes the songs the library does not hold yet in one transaction and
+   * opens the summary. False when an import is already running or the write failed.
+   */
+  importSongFiles(files: readonly SongFileSource[]): Promise<boolean>;
+  /** Writes the duplicates of the last import after all ("Importer quand même"). */
+  importDuplicates(): Promise<boolean>;
+  /** Everything the library holds, as a backup record. */
+  backupLibrary(): Promise<LibraryBackup>;
+  /** Replaces the whole library with a backup's contents in one transaction. */
+  restoreLibrary(contents: LibraryContents): Promise<boolean>;
 };
 
 export type ControlStore = ControlState & ControlActions;
@@ -121,6 +154,8 @@ export type ControlStoreDeps = {
   now?: () => number;
   isCloudMode?: () => boolean;
   refreshRoomInfo?: () => Promise<unknown>;
+  /** Asks the browser to keep the library's storage; resolves to whether it agreed. */
+  persistStorage?: () => Promise<boolean>;
 };
 
 export function initialControlState(now: number): ControlState {
@@ -139,6 +174,8 @@ export function initialControlState(now: number): ControlState {
     exportTarget: null,
     link: { status: "connecting", clients: 0 },
     toast: null,
+    songImport: null,
+    storagePersistence: null,
   };
 }
 
@@ -230,6 +267,18 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
 
     const appendToPlaylist = (id: string) => writePlaylist([...get().playlist.itemIds, id]);
 
+    /** The library as stored: every item but the transient scripture one. */
+    const libraryItems = () => Object.values(get().items).filter((i) => i.id !== LIVE_SCRIPTURE_ID);
+
+    async function writeImported(entries: readonly ImportedEntry[]): Promise<boolean> {
+      const batch = entries.map((e) => e.item);
+      if (batch.length && !(await wrote(db.importItems(batch)))) return false;
+      const items = { ...get().items };
+      for (const item of batch) items[item.id] = item;
+      set({ items });
+      return true;
+    }
+
     async function seedLibrary(): Promise<void> {
       if ((await db.countItems()) > 0) return;
       const at = now();
@@ -239,6 +288,12 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
 
     async function start(): Promise<void> {
       if (deps.isCloudMode?.()) deps.refreshRoomInfo?.().catch(ignore);
+      if (!deps.persistStorage) set({ storagePersistence: "unsupported" });
+      else
+        deps.persistStorage().then(
+          (granted) => set({ storagePersistence: granted ? "granted" : "denied" }),
+          () => set({ storagePersistence: "unsupported" }),
+        );
       let loaded;
       try {
         await seedLibrary();
@@ -470,6 +525,76 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
         serial(async () => {
           if (!(await wrote(db.deleteMedia(id)))) return false;
           set({ media: get().media.filter((m) => m.id !== id) });
+          return true;
+        }),
+
+      async importSongFiles(files) {
+        if (get().songImport?.phase === "reading") return false;
+        set({ songImport: { phase: "reading", done: 0, total: files.length } });
+        const reads = await readSongBatch(files, {
+          onProgress: (progress) => set({ songImport: { phase: "reading", ...progress } }),
+        });
+        // Planned in the library queue, so it sees every change made while the files were read.
+        return serial(async () => {
+          const plan = planSongImport(reads, libraryItems(), now());
+          const written = await writeImported(plan.fresh);
+          const summary: SongImportSummary = {
+            imported: written ? plan.fresh : [],
+            duplicates: written ? plan.duplicates : [],
+            failed: plan.failed,
+            writeFailed: !written,
+          };
+          set({ songImport: { phase: "done", summary }, modal: "songImport", exportTarget: null });
+          return written;
+        });
+      },
+
+      importDuplicates: () =>
+        serial(async () => {
+          const state = get().songImport;
+          if (state?.phase !== "done" || !state.summary.duplicates.length) return false;
+          const { summary } = state;
+          if (!(await writeImported(summary.duplicates))) return false;
+          const imported = [...summary.imported, ...summary.duplicates];
+          set({ songImport: { phase: "done", summary: { ...summary, imported, duplicates: [] } } });
+          return true;
+        }),
+
+      async backupLibrary() {
+        const { playlist, bibles, media } = get();
+        return makeLibraryBackup(
+          {
+            items: libraryItems(),
+            playlists: [playlist],
+            bibles,
+            media,
+            settings: await db.allSettings(),
+          },
+          now(),
+        );
+      },
+
+      restoreLibrary: (contents) =>
+        serial(async () => {
+          if (!(await wrote(db.replaceAll(contents)))) return false;
+          const items = Object.fromEntries(contents.items.map((i) => [i.id, i]));
+          const transient = get().items[LIVE_SCRIPTURE_ID];
+          if (transient) items[LIVE_SCRIPTURE_ID] = transient;
+          const playlist =
+            contents.playlists.find((p) => p.id === PLAYLIST_ID) ?? emptyPlaylist(now());
+          const setting = (key: string) => contents.settings.find((r) => r.key === key)?.value;
+          const { selectedId } = get();
+          const selected =
+            selectedId !== null && items[selectedId] ? selectedId : (playlist.itemIds[0] ?? null);
+          // The restored look goes on air as the saved one would at the next start.
+          publishLive(readLook(setting(LOOK_SETTING)), {
+            items,
+            playlist,
+            selectedId: selected,
+            bibles: [...contents.bibles].sort(byCode),
+            media: [...contents.media].sort((a, b) => b.createdAt - a.createdAt),
+            biblePrefs: readBiblePrefs(setting(BIBLE_PREFS_SETTING)),
+          });
           return true;
         }),
 

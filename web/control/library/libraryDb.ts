@@ -3,6 +3,7 @@
 
 import { Dexie, type Table } from "dexie";
 import type { BibleVersion } from "../bible/bibleVersion";
+import type { LibraryContents } from "./libraryBackup";
 import type { Item, MediaRecord, Playlist, SettingRecord } from "./records";
 import { readBible, readItem, readMedia, readPlaylist } from "./storedRecords";
 
@@ -143,6 +144,41 @@ export class LibraryDb {
       await playlists.put(seed.playlist);
       for (const bible of seed.bibles)
         if ((await bibles.get(bible.code)) === undefined) await bibles.put(bible);
+    });
+  }
+
+  allSettings(): Promise<SettingRecord[]> {
+    return this.db.settings.toArray();
+  }
+
+  /** Writes a batch of new items all together or not at all. */
+  importItems(batch: Item[]): Promise<void> {
+    const { items } = this.db;
+    return this.db.transaction("rw", items, () => items.bulkPut(batch).then(() => undefined));
+  }
+
+  /** Every table, its records through the repair step (settings as stored). */
+  async readAll(): Promise<LibraryContents> {
+    const { items, playlists, bibles, media, settings } = this.db;
+    return this.db.transaction("r", [items, playlists, bibles, media, settings], async () => ({
+      items: (await items.toArray()).map(readItem).filter(present),
+      playlists: (await playlists.toArray()).map(readPlaylist).filter(present),
+      bibles: (await bibles.toArray()).map(readBible).filter(present),
+      media: (await media.toArray()).map(readMedia).filter(present),
+      settings: await settings.toArray(),
+    }));
+  }
+
+  /** Replaces every table's records in one transaction: on any failure nothing changes. */
+  replaceAll(contents: LibraryContents): Promise<void> {
+    const { items, playlists, bibles, media, settings } = this.db;
+    return this.db.transaction("rw", [items, playlists, bibles, media, settings], async () => {
+      await Promise.all([items, playlists, bibles, media, settings].map((t) => t.clear()));
+      await items.bulkPut(contents.items);
+      await playlists.bulkPut(contents.playlists);
+      await bibles.bulkPut(contents.bibles);
+      await media.bulkPut(contents.media);
+      await settings.bulkPut(contents.settings);
     });
   }
 

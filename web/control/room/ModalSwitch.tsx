@@ -10,6 +10,7 @@ const dialogs = {
   outputs: lazy(() => import("../outputs/OutputsDialog")),
   export: lazy(() => import("../export/ExportDialog")),
   paste: lazy(() => import("../paste/PasteDialog")),
+  songImport: lazy(() => import("../songImport/SongImportDialog")),
 } satisfies Record<Exclude<Modal, "palette">, unknown>;
 
 export function ModalSwitch() {

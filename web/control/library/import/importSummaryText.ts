@@ -1,0 +1,16 @@
+// The French counts the import summary and its progress bar show.
+
+const counted = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+export const songsImported = (n: number) => counted(n, "chant importé", "chants importés");
+export const duplicatesFound = (n: number) => counted(n, "doublon", "doublons");
+export const filesRefused = (n: number) => counted(n, "fichier refusé", "fichiers refusés");
+export const filesRead = (done: number, total: number) =>
+  `${done} / ${counted(total, "fichier lu", "fichiers lus")}`;
+
+export function summaryLine(imported: number, duplicates: number, refused: number): string {
+  const parts = [songsImported(imported)];
+  if (duplicates) parts.push(duplicatesFound(duplicates));
+  if (refused) parts.push(filesRefused(refused));
+  return parts.join(" · ");
+}

@@ -1,0 +1,31 @@
+import { describe, expect, it } from "vitest";
+import { BATCH_SLICE_MS, readSongBatch, type SongFileSource } from "./readSongBatch";
+
+const source = (name: string, text: string): SongFileSource => ({
+  name,
+  bytes: async () => new TextEncoder().encode(text).buffer as ArrayBuffer,
+});
+
+describe("readSongBatch", () => {
+  it("keeps the order, reports an unreadable file, and yields between slices", async () => {
+    // Each file costs one slice on this clock, so the batch yields after every file.
+    let clock = 0;
+    const files = [
+      source("a.txt", "A\n\nAmen"),
+      { name: "gone.txt", bytes: () => Promise.reject(new Error("removed")) },
+      source("c.txt", "C\n\nGloire"),
+    ];
+    const progress: string[] = [];
+    let yields = 0;
+    const reads = await readSongBatch(files, {
+      now: () => (clock += BATCH_SLICE_MS),
+      yieldToPage: async () => void yields++,
+      onProgress: ({ done, total }) => progress.push(`${done}/${total}`),
+    });
+    expect(
+      reads.map((r) => ("error" in r ? `${r.name}: ${r.error}` : r.songs[0].titles[0])),
+    ).toEqual(["A", "gone.txt: Fichier illisible.", "C"]);
+    expect(yields).toBe(3);
+    expect(progress).toEqual(["0/3", "1/3", "2/3", "3/3", "3/3"]);
+  });
+});

@@ -1,0 +1,57 @@
+// Reads a batch of song files without holding the page: files are read a few at a time and the
+// parsing yields to the page every few milliseconds, so the live controls stay responsive and a
+// progress bar can move while hundreds of files are read.
+
+import { songImportMessages } from "./songImportMessages";
+import { readSongFile, type SongFileRead } from "./readSongFile";
+
+/** A file chosen or dropped by the operator: its name and a way to get its bytes. */
+export type SongFileSource = { name: string; bytes: () => Promise<ArrayBuffer> };
+
+export type BatchProgress = { done: number; total: number };
+
+export type BatchOptions = {
+  onProgress?: (progress: BatchProgress) => void;
+  /** Lets the page run between slices; a macrotask by default. */
+  yieldToPage?: () => Promise<void>;
+  now?: () => number;
+};
+
+/** Work done between two yields, well under a frame. */
+export const BATCH_SLICE_MS = 8;
+/** Files whose bytes are requested together. */
+const READ_AHEAD_FILES = 16;
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/** Every file's outcome, in the order given; a file that cannot be read says so. */
+export async function readSongBatch(
+  files: readonly SongFileSource[],
+  options: BatchOptions = {},
+): Promise<SongFileRead[]> {
+  const yieldToPage = options.yieldToPage ?? nextTask;
+  const now = options.now ?? (() => performance.now());
+  const total = files.length;
+  const results: SongFileRead[] = [];
+  options.onProgress?.({ done: 0, total });
+  let sliceStart = now();
+  for (let start = 0; start < total; start += READ_AHEAD_FILES) {
+    const group = files.slice(start, start + READ_AHEAD_FILES);
+    const contents = await Promise.allSettled(group.map((f) => f.bytes()));
+    for (let i = 0; i < group.length; i++) {
+      const content = contents[i];
+      results.push(
+        content.status === "fulfilled"
+          ? readSongFile(group[i].name, new Uint8Array(content.value))
+          : { name: group[i].name, error: songImportMessages.unreadable },
+      );
+      if (now() - sliceStart >= BATCH_SLICE_MS) {
+        options.onProgress?.({ done: results.length, total });
+        await yieldToPage();
+        sliceStart = now();
+      }
+    }
+  }
+  options.onProgress?.({ done: total, total });
+  return results;
+}

@@ -1,0 +1,122 @@
+// The library backup file: every table of the library database in one versioned JSON record.
+// Reading one back runs every record through the same repair step as stored records, and refuses
+// the whole file when any record cannot be repaired, so that a damaged file changes nothing.
+
+import { fieldsOf } from "../../sync/fieldReaders";
+import type { BibleVersion } from "../bible/bibleVersion";
+import {
+  LIVE_SCRIPTURE_ID,
+  type Item,
+  type MediaRecord,
+  type Playlist,
+  type SettingRecord,
+} from "./records";
+import { readBible, readItem, readMedia, readPlaylist } from "./storedRecords";
+
+export const LIBRARY_BACKUP_FORMAT = "tavelunelive.library";
+export const LIBRARY_BACKUP_VERSION = 1;
+
+/** What the library database holds, table by table. */
+export type LibraryContents = {
+  items: Item[];
+  playlists: Playlist[];
+  bibles: BibleVersion[];
+  media: MediaRecord[];
+  settings: SettingRecord[];
+};
+
+export type LibraryBackup = LibraryContents & {
+  format: typeof LIBRARY_BACKUP_FORMAT;
+  version: typeof LIBRARY_BACKUP_VERSION;
+  /** When the backup was made, in milliseconds. */
+  savedAt: number;
+};
+
+export type BackupRead = { contents: LibraryContents; savedAt: number } | { error: string };
+
+export const backupMessages = {
+  notJson: "Fichier illisible : ce n'est pas du JSON.",
+  notBackup: "Ce fichier n'est pas une sauvegarde de bibliothèque TaveluneLive.",
+  newer: (version: number) =>
+    `Sauvegarde faite par une version plus récente de TaveluneLive (format ${version}).`,
+  missing: (table: string) => `Sauvegarde incomplète : « ${table} » manque.`,
+  damaged: (table: string, position: number) =>
+    `Sauvegarde abîmée : l'enregistrement ${position} de « ${table} » est illisible.`,
+} as const;
+
+export function makeLibraryBackup(contents: LibraryContents, savedAt: number): LibraryBackup {
+  return {
+    format: LIBRARY_BACKUP_FORMAT,
+    version: LIBRARY_BACKUP_VERSION,
+    savedAt,
+    ...contents,
+    // The transient scripture item never belongs to the library.
+    items: contents.items.filter((i) => i.id !== LIVE_SCRIPTURE_ID),
+  };
+}
+
+const pad = (n: number) => String(n).padStart(2, "0");
+
+/** "tavelunelive-bibliotheque-2026-03-08.json", the date in the operator's time zone. */
+export function libraryBackupFileName(at: Date): string {
+  return `tavelunelive-bibliotheque-${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}.json`;
+}
+
+class BackupError extends Error {}
+
+function readTable<T>(
+  backup: Record<string, unknown>,
+  table: string,
+  repair: (value: unknown) => T | undefined,
+): T[] {
+  const rows = backup[table];
+  if (!Array.isArray(rows)) throw new BackupError(backupMessages.missing(table));
+  return rows.map((row, i) => {
+    const record = repair(row);
+    if (record === undefined) throw new BackupError(backupMessages.damaged(table, i + 1));
+    return record;
+  });
+}
+
+function readSetting(value: unknown): SettingRecord | undefined {
+  const f = fieldsOf(value);
+  return f && typeof f.key === "string" && f.key
+    ? { key: f.key, value: f.value ?? null }
+    : undefined;
+}
+
+/** A parsed backup file's contents, every record repaired, or why the file is refused. */
+export function readLibraryBackup(value: unknown): BackupRead {
+  const backup = fieldsOf(value);
+  if (!backup || backup.format !== LIBRARY_BACKUP_FORMAT)
+    return { error: backupMessages.notBackup };
+  const version = backup.version;
+  if (typeof version !== "number" || !Number.isInteger(version) || version < 1)
+    return { error: backupMessages.notBackup };
+  if (version > LIBRARY_BACKUP_VERSION) return { error: backupMessages.newer(version) };
+  try {
+    const contents: LibraryContents = {
+      items: readTable(backup, "items", readItem).filter((i) => i.id !== LIVE_SCRIPTURE_ID),
+      playlists: readTable(backup, "playlists", readPlaylist),
+      bibles: readTable(backup, "bibles", readBible),
+      media: readTable(backup, "media", readMedia),
+      settings: readTable(backup, "settings", readSetting),
+    };
+    const savedAt = typeof backup.savedAt === "number" ? backup.savedAt : 0;
+    return { contents, savedAt };
+  } catch (error) {
+    if (error instanceof BackupError) return { error: error.message };
+    throw error;
+  }
+}
+
+/** The text of a backup file, read back. */
+export function parseLibraryBackup(text: string): BackupRead {
+  let value: unknown;
+  try {
+    value = JSON.parse(text.startsWith("\uFEFF") ? text.slice(1) : text);
+  } catch {
+    return { error: backupMessages.notJson };
+  }
+  return readLibraryBackup(value);
+}
