@@ -74,6 +74,9 @@ int run_server(const Options& options) {
     std::string error;
     context->media = media::MediaStore::open(*options.data_dir, error);
     if (!context->media) return startup_error(error);
+    context->library_backups =
+        backup::LibraryBackups::open(fs::path(*options.data_dir) / "library-backups", error);
+    if (!context->library_backups) return startup_error(error);
   }
   context->max_upload_bytes = options.max_upload_bytes;
 

@@ -1,6 +1,7 @@
 #include "http/http_session.hpp"
 
 #include "api/api_routes.hpp"
+#include "api/library_backup_routes.hpp"
 #include "http/file_response.hpp"
 #include "http/path_safety.hpp"
 #include "http/responses.hpp"
@@ -48,7 +49,7 @@ HttpSession::HttpSession(tcp::socket&& socket, std::shared_ptr<const ServerConte
 
 HttpSession::~HttpSession() {
   // A connection that ended mid-upload leaves no partial file behind.
-  if (upload_ && context_->media) context_->media->abandon(*upload_);
+  if (upload_) upload_->abandon();
 }
 
 void HttpSession::run() {
@@ -86,7 +87,9 @@ void HttpSession::on_header(beast::error_code ec, std::size_t) {
                            std::move(early));
     return;
   }
-  if (path == "/api/media" && request.method() == bhttp::verb::post) return start_upload();
+  if (path == "/api/media" && request.method() == bhttp::verb::post) return start_media_upload();
+  if (path == api::kLibraryBackupPath && request.method() == bhttp::verb::put)
+    return start_backup_upload();
 
   if (const auto length = header_parser_->content_length(); length && *length > kMaxJsonBodyBytes) {
     Reply reply = reply_for(request, true);
@@ -128,6 +131,8 @@ bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_
   if (is_under(path, "/api/")) {
     if (path == "/api/media")
       return error_response(reply, bhttp::status::method_not_allowed, "use POST");
+    if (api::is_library_backup_path(path))
+      return api::handle_library_backup(request, path, reply, context_->library_backups.get());
     return api::handle_api(request, path, reply, *context_);
   }
   if (method != bhttp::verb::get && method != bhttp::verb::head)
@@ -176,48 +181,76 @@ bhttp::message_generator HttpSession::answer_media(const bhttp::request_header<>
   return file_response(request, reply, *file, {kMediaCache, true});
 }
 
-void HttpSession::start_upload() {
+void HttpSession::start_media_upload() {
   auto& request = header_parser_->get();
-  Reply reply = reply_for(request, true);
-  const auto refuse = [&](bhttp::status status, std::string_view message) {
-    header_parser_.reset();
-    refuse_unread(reply, status, message);
-  };
   if (!context_->media)
-    return refuse(bhttp::status::service_unavailable, "no media folder (--data) configured");
+    return refuse_header(bhttp::status::service_unavailable, "no media folder (--data) configured");
   const auto extension = media::extension_for_content_type(request[bhttp::field::content_type]);
   if (!extension)
-    return refuse(bhttp::status::unsupported_media_type,
-                  "accepted types: image/png, image/jpeg, image/webp, image/gif, video/mp4, "
-                  "video/webm, video/quicktime");
-  if (const auto length = header_parser_->content_length();
-      length && *length > context_->max_upload_bytes)
-    return refuse(bhttp::status::payload_too_large, "file too large");
+    return refuse_header(bhttp::status::unsupported_media_type,
+                         "accepted types: image/png, image/jpeg, image/webp, image/gif, "
+                         "video/mp4, video/webm, video/quicktime");
+  const auto& media = *context_->media;
+  const auto upload = media.begin(*extension);
+  start_upload(FileUpload{upload.temp_path, context_->max_upload_bytes,
+                          [&media, upload](const Reply& done) {
+                            if (const auto ec = media.commit(upload)) {
+                              std::cerr << "tavelunelive-server: cannot store " << upload.name
+                                        << ": " << ec.message() << std::endl;
+                              return error_response(done, bhttp::status::internal_server_error,
+                                                    "cannot store file");
+                            }
+                            return json_response(done, bhttp::status::ok,
+                                                 json::object{{"url", "/media/" + upload.name}});
+                          },
+                          [&media, upload] { media.abandon(upload); }});
+}
+
+void HttpSession::start_backup_upload() {
+  if (!context_->library_backups)
+    return refuse_header(bhttp::status::service_unavailable, "no data folder (--data) configured");
+  // The session holds the context, and with it the folder, for as long as it lives.
+  auto* backups = context_->library_backups.get();
+  const auto incoming = backups->begin();
+  start_upload(FileUpload{incoming.temp_path, backup::kMaxLibraryBackupBytes,
+                          [backups, incoming](const Reply& done) {
+                            return api::library_backup_stored(done, backups->commit(incoming));
+                          },
+                          [backups, incoming] { backups->abandon(incoming); }});
+}
+
+void HttpSession::refuse_header(bhttp::status status, std::string_view message) {
+  const Reply reply = reply_for(header_parser_->get(), true);
+  header_parser_.reset();
+  refuse_unread(reply, status, message);
+}
+
+void HttpSession::start_upload(FileUpload upload) {
+  auto& request = header_parser_->get();
+  const Reply reply = reply_for(request, true);
+  if (const auto length = header_parser_->content_length(); length && *length > upload.max_bytes)
+    return refuse_header(bhttp::status::payload_too_large, "file too large");
 
   const bool wants_continue = beast::iequals(request[bhttp::field::expect], "100-continue");
-  upload_ = context_->media->begin(*extension);
   upload_parser_.emplace(std::move(*header_parser_));
   header_parser_.reset();
-  upload_parser_->body_limit(context_->max_upload_bytes);
+  upload_parser_->body_limit(upload.max_bytes);
   beast::error_code ec;
-  upload_parser_->get().body().open(upload_->temp_path.c_str(), beast::file_mode::write_new, ec);
+  upload_parser_->get().body().open(upload.temp_path.c_str(), beast::file_mode::write_new, ec);
   if (ec) {
-    std::cerr << "tavelunelive-server: cannot create " << upload_->temp_path << ": " << ec.message()
+    std::cerr << "tavelunelive-server: cannot create " << upload.temp_path << ": " << ec.message()
               << std::endl;
-    upload_.reset();
     upload_parser_.reset();
     return refuse_unread(reply, bhttp::status::internal_server_error, "cannot store file");
   }
+  upload_ = std::move(upload);
   if (wants_continue) {
     auto interim = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_,
                                                                         reply.version);
     bhttp::async_write(
         stream_, *interim,
         [self = shared_from_this(), interim](beast::error_code write_ec, std::size_t) {
-          if (write_ec) {
-            self->context_->media->abandon(*self->upload_);
-            return self->fail(write_ec, "write 100-continue");
-          }
+          if (write_ec) return self->fail(write_ec, "write 100-continue");
           self->read_upload();
         });
     return;
@@ -236,7 +269,7 @@ void HttpSession::on_upload(beast::error_code ec, std::size_t) {
   if (ec) {
     beast::error_code ignored;
     upload_parser_->get().body().file().close(ignored);
-    context_->media->abandon(*upload_);
+    upload_->abandon();
     upload_.reset();
     if (ec == bhttp::error::body_limit) {
       const Reply reply = reply_for(upload_parser_->get(), true);
@@ -257,15 +290,10 @@ void HttpSession::finish_upload() {
   auto upload = std::move(*upload_);
   upload_.reset();
   if (close_ec) {
-    context_->media->abandon(upload);
+    upload.abandon();
     return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
   }
-  if (const auto ec = context_->media->commit(upload)) {
-    std::cerr << "tavelunelive-server: cannot store " << upload.name << ": " << ec.message()
-              << std::endl;
-    return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
-  }
-  send(json_response(reply, bhttp::status::ok, json::object{{"url", "/media/" + upload.name}}));
+  send(upload.finish(reply));
 }
 
 void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_view message) {
@@ -316,7 +344,7 @@ void HttpSession::do_close() {
 
 void HttpSession::fail(beast::error_code ec, const char* what) {
   if (upload_) {
-    context_->media->abandon(*upload_);
+    upload_->abandon();
     upload_.reset();
   }
   if (ec == net::error::operation_aborted || ec == beast::error::timeout || ec == net::error::eof ||

@@ -11,6 +11,8 @@
 #include <boost/beast/http.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,16 @@ inline constexpr std::chrono::seconds kBodyIdleTimeout{60};  // upload with no b
 inline constexpr std::chrono::seconds kDrainTime{3};
 inline constexpr std::size_t kDrainMaxBytes = 64u * 1024 * 1024;
 
+// A request body written to a temporary file as it arrives (media, library snapshots), then
+// handed over whole once complete, or removed when the request breaks off.
+struct FileUpload {
+  std::filesystem::path temp_path;
+  std::uint64_t max_bytes = 0;
+  // Called once the body is complete and its file closed; answers the request.
+  std::function<bhttp::message_generator(const Reply&)> finish;
+  std::function<void()> abandon;
+};
+
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(tcp::socket&& socket, std::shared_ptr<const ServerContext> context);
@@ -40,7 +52,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void do_read();
   void on_header(beast::error_code ec, std::size_t bytes);
   void on_body(beast::error_code ec, std::size_t bytes);
-  void start_upload();
+  void start_media_upload();
+  void start_backup_upload();
+  void start_upload(FileUpload upload);
+  // Answers a request from its header alone; its body is never read.
+  void refuse_header(bhttp::status status, std::string_view message);
   void read_upload();
   void on_upload(beast::error_code ec, std::size_t bytes);
   void finish_upload();
@@ -63,7 +79,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<bhttp::request_parser<bhttp::empty_body>> header_parser_;
   std::optional<bhttp::request_parser<bhttp::string_body>> body_parser_;
   std::optional<bhttp::request_parser<bhttp::file_body>> upload_parser_;
-  std::optional<media::MediaStore::Upload> upload_;
+  std::optional<FileUpload> upload_;
   std::size_t drained_ = 0;
   bool draining_ = false;
   bool drain_after_answer_ = false;

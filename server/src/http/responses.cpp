@@ -7,7 +7,7 @@ namespace tavelune::http {
 namespace {
 // How long a browser may reuse a preflight answer.
 constexpr std::string_view kPreflightMaxAgeSeconds = "86400";
-constexpr std::string_view kAllowedMethods = "GET, HEAD, POST, OPTIONS";
+constexpr std::string_view kAllowedMethods = "GET, HEAD, POST, PUT, OPTIONS";
 constexpr std::string_view kDefaultAllowedHeaders = "content-type, authorization";
 
 bhttp::message_generator with_body(const Reply& reply, bhttp::status status,

@@ -1,6 +1,7 @@
 // What every HTTP session needs to answer: the folders, the room, the limits, the port.
 #pragma once
 
+#include "backup/library_backups.hpp"
 #include "media/media_store.hpp"
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
@@ -16,8 +17,9 @@
 namespace tavelune::http {
 
 struct ServerContext {
-  std::optional<std::filesystem::path> static_root;  // canonical; none: no web client served
-  std::optional<media::MediaStore> media;            // none without --data
+  std::optional<std::filesystem::path> static_root;         // canonical; none: no web client served
+  std::optional<media::MediaStore> media;                   // none without --data
+  std::shared_ptr<backup::LibraryBackups> library_backups;  // none without --data
   std::shared_ptr<relay::Room> room;
   std::shared_ptr<relay::RelayHost> relay;  // where /ws connections go
   std::uint64_t max_upload_bytes = 0;
