@@ -312,6 +312,29 @@ test.describe("the export dialog", () => {
     await expect(dialog.locator("canvas")).toHaveJSProperty("height", 1920);
   });
 
+  test("says before printing that Hebrew text becomes a mark in the PDF, and keeps it in HTML", async ({
+    page,
+  }) => {
+    await openHarness(page);
+    await page.evaluate(() => window.openExport({ itemId: "ruth" }));
+    const dialog = page.getByRole("dialog", { name: "Publier & exporter" });
+    await dialog.getByRole("tab", { name: "PDF" }).click();
+    await expect(dialog.getByRole("note")).toContainText(
+      "le texte hébreu : il y est remplacé par […]",
+    );
+    const pdf = await download(page, () =>
+      dialog.getByRole("button", { name: "« Ruth 1:16 · WLC »" }).click(),
+    );
+    const text = execFileSync("pdftotext", ["-enc", "UTF-8", pdf.path, "-"], { encoding: "utf8" });
+    expect(text.replace(/\s+/g, " ")).toContain("RUTH 1:16 (WLC) […] Caractères non imprimables");
+    expect(text).not.toMatch(/[\u0590-\u05ff]/);
+    await dialog.getByRole("tab", { name: "Diaporama HTML" }).click();
+    const html = await download(page, () =>
+      dialog.getByRole("button", { name: "Télécharger le diaporama" }).click(),
+    );
+    expect(html.bytes.toString("utf8")).toContain("וַתֹּאמֶר רוּת אַל־תִּפְגְּעִי־בִי");
+  });
+
   for (const viewport of [
     { width: 1366, height: 768 },
     { width: 1920, height: 1080 },

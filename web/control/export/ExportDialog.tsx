@@ -77,7 +77,11 @@ export default function ExportDialog() {
       {/* One height for every tab, so the dialog does not jump when the operator switches. */}
       <div className="min-h-[min(56vh,600px)]">
         {tab === undefined && (
-          <p className="text-sm text-[#9aa3b5]">Cet élément n’existe plus dans la bibliothèque.</p>
+          <p className="text-sm text-[#9aa3b5]">
+            {target
+              ? "Cet élément n’existe plus dans la bibliothèque."
+              : "Aucun élément à exporter."}
+          </p>
         )}
         {tab === "card" && <CardEditor slides={cardSlides} />}
         {tab === "pdf" && item && (

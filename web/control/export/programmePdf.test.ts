@@ -194,8 +194,12 @@ describe("programmePdf with text Helvetica cannot print", () => {
     const out = execFileSync("pdftotext", ["-enc", "UTF-8", file, "-"], {
       encoding: "utf8",
     }).replace(/\s+/g, " ");
-    expect(out).toContain("RUTH 1:16 (WLC) […] Texte hébreu non imprimable");
-    expect(out).toContain("L’agapè ([…]) du cœur Texte grec non imprimable");
+    expect(out).toContain(
+      "RUTH 1:16 (WLC) […] Caractères non imprimables avec la police de ce PDF (hébreu) : remplacés par […].",
+    );
+    expect(out).toContain(
+      "L’agapè ([…]) du cœur Caractères non imprimables avec la police de ce PDF (grec)",
+    );
     expect(out).not.toMatch(/[\u0590-\u05ff\u0370-\u03ff\u1f00-\u1fff]/);
     expect(out).not.toMatch(/[^\n\f\u0020-\u00ff€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ]/);
   });

@@ -4,7 +4,7 @@ import { jsPDF } from "jspdf";
 import type { Item } from "../library/records";
 import { itemSections } from "./exportSections";
 import { frenchLongDate } from "./frenchDate";
-import { superscriptDigits, toPdfText } from "./pdfText";
+import { superscriptDigits, toPdfText, UNPRINTABLE_MARK } from "./pdfText";
 import { wrapToWidth } from "./wrapToWidth";
 
 type Rgb = [number, number, number];
@@ -136,7 +136,7 @@ function fitOneLine(writer: PageWriter, text: string): string {
 }
 
 function lostNote(scripts: string[]): string {
-  return `Texte ${scripts.join(", ")} non imprimable avec la police de ce PDF : il est remplacé par […]. Le Markdown et le diaporama HTML le gardent.`;
+  return `Caractères non imprimables avec la police de ce PDF (${scripts.join(", ")}) : remplacés par ${UNPRINTABLE_MARK}. Le Markdown et le diaporama HTML les gardent.`;
 }
 
 export function programmePdf(

@@ -112,8 +112,25 @@ export const countdown: Item = {
   ],
 };
 
+/** Ruth 1:16 from the Westminster Leningrad Codex: a script the PDF's Helvetica cannot print. */
+export const hebrew: Item = {
+  ...base,
+  id: "ruth",
+  kind: "scripture",
+  title: "Ruth 1:16 · WLC",
+  slides: [
+    {
+      id: "ruth-1-16",
+      kind: "scripture",
+      section: "scripture",
+      label: "Ruth 1:16",
+      text: { lines: ["וַתֹּאמֶר רוּת אַל־תִּפְגְּעִי־בִי"], reference: "Ruth 1:16", version: "WLC" },
+    },
+  ],
+};
+
 export const exportProgramme: { items: Item[]; playlist: Playlist } = {
-  items: [countdown, song, scripture, hostile],
+  items: [countdown, song, scripture, hostile, hebrew],
   playlist: {
     id: "main",
     name: "Culte du dimanche",
