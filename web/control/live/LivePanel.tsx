@@ -35,7 +35,7 @@ function OutputCard({
 }) {
   return (
     <section
-      aria-label={caption}
+      aria-label={`Direct : ${caption}`}
       data-on-air={onAir || undefined}
       className={`glass min-w-0 p-2 ${onAir ? "live-ring" : ""}`}
     >

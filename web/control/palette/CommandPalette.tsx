@@ -1,7 +1,7 @@
 // The command palette (Ctrl+K): finds items, shows a typed Bible reference live, runs the room's
 // actions and switches the theme. Its typed text outlives closing; only running an entry clears it.
 import * as Dialog from "@radix-ui/react-dialog";
-import { Command } from "cmdk";
+import { Command, defaultFilter } from "cmdk";
 import { Search } from "lucide-react";
 import { useMemo, useState } from "react";
 import { useControlStore } from "../library/useControlStore";
@@ -9,6 +9,7 @@ import { runRoomAction } from "../room/roomActions";
 import {
   itemEntries,
   paletteGroups,
+  rankPalette,
   type PaletteEffect,
   type PaletteEntry,
 } from "./paletteEntries";
@@ -34,12 +35,7 @@ function runEffect(effect: PaletteEffect): void {
 function EntryRow({ entry, onRun }: { entry: PaletteEntry; onRun: (e: PaletteEntry) => void }) {
   const Icon = entry.icon;
   return (
-    <Command.Item
-      value={entry.value}
-      forceMount={entry.alwaysVisible}
-      onSelect={() => onRun(entry)}
-      className="palette-item"
-    >
+    <Command.Item value={entry.value} onSelect={() => onRun(entry)} className="palette-item">
       <Icon size={16} aria-hidden style={{ color: entry.color }} className="shrink-0" />
       <span className="min-w-0 flex-1 truncate">
         {entry.label}
@@ -58,7 +54,12 @@ export function CommandPalette() {
   const [search, setSearch] = useState("");
   const itemList = useMemo(() => itemEntries(items), [items]);
   const groups = useMemo(
-    () => paletteGroups(search, codes === "" ? [] : codes.split("\n"), itemList),
+    () =>
+      rankPalette(
+        paletteGroups(search, codes === "" ? [] : codes.split("\n"), itemList),
+        search,
+        defaultFilter,
+      ),
     [search, codes, itemList],
   );
 
@@ -83,7 +84,9 @@ export function CommandPalette() {
           onEscapeKeyDown={(e) => e.preventDefault()}
         >
           <Dialog.Title className="sr-only">Palette de commandes</Dialog.Title>
-          <Command label="Palette de commandes" loop>
+          {/* The menu's own scorer ranks the entries here: its group reordering looks groups up
+              by an id they do not carry, so it never moves them. */}
+          <Command label="Palette de commandes" loop shouldFilter={false}>
             <div className="flex items-center gap-2.5 border-b border-white/[0.08] px-4">
               <Search size={17} aria-hidden className="shrink-0 text-[#7b849a]" />
               <Command.Input
@@ -100,11 +103,7 @@ export function CommandPalette() {
                 Aucun résultat.
               </Command.Empty>
               {groups.map((group) => (
-                <Command.Group
-                  key={group.heading}
-                  heading={group.heading}
-                  forceMount={group.heading === "Bible"}
-                >
+                <Command.Group key={group.id} value={group.id} heading={group.heading}>
                   {group.entries.map((entry) => (
                     <EntryRow key={entry.value} entry={entry} onRun={run} />
                   ))}

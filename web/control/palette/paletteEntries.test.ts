@@ -1,7 +1,15 @@
+import { BookOpen } from "lucide-react";
 import { describe, expect, it } from "vitest";
 import { LIVE_SCRIPTURE_ID } from "../library/records";
 import { item, slide } from "../room/testing/sampleItems";
-import { ITEM_SEARCH_CHARS, itemEntries, paletteGroups } from "./paletteEntries";
+import { defaultFilter } from "cmdk";
+import {
+  ITEM_SEARCH_CHARS,
+  itemEntries,
+  paletteGroups,
+  rankPalette,
+  type PaletteGroup,
+} from "./paletteEntries";
 
 const codes = ["KJV", "LSG"];
 
@@ -71,5 +79,88 @@ describe("item entries", () => {
     const twice = itemEntries({ a: item("a", "Saint"), b: item("b", "Saint") });
     expect(new Set(twice.map((e) => e.value)).size).toBe(2);
     expect(twice.map((e) => e.value.replace(/\u200b/g, "").trim())).toEqual(["Saint", "Saint"]);
+  });
+});
+
+describe("ranking", () => {
+  // A scorer whose order is easy to read: a prefix beats a match elsewhere.
+  const score = (value: string, search: string) =>
+    value.startsWith(search) ? 1 : value.includes(search) ? 0.5 : 0;
+  const entry = (value: string, alwaysVisible = false) => ({
+    value,
+    label: value,
+    icon: BookOpen,
+    alwaysVisible,
+    effect: { type: "bibleTab" as const },
+  });
+  const groups: PaletteGroup[] = [
+    {
+      id: "bible",
+      heading: "Bible",
+      entries: [entry("bible x", true), entry("bible-open x", true)],
+    },
+    {
+      id: "items",
+      heading: "Chants",
+      entries: [entry("a ab"), entry("ab"), entry("zz"), entry("b ab")],
+    },
+    { id: "actions", heading: "Actions", entries: [entry("xab")] },
+    { id: "themes", heading: "Fonds", entries: [entry("zz")] },
+  ];
+  const shape = (ranked: PaletteGroup[]) =>
+    ranked.map((g) => [g.id, g.entries.map((e) => e.value)]);
+
+  it.each([
+    {
+      search: "",
+      want: [
+        ["bible", ["bible x", "bible-open x"]],
+        ["items", ["a ab", "ab", "zz", "b ab"]],
+        ["actions", ["xab"]],
+        ["themes", ["zz"]],
+      ],
+      note: "nothing typed: every entry in list order",
+    },
+    {
+      search: "ab",
+      want: [
+        ["items", ["ab", "a ab", "b ab"]],
+        ["actions", ["xab"]],
+        ["bible", ["bible x", "bible-open x"]],
+      ],
+      note: "zero scores hidden, best first, ties keep their order, always-visible entries stay",
+    },
+    {
+      search: "x",
+      want: [
+        ["actions", ["xab"]],
+        ["bible", ["bible x", "bible-open x"]],
+      ],
+      note: "a group takes the place of its best entry",
+    },
+  ])("$note", ({ search, want }) => {
+    expect(shape(rankPalette(groups, search, score))).toEqual(want);
+  });
+
+  it("with the menu's own scorer a theme name beats lyrics that merely hold its letters", () => {
+    const items = itemEntries({
+      s: item("s", "Tu es la lumière", [
+        slide([
+          "Au petit matin, quand tout est encore gris,",
+          "Ta voix me rejoint et réveille ma vie",
+        ]),
+        slide([
+          "Tu es la lumière au milieu de la nuit,",
+          "La flamme qui brûle et jamais ne faiblit",
+        ]),
+      ]),
+    });
+    const [first] = rankPalette(
+      paletteGroups("fond braise", codes, items),
+      "fond braise",
+      defaultFilter,
+    );
+    expect(first.id).toBe("themes");
+    expect(first.entries[0].label).toBe("Fond « Braise »");
   });
 });

@@ -49,7 +49,12 @@ export type PaletteEntry = {
   effect: PaletteEffect;
 };
 
-export type PaletteGroup = { heading: string; entries: readonly PaletteEntry[] };
+export type PaletteGroup = {
+  /** Plain ASCII: the menu looks groups up by it when it reorders them by score. */
+  id: "bible" | "items" | "actions" | "themes";
+  heading: string;
+  entries: readonly PaletteEntry[];
+};
 
 const actionRows: readonly {
   action: RoomAction;
@@ -161,10 +166,39 @@ export function paletteGroups(
   installedCodes: readonly string[],
   items: readonly PaletteEntry[],
 ): PaletteGroup[] {
-  return [
-    { heading: "Bible", entries: bibleEntries(typed, installedCodes) },
-    { heading: "Chants & éléments", entries: items },
-    { heading: "Actions", entries: actionEntries },
-    { heading: "Fonds", entries: themeEntries },
-  ].filter((g) => g.entries.length > 0);
+  const groups: PaletteGroup[] = [
+    { id: "bible", heading: "Bible", entries: bibleEntries(typed, installedCodes) },
+    { id: "items", heading: "Chants & éléments", entries: items },
+    { id: "actions", heading: "Actions", entries: actionEntries },
+    { id: "themes", heading: "Fonds", entries: themeEntries },
+  ];
+  return groups.filter((g) => g.entries.length > 0);
+}
+
+/** The fuzzy scorer: 0 for no match, up to 1 for the best. */
+export type PaletteScore = (value: string, search: string) => number;
+
+/**
+ * The visible groups for `search`: each entry scored; entries scoring 0 hidden except those
+ * always visible; entries ordered by score inside their group and groups by their best score
+ * (both stable, so ties keep the list's order). With nothing typed, everything in list order.
+ */
+export function rankPalette(
+  groups: readonly PaletteGroup[],
+  search: string,
+  score: PaletteScore,
+): PaletteGroup[] {
+  if (search === "") return [...groups];
+  const ranked = groups.map((group) => {
+    const scored = group.entries
+      .map((entry) => ({ entry, score: score(entry.value, search) }))
+      .filter((s) => s.score > 0 || s.entry.alwaysVisible)
+      .sort((a, b) => b.score - a.score);
+    const best = scored.reduce((m, s) => Math.max(m, s.score), 0);
+    return { group: { ...group, entries: scored.map((s) => s.entry) }, best };
+  });
+  return ranked
+    .filter((r) => r.group.entries.length > 0)
+    .sort((a, b) => b.best - a.best)
+    .map((r) => r.group);
 }

@@ -1,0 +1,461 @@
+// The control room as an operator uses it, against the real relay, with the projection output in
+// a second page that only the relay feeds.
+import type { Page } from "@playwright/test";
+import {
+  expect,
+  expectOnAir,
+  onAir,
+  pressOnRoom,
+  programmeRow,
+  programmeRows,
+  slideCards,
+  test,
+} from "./controlRoomFixtures";
+
+const DEMO_TITLES = [
+  "Le culte commence dans 5 min",
+  "Bienvenue",
+  "Tu es la lumière",
+  "Jean 3:16-18 · LSG + KJV",
+  "Psaumes 23:1-4 · LSG + KJV",
+];
+
+const rowTitles = (room: Page) =>
+  programmeRows(room).evaluateAll((rows) =>
+    rows.map((r) => r.querySelector("button span span")?.textContent ?? ""),
+  );
+
+/** A toast by its text (the one leaving may still be in the page). */
+const toast = (room: Page, text: string) => room.getByRole("status").filter({ hasText: text });
+
+async function selectItem(room: Page, title: string) {
+  await programmeRow(room, title).first().getByRole("button", { name: title }).click();
+  await expect(room.locator("[data-item-editor]").getByLabel("Titre")).toHaveValue(title);
+}
+
+test("first start shows the loading word, then the demonstration programme; a reload keeps changes", async ({
+  page,
+  relay,
+}) => {
+  await page.addInitScript(() => {
+    const seen = () => document.querySelector("[data-loading]")?.textContent === "TaveluneLive";
+    new MutationObserver(() => {
+      if (seen()) document.documentElement.dataset.sawLoading = "yes";
+    }).observe(document, { subtree: true, childList: true });
+  });
+  await page.goto(relay.base + "/");
+  await expect(page).toHaveTitle("TaveluneLive — Régie");
+  await expect(page.getByText("Culte du dimanche")).toBeVisible();
+  expect(await rowTitles(page)).toEqual(DEMO_TITLES);
+  await expect(page.locator("[data-programme-count]")).toHaveText("5");
+  expect(await page.evaluate(() => document.documentElement.dataset.sawLoading)).toBe("yes");
+
+  // A new announcement and a removed row survive a reload.
+  await page.getByRole("button", { name: "Annonce", exact: true }).click();
+  await expect(programmeRows(page)).toHaveCount(6);
+  await programmeRow(page, "Bienvenue").hover();
+  await programmeRow(page, "Bienvenue")
+    .getByRole("button", { name: "Retirer du programme" })
+    .click();
+  await expect(programmeRows(page)).toHaveCount(5);
+  const before = await rowTitles(page);
+  expect(before.at(-1)).toBe("Nouvelle annonce");
+
+  await page.reload();
+  await expect(page.getByText("Culte du dimanche")).toBeVisible();
+  expect(await rowTitles(page)).toEqual(before);
+  // "Bienvenue" left the programme, not the library.
+  await expect(page.locator("[data-library-row]").filter({ hasText: "Bienvenue" })).toHaveCount(1);
+});
+
+test.describe("keys and clicks", () => {
+  test("a click and the arrows walk through a song and into the next programme item", async ({
+    room,
+    output,
+  }) => {
+    await selectItem(room, "Tu es la lumière");
+    await slideCards(room).nth(0).click();
+    await expectOnAir(output, "Au petit matin");
+    await expect(slideCards(room).nth(0)).toHaveAttribute("data-live", "true");
+    await expect(slideCards(room).nth(0)).toContainText("LIVE");
+
+    await pressOnRoom(room, "ArrowRight");
+    await expectOnAir(output, "Et mon cœur se lève");
+    await expect(slideCards(room).nth(1)).toContainText("LIVE");
+    await room.keyboard.press(" ");
+    await expectOnAir(output, "au milieu de la nuit");
+    await room.keyboard.press("ArrowLeft");
+    await expectOnAir(output, "Et mon cœur se lève");
+    await room.keyboard.press("PageDown");
+    await expectOnAir(output, "au milieu de la nuit");
+
+    // Digits send slide n of the selected item; a digit past its end does nothing.
+    await room.keyboard.press("7");
+    await expectOnAir(output, "Gloire, gloire");
+    await room.keyboard.press("9");
+    await room.waitForTimeout(300);
+    expect(await onAir(output)).toContain("Gloire, gloire");
+
+    // Past the last slide the next programme item starts and becomes the selection.
+    await room.keyboard.press("8");
+    await expectOnAir(output, "au milieu de la nuit");
+    await room.keyboard.press("ArrowRight");
+    await expectOnAir(output, "Car Dieu a tant aimé le monde");
+    await expect(programmeRow(room, "Jean 3:16-18")).toHaveAttribute("data-selected", "true");
+    await expect(slideCards(room).nth(0)).toContainText("LIVE");
+    await expect(programmeRow(room, "Jean 3:16-18").locator("[data-live-dot]")).toBeVisible();
+  });
+
+  test("B, L, D and Escape act; Shift does not block, Alt does", async ({ room, output }) => {
+    await selectItem(room, "Bienvenue");
+    await slideCards(room).nth(0).click();
+    await expectOnAir(output, "Bienvenue à la maison");
+    const badge = room.locator("[data-on-air]").first();
+    await expect(badge).toHaveText("ON AIR");
+
+    await pressOnRoom(room, "b");
+    await expect(output.locator('[data-blackout="on"]')).toBeAttached();
+    await expect(badge).toHaveText("NOIR");
+    await room.keyboard.press("Shift+B");
+    await expect(output.locator('[data-blackout="on"]')).toHaveCount(0);
+    await room.keyboard.press("Alt+b");
+    await room.waitForTimeout(300);
+    await expect(output.locator('[data-blackout="on"]')).toHaveCount(0);
+    await expect(badge).toHaveText("ON AIR");
+
+    await room.keyboard.press("l");
+    await expect(output.locator("[data-logo-screen]")).toBeVisible();
+    await room.keyboard.press("L");
+    await expect(output.locator("[data-logo-screen]")).toHaveCount(0);
+
+    const dual = room.getByRole("switch", { name: "Dual-Look" });
+    const wasOn = await dual.getAttribute("aria-checked");
+    await room.keyboard.press("d");
+    await expect(dual).not.toHaveAttribute("aria-checked", wasOn!);
+
+    await room.keyboard.press("Escape");
+    await expect.poll(() => onAir(output)).toBe("");
+    await expect(room.locator('[data-on-air="off"]')).toBeVisible();
+    // Blackout while nothing is on air still reads "NOIR".
+    await room.keyboard.press("b");
+    await expect(badge).toHaveText("NOIR");
+  });
+
+  test("typing in the library search triggers no shortcut; Escape in a dialog only closes it", async ({
+    room,
+    output,
+  }) => {
+    await selectItem(room, "Tu es la lumière");
+    await slideCards(room).nth(0).click();
+    await expectOnAir(output, "Au petit matin");
+
+    const search = room.getByRole("searchbox", { name: "Rechercher dans la bibliothèque" });
+    await search.click();
+    await room.keyboard.type("b l d 2 ");
+    await expect(search).toHaveValue("b l d 2 ");
+    await room.keyboard.press("ArrowRight");
+    await room.waitForTimeout(300);
+    expect(await onAir(output)).toContain("Au petit matin");
+    await expect(output.locator('[data-blackout="on"]')).toHaveCount(0);
+    await expect(room.getByText("Rien ne correspond.")).toBeVisible();
+    await search.fill("lumière");
+    await expect(room.locator("[data-library-row]")).toHaveCount(1);
+
+    await room.getByRole("button", { name: "Réglages" }).click();
+    const settings = room.getByRole("dialog", { name: "Réglages" });
+    await expect(settings).toBeVisible();
+    await room.keyboard.press("Escape");
+    await expect(settings).toHaveCount(0);
+    await room.waitForTimeout(300);
+    expect(await onAir(output)).toContain("Au petit matin");
+
+    // A press outside a dialog closes it; a press inside does not.
+    await room.getByRole("button", { name: "Sorties" }).click();
+    const outputs = room.getByRole("dialog", { name: "Sorties" });
+    await outputs.getByRole("heading", { name: "Sorties" }).click();
+    await expect(outputs).toBeVisible();
+    await room.mouse.click(10, 700);
+    await expect(outputs).toHaveCount(0);
+  });
+});
+
+test.describe("command palette", () => {
+  test("Ctrl+K, a reference and Enter put the passage on air; the text outlives a close", async ({
+    room,
+    output,
+  }) => {
+    await pressOnRoom(room, "Control+k");
+    const palette = room.getByRole("dialog", { name: "Palette de commandes" });
+    const field = palette.getByPlaceholder("Chant, verset (Jn 3:16), action…");
+    await expect(field).toBeFocused();
+    await room.keyboard.type("Jn 3:16");
+    await expect(palette.getByRole("option").first()).toHaveText(/Afficher Jean 3:16 en direct/);
+    await expect(
+      palette.getByRole("option", { name: "Ouvrir dans le module Bible" }),
+    ).toBeVisible();
+    await room.keyboard.press("Enter");
+    await expect(palette).toHaveCount(0);
+    await expectOnAir(output, "Car Dieu a tant aimé le monde");
+    await expectOnAir(output, "For God so loved the world");
+
+    // Running an entry empties the text; closing without running keeps it.
+    await room.getByRole("button", { name: /Rechercher un chant/ }).click();
+    await expect(field).toHaveValue("");
+    await room.keyboard.type("lumi");
+    await expect(palette.getByRole("option", { name: /Tu es la lumière/ })).toBeVisible();
+    await expect(palette.getByText("Bible", { exact: true })).toHaveCount(0);
+    await room.keyboard.press("Escape");
+    await expect(palette).toHaveCount(0);
+    await room.keyboard.press("Control+k");
+    await expect(field).toHaveValue("lumi");
+    await room.keyboard.press("Enter");
+    await expect(room.locator("[data-item-editor]").getByLabel("Titre")).toHaveValue(
+      "Tu es la lumière",
+    );
+
+    await room.keyboard.press("Control+k");
+    await room.keyboard.type("zzzzqqq");
+    await expect(palette.getByText("Aucun résultat.")).toBeVisible();
+    await room.keyboard.press("Control+k");
+    await expect(palette).toHaveCount(0);
+  });
+
+  test("Ctrl+K while the paste dialog is open replaces it with the palette", async ({ room }) => {
+    await room.getByRole("button", { name: "Coller", exact: true }).click();
+    const paste = room.getByRole("dialog", { name: "Smart Auto-Split & Paste" });
+    await expect(paste.getByLabel("Texte à découper")).toBeFocused();
+    await room.keyboard.type("Couplet 1\nUne ligne");
+    await room.keyboard.press("Control+k");
+    await expect(paste).toHaveCount(0);
+    await expect(room.getByRole("dialog", { name: "Palette de commandes" })).toBeVisible();
+  });
+
+  test("an action entry and a theme entry run through the store", async ({ room, output }) => {
+    await pressOnRoom(room, "Control+k");
+    await room.keyboard.type("fond braise");
+    const palette = room.getByRole("dialog", { name: "Palette de commandes" });
+    await expect(palette.locator('[aria-selected="true"]')).toHaveText("Fond « Braise »");
+    await room.keyboard.press("Enter");
+    await expect(output.locator('[data-theme="ember"]').first()).toBeAttached();
+    await room.keyboard.press("Control+k");
+    await room.keyboard.type("module Bible");
+    await room.keyboard.press("Enter");
+    await expect(room.locator('[data-tab="bible"]')).toBeVisible();
+  });
+});
+
+const HYMN = [
+  "À toi la gloire",
+  "",
+  "Couplet 1",
+  "À toi la gloire, ô Ressuscité !",
+  "À toi la victoire pour l'éternité !",
+  "Brillant de lumière, l'ange est descendu,",
+  "Il roule la pierre du tombeau vaincu.",
+  "",
+  "Refrain",
+  "À toi la gloire, ô Ressuscité !",
+  "À toi la victoire pour l'éternité !",
+  "",
+  "Couplet 2",
+  "Vois-le paraître : c'est lui, c'est Jésus,",
+  "Ton Sauveur, ton Maître, oh ! ne doute plus !",
+  "Sois dans l'allégresse, peuple du Seigneur,",
+  "Et redis sans cesse que Christ est vainqueur.",
+].join("\n");
+
+test.describe("paste dialog and editors", () => {
+  test("a pasted hymn is previewed live, created, put on air and edited on air", async ({
+    room,
+    output,
+  }) => {
+    await room.getByRole("button", { name: "Coller", exact: true }).click();
+    const paste = room.getByRole("dialog", { name: "Smart Auto-Split & Paste" });
+    await expect(paste.getByText("L'aperçu apparaît ici pendant que vous collez.")).toBeVisible();
+    const create = paste.getByRole("button", { name: "Créer les diapositives" });
+    await expect(create).toBeDisabled();
+
+    await paste.getByLabel("Texte à découper").fill(HYMN);
+    await expect(paste.locator("[data-paste-summary]")).toHaveText(
+      "3 diapositives · chant détecté",
+    );
+    await expect(paste.getByPlaceholder("À toi la gloire")).toBeVisible();
+    await expect(paste.getByRole("listitem")).toHaveText(["Couplet", "Refrain"]);
+    await paste.getByLabel("Lignes max / diapo").selectOption("2");
+    await expect(paste.locator("[data-paste-summary]")).toHaveText(
+      "5 diapositives · chant détecté",
+    );
+    await expect(paste.locator("[data-preview-slide]")).toHaveCount(5);
+
+    await create.click();
+    await expect(paste).toHaveCount(0);
+    await expect(toast(room, "« À toi la gloire » créé · 5 diapositives")).toBeVisible();
+    await expect(programmeRow(room, "À toi la gloire")).toHaveAttribute("data-selected", "true");
+    await slideCards(room).nth(1).click();
+    await expectOnAir(output, "Brillant de lumière");
+
+    // Editing the lyrics of the song on air refreshes the output.
+    await room.getByRole("button", { name: "Paroles" }).click();
+    const edit = room.getByRole("dialog", { name: "Modifier les paroles" });
+    const text = edit.getByLabel("Texte à découper");
+    await expect(text).toHaveValue(/Brillant de lumière/);
+    await text.fill(
+      (await text.inputValue()).replace("Brillant de lumière", "Rayonnant de clarté"),
+    );
+    // Each opening starts at four lines per slide; keep the song's two.
+    await edit.getByLabel("Lignes max / diapo").selectOption("2");
+    await expect(edit.locator("[data-paste-summary]")).toHaveText("5 diapositives · chant détecté");
+    await edit.getByRole("button", { name: "Mettre à jour" }).click();
+    await expect(edit).toHaveCount(0);
+    await expect(toast(room, "Paroles mises à jour")).toBeVisible();
+    await expectOnAir(output, "Rayonnant de clarté");
+    // Not added a second time.
+    await expect(programmeRow(room, "À toi la gloire")).toHaveCount(1);
+  });
+
+  test("a countdown of 0 or 500 minutes saves as 1:00 or 180:00", async ({ room }) => {
+    await selectItem(room, "Le culte commence dans 5 min");
+    for (const [typed, label] of [
+      ["0", "1:00"],
+      ["500", "180:00"],
+    ]) {
+      await room.getByRole("button", { name: "Modifier" }).click();
+      await room.getByLabel("Durée en minutes").fill(typed);
+      await room.getByRole("button", { name: "Enregistrer" }).click();
+      await expect(room.locator("[data-slide-editor]")).toHaveCount(0);
+      await expect(slideCards(room).nth(0)).toContainText(label);
+    }
+  });
+
+  test("deleting an item asks first; refusing keeps it", async ({ room }) => {
+    const row = room.locator("[data-library-row]").filter({ hasText: "Bienvenue" });
+    const messages: string[] = [];
+    room.once("dialog", (d) => {
+      messages.push(d.message());
+      void d.dismiss();
+    });
+    await row.hover();
+    await row.getByRole("button", { name: "Supprimer de la bibliothèque" }).click();
+    expect(messages).toEqual(["Supprimer « Bienvenue » de la bibliothèque ?"]);
+    await expect(row).toHaveCount(1);
+    await expect(programmeRow(room, "Bienvenue")).toHaveCount(1);
+
+    room.once("dialog", (d) => void d.accept());
+    await row.hover();
+    await row.getByRole("button", { name: "Supprimer de la bibliothèque" }).click();
+    await expect(row).toHaveCount(0);
+    await expect(programmeRow(room, "Bienvenue")).toHaveCount(0);
+    await expect(room.locator("[data-programme-count]")).toHaveText("4");
+  });
+});
+
+test.describe("programme", () => {
+  test("the same item twice: two rows with the on-air dot; removing one keeps the other", async ({
+    room,
+    output,
+  }) => {
+    const libraryRow = room.locator("[data-library-row]").filter({ hasText: "Tu es la lumière" });
+    await libraryRow.hover();
+    await libraryRow.getByRole("button", { name: "Ajouter au programme" }).click();
+    await expect(programmeRow(room, "Tu es la lumière")).toHaveCount(2);
+    await expect(room.locator("[data-programme-count]")).toHaveText("6");
+
+    await selectItem(room, "Tu es la lumière");
+    await slideCards(room).nth(0).click();
+    await expectOnAir(output, "Au petit matin");
+    await expect(room.locator("[data-live-dot]")).toHaveCount(2);
+
+    const second = programmeRow(room, "Tu es la lumière").nth(1);
+    await second.hover();
+    await second.getByRole("button", { name: "Retirer du programme" }).click();
+    await expect(programmeRow(room, "Tu es la lumière")).toHaveCount(1);
+    // The row used (the last one) went; the first occurrence stays in its place.
+    expect(await rowTitles(room)).toEqual(DEMO_TITLES);
+  });
+
+  test("rows move with their buttons and by dragging", async ({ room }) => {
+    const first = programmeRow(room, "Le culte commence");
+    await first.hover();
+    await first.getByRole("button", { name: "Monter" }).click();
+    await first.getByRole("button", { name: "Descendre" }).click();
+    await expect
+      .poll(() => rowTitles(room))
+      .toEqual([DEMO_TITLES[1], DEMO_TITLES[0], ...DEMO_TITLES.slice(2)]);
+
+    const psalm = programmeRow(room, "Psaumes 23");
+    const target = programmeRow(room, "Bienvenue");
+    const box = (await target.boundingBox())!;
+    await psalm.dragTo(target, { targetPosition: { x: box.width / 2, y: 4 } });
+    await expect
+      .poll(() => rowTitles(room))
+      .toEqual([DEMO_TITLES[4], DEMO_TITLES[1], DEMO_TITLES[0], DEMO_TITLES[2], DEMO_TITLES[3]]);
+  });
+});
+
+test.describe("screen", () => {
+  test("every icon-only button is named and has a tooltip; focus is visible", async ({ room }) => {
+    await selectItem(room, DEMO_TITLES[3]);
+    const unnamed = await room.evaluate(() =>
+      [...document.querySelectorAll("button")]
+        .filter((b) => (b.textContent ?? "").trim() === "")
+        .filter((b) => !b.getAttribute("aria-label") || !b.getAttribute("title"))
+        .map((b) => b.outerHTML.slice(0, 120)),
+    );
+    expect(unnamed).toEqual([]);
+
+    await room.getByRole("button", { name: "Bible" }).focus();
+    await room.keyboard.press("Tab");
+    const outline = await room.evaluate(() => {
+      const style = getComputedStyle(document.activeElement as Element);
+      return `${style.outlineStyle} ${style.outlineWidth}`;
+    });
+    expect(outline).toBe("solid 2px");
+  });
+
+  for (const size of [
+    { width: 1366, height: 768 },
+    { width: 1600, height: 940 },
+    { width: 1920, height: 1080 },
+  ]) {
+    test(`at ${size.width} × ${size.height} nothing overlaps or spills`, async ({
+      room,
+    }, testInfo) => {
+      await room.setViewportSize(size);
+      await selectItem(room, "Tu es la lumière");
+      await slideCards(room).nth(2).click();
+      const boxes = await room.evaluate(() => {
+        const parts = [
+          "header",
+          "main > aside:first-child",
+          "main > section",
+          "main > aside:last-child",
+        ];
+        return parts.map((p) => {
+          const el = document.querySelector(p)!;
+          const r = el.getBoundingClientRect();
+          return {
+            p,
+            left: r.left,
+            right: r.right,
+            top: r.top,
+            bottom: r.bottom,
+            spill: el.scrollWidth - el.clientWidth,
+          };
+        });
+      });
+      const [header, left, centre, right] = boxes;
+      expect(boxes.map((b) => b.spill)).toEqual([0, 0, 0, 0]);
+      expect(left.right).toBeLessThanOrEqual(centre.left - 12);
+      expect(centre.right).toBeLessThanOrEqual(right.left - 12);
+      expect(right.right).toBeLessThanOrEqual(size.width - 12 + 0.5);
+      for (const column of [left, centre, right]) {
+        expect(column.top).toBeGreaterThanOrEqual(header.bottom);
+        expect(column.bottom).toBeLessThanOrEqual(size.height);
+      }
+      const wide = size.width >= 1536;
+      expect(Math.round(left.right - left.left)).toBe(wide ? 300 : 280);
+      expect(Math.round(right.right - right.left)).toBe(wide ? 460 : 400);
+      await room.screenshot({ path: testInfo.outputPath(`room-${size.width}x${size.height}.png`) });
+    });
+  }
+});

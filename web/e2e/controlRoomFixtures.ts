@@ -1,0 +1,80 @@
+// Set-up of the control-room browser tests: a relay per test, the room in one page, and the
+// projection output in a page of another browser context, so that everything the output shows
+// came through the relay (two contexts share no broadcast channel).
+import { expect, test as base, type Locator, type Page } from "@playwright/test";
+import { startRelay, type RelayServer } from "./relayServer";
+
+type Fixtures = {
+  relay: RelayServer;
+  /** The control room, loaded and ready. */
+  room: Page;
+  /** `/output/main` in its own context, joined to the same relay. */
+  output: Page;
+};
+
+export const ROOM_VIEWPORT = { width: 1366, height: 768 };
+
+export const test = base.extend<Fixtures>({
+  // eslint-disable-next-line no-empty-pattern
+  relay: async ({}, provide) => {
+    const relay = await startRelay();
+    await provide(relay);
+    await relay.stop();
+  },
+  room: async ({ page, relay }, provide) => {
+    await page.setViewportSize(ROOM_VIEWPORT);
+    await page.goto(relay.base + "/");
+    await expect(page.getByRole("region", { name: "Programme", exact: true })).toBeVisible();
+    await provide(page);
+  },
+  output: async ({ browser, relay }, provide) => {
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    const page = await context.newPage();
+    await page.goto(relay.base + "/output/main");
+    await expect(page).toHaveTitle("TaveluneLive — main");
+    await provide(page);
+    await context.close();
+  },
+});
+test.use({ serviceWorkers: "block", viewport: ROOM_VIEWPORT });
+
+export { expect };
+
+/** The text of the newest content layer of the projection (an exiting layer may linger). */
+export function onAir(output: Page): Promise<string> {
+  return output.evaluate(() => {
+    const layers = [
+      ...document.querySelectorAll(
+        '[data-composition="main"] > [data-layer]:not([data-layer^="{"])',
+      ),
+    ];
+    return (layers.at(-1)?.textContent ?? "").replace(/\s+/g, " ").trim();
+  });
+}
+
+/** Waits until the projection shows `text` in its newest layer. */
+export function expectOnAir(output: Page, text: string | RegExp) {
+  return expect
+    .poll(() => onAir(output), { timeout: 5_000 })
+    .toEqual(
+      typeof text === "string" ? expect.stringContaining(text) : expect.stringMatching(text),
+    );
+}
+
+export function programmeRows(room: Page): Locator {
+  return room.locator("[data-programme-row]");
+}
+
+export function programmeRow(room: Page, title: string): Locator {
+  return programmeRows(room).filter({ hasText: title });
+}
+
+export function slideCards(room: Page): Locator {
+  return room.locator("[data-slide-card]");
+}
+
+/** Presses a key with the focus on the page itself, as an operator does between clicks. */
+export async function pressOnRoom(room: Page, key: string) {
+  await room.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+  await room.keyboard.press(key);
+}
