@@ -11,6 +11,12 @@ const pureLogic = [
   "control/library/import/**/*.ts",
   "shell/rooms.ts",
   "shell/routePage.ts",
+  "control/outputs/*.ts",
+  "control/connect/*.ts",
+  "control/media/mediaBackgrounds.ts",
+  "control/media/uploadBatch.ts",
+  "control/media/sendMedia.ts",
+  "control/media/droppedFiles.ts",
 ];
 
 export default tseslint.config(

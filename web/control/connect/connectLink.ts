@@ -1,0 +1,15 @@
+// The link a phone scans: the remote or the stage display, on the chosen network address.
+import { outputAddress } from "../outputs/outputAddress";
+
+export type ConnectTarget = "remote" | "stage";
+
+/** Nothing while the addresses load or when there is none. */
+export function connectLink(
+  addresses: readonly string[] | null,
+  index: number,
+  target: ConnectTarget,
+): string | null {
+  const base = addresses?.[index];
+  if (base === undefined) return null;
+  return outputAddress(target, base);
+}

@@ -1,0 +1,35 @@
+// What the "Connecter un mobile" dialog says, for the page's mode.
+
+/** A run of text, `bold` ones set in bold. */
+export type WordingPart = { text: string; bold?: boolean };
+
+export type ConnectWording = {
+  subtitle: string;
+  /** The first step: which network the phone must be on. */
+  networkStep: WordingPart[];
+  /** The note at the bottom. */
+  note: string;
+};
+
+export const localConnectWording: ConnectWording = {
+  subtitle: "Zéro configuration : même Wi-Fi, on scanne, c'est prêt.",
+  networkStep: [
+    { text: "Connectez le téléphone au " },
+    { text: "même Wi-Fi", bold: true },
+    { text: " que cet ordinateur." },
+  ],
+  note: "Pare-feu Windows : autorisez TaveluneLive sur les réseaux privés si le téléphone ne se connecte pas.",
+};
+
+/** The one place that picks the wording by the page's mode. */
+export function connectWording(): ConnectWording {
+  return localConnectWording;
+}
+
+export const NO_ADDRESS_WARNING =
+  "Aucune adresse réseau trouvée : vérifiez que cet ordinateur est connecté au Wi-Fi ou au réseau local et que le serveur TaveluneLive tourne.";
+
+export const TARGET_STEP: Record<"remote" | "stage", string> = {
+  remote: "Pilotez : suivant, précédent, noir, logo, message scène.",
+  stage: "Le téléphone ou la tablette devient un retour scène.",
+};

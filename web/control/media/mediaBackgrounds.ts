@@ -1,0 +1,44 @@
+// The show-wide backgrounds the media panel offers: themes, plain colours and uploaded files.
+import type { Background } from "../../sync/liveState";
+import type { MediaRecord } from "../library/records";
+
+export const solidColors = [
+  "#000000",
+  "#0b0d12",
+  "#111827",
+  "#1e1b4b",
+  "#14532d",
+  "#7f1d1d",
+  "#ffffff",
+] as const;
+
+/** The veil over an uploaded picture or video, so that text stays readable on it. */
+export const MEDIA_DIM = 0.35;
+
+/** What the file chooser offers; the relay decides what it stores. */
+export const ACCEPTED_MEDIA_TYPES = [
+  "image/png",
+  "image/jpeg",
+  "image/webp",
+  "image/gif",
+  "video/mp4",
+  "video/webm",
+  "video/quicktime",
+] as const;
+
+export function themeBackground(id: string): Background {
+  return { type: "preset", id };
+}
+
+export function colorBackground(color: string): Background {
+  return { type: "color", color };
+}
+
+/** Field order type, url, dim: the active mark compares backgrounds as JSON text. */
+export function mediaBackground(record: MediaRecord): Background {
+  return { type: record.type, url: record.url, dim: MEDIA_DIM };
+}
+
+export function mediaKind(fileType: string): MediaRecord["type"] {
+  return fileType.startsWith("video") ? "video" : "image";
+}
