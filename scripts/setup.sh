@@ -13,6 +13,7 @@ DEBIAN_PACKAGES=(
   nodejs npm
   chromium xvfb xauth fonts-noto-color-emoji
   poppler-utils
+  zbar-tools  # zbarimg reads the QR codes back in the browser tests
 )
 
 missing=()

@@ -78,3 +78,36 @@ export async function pressOnRoom(room: Page, key: string) {
   await room.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
   await room.keyboard.press(key);
 }
+
+/** Media files for uploads. */
+export const FIXTURES = new URL("./fixtures/", import.meta.url).pathname;
+
+/** Opens the control room from the relay and waits until it is joined to it. */
+export async function openControlRoom(page: Page, relay: RelayServer): Promise<void> {
+  await page.goto(relay.base + "/");
+  await expect(page.locator('[data-link="online"]')).toBeVisible();
+}
+
+/** The relay's kept live state. */
+export async function keptState(relay: RelayServer): Promise<Record<string, unknown> | null> {
+  return (await (await fetch(`${relay.base}/api/state`)).json()) as Record<string, unknown> | null;
+}
+
+/** Collects the text of every toast the page shows, in order; call before the page loads. */
+export async function recordToasts(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const seen: string[] = [];
+    (window as unknown as { toasts: string[] }).toasts = seen;
+    new MutationObserver(() => {
+      for (const el of document.querySelectorAll<HTMLElement>("[data-toast]")) {
+        if (el.dataset.recorded) continue;
+        el.dataset.recorded = "1";
+        seen.push(el.textContent ?? "");
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+}
+
+export function toasts(page: Page): Promise<string[]> {
+  return page.evaluate(() => (window as unknown as { toasts: string[] }).toasts);
+}

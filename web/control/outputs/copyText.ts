@@ -20,8 +20,10 @@ function copyWithCommand(text: string): boolean {
   area.style.position = "fixed";
   area.style.opacity = "0";
   area.style.pointerEvents = "none";
-  document.body.appendChild(area);
   const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+  // Beside the focused button: a dialog's focus trap keeps the focus from leaving it.
+  (previous?.parentElement ?? document.body).appendChild(area);
+  area.focus();
   area.select();
   let copied = false;
   try {
