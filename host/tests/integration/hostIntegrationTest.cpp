@@ -1,5 +1,6 @@
 // The host under a display, through the test probe (tests/probe/): a test bundle folder holds
 // the probe, and beside it a stand-in server script, the real server, or nothing.
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -424,6 +425,145 @@ TEST_F(RealServer, QuitLeavesNoServerProcess) {
   EXPECT_FALSE(processAlive(pid)) << "the server outlived the host";
   ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
   EXPECT_NE(run.err.find("killed by the host"), std::string::npos);
+}
+
+// --- Output windows opened from the control room, loading from the real server ------------------
+
+/// The colour of one pixel of a screenshot, as "#rrggbb".
+std::string pixelAt(const std::string& png, int x, int y) {
+  GError* error = nullptr;
+  GdkPixbuf* image = gdk_pixbuf_new_from_file(png.c_str(), &error);
+  if (image == nullptr) {
+    const std::string message = error ? error->message : "?";
+    g_clear_error(&error);
+    return "unreadable: " + message;
+  }
+  std::string colour = "outside";
+  if (x >= 0 && y >= 0 && x < gdk_pixbuf_get_width(image) && y < gdk_pixbuf_get_height(image)) {
+    const guchar* p = gdk_pixbuf_get_pixels(image) +
+                      static_cast<std::ptrdiff_t>(y) * gdk_pixbuf_get_rowstride(image) +
+                      static_cast<std::ptrdiff_t>(x) * gdk_pixbuf_get_n_channels(image);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", p[0], p[1], p[2]);
+    colour = text;
+  }
+  g_object_unref(image);
+  return colour;
+}
+
+/// The number after `"key":` in a line of JSON, or -1.
+int jsonNumber(const std::string& line, const std::string& key) {
+  const auto at = line.find("\"" + key + "\":");
+  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size() + 3);
+}
+
+class OutputWindows : public HostTest {};
+
+TEST_F(OutputWindows, ProjectionOpensOnceFramelessOnBlackFromTheRelayAndTheStageWindowIsDecorated) {
+  const std::string server = TAVELUNE_REAL_SERVER;
+  if (server.empty() || !fs::exists(server)) GTEST_SKIP() << "tavelunelive-server is not built";
+  if (!fs::exists(fs::path(TAVELUNE_WEB_DIST) / "index.html"))
+    GTEST_SKIP() << "no built web client";
+  placeExecutable(server, bin_ / "tavelunelive-server");
+  fs::remove_all(resources_ / "web");
+  fs::copy(TAVELUNE_WEB_DIST, resources_ / "web", fs::copy_options::recursive);
+
+  // "label | title | frameless or decorated" for each output window.
+  const std::string outputWindows =
+      "(await window.__TAVELUNE_HOST__.invoke('window.list'))"
+      ".filter(w => w.label.startsWith('output-'))"
+      ".map(w => w.label + ' | ' + w.title + ' | ' + (w.decorated ? 'decorated' : 'frameless'))";
+  // Clicks what the operator clicks, then waits (up to 10 s) for the window to be listed.
+  const auto clickAndList = [&](const std::string& findButton, const std::string& label) {
+    return "eval main " + findButton +
+           ".click();"
+           " for (let i = 0; i < 200; i++) {"
+           "   const all = await window.__TAVELUNE_HOST__.invoke('window.list');"
+           "   if (all.some(w => w.label === '" +
+           label + "')) return " + outputWindows +
+           ";"
+           "   await new Promise(r => setTimeout(r, 50)); }"
+           " return 'no window';";
+  };
+  const std::string projection =
+      "document.querySelector('header button[aria-label=\"Projection\"]')";
+  const std::string stageOpen =
+      "[...document.querySelectorAll('section[aria-label=\"Retour scène\"] button')]"
+      ".find(b => b.textContent.trim() === 'Ouvrir')";
+  const std::string focusOf =
+      "eval main return (await window.__TAVELUNE_HOST__.invoke('window.list'))"
+      ".filter(w => w.label === 'output-main').map(w => w.focused)";
+  const std::string shot = (root_ / "projection-background.png").string();
+  const ProbeRun run = runProbe({
+      "wait-title main " + std::string(kTitle),
+      // The room is joined to the relay once the link indicator says so.
+      "eval main for (let i = 0; i < 300 && !document.querySelector('[data-link=\"online\"]'); i++)"
+      " await new Promise(r => setTimeout(r, 50));"
+      " return Boolean(document.querySelector('[data-link=\"online\"]'))",
+      clickAndList(projection, "output-main"),
+      "wait-load output-main",
+      "eval output-main for (let i = 0; i < 200 && !document.querySelector('[data-stage]'); i++)"
+      " await new Promise(r => setTimeout(r, 50)); window.firstLoad = true;"
+      " return location.href + (document.querySelector('[data-stage]') ? ' with its stage' : '')",
+      // The page made see-through: what shows is the window's own background.
+      "eval output-main const s = document.createElement('style');"
+      " s.textContent = 'html, body { background: transparent !important; }"
+      " #root { visibility: hidden !important; }'; document.head.append(s);"
+      " await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
+      " return 'see-through'",
+      "sleep 500",
+      "eval main const host = window.__TAVELUNE_HOST__;"
+      " const p = await host.invoke('window.outerPosition', { label: 'output-main' });"
+      " const s = await host.invoke('window.innerSize', { label: 'output-main' });"
+      " return { x: p.x, y: p.y, width: s.width, height: s.height }",
+      "screenshot " + shot,
+      // The operator goes back to the control room, then clicks "Projection" again.
+      "eval main await window.__TAVELUNE_HOST__.invoke('window.focus', { label: 'main' });"
+      " return 'main focused'",
+      "sleep 500",
+      focusOf,
+      clickAndList(projection, "output-main"),
+      "sleep 800",
+      focusOf,
+      "eval output-main return window.firstLoad === true ? 'same page' : 'reloaded'",
+      clickAndList(stageOpen, "output-stage"),
+      "wait-load output-stage",
+      "eval output-stage return location.href",
+      "quit",
+  });
+  ASSERT_EQ(run.status, 0) << dump(run);
+  const auto quitting = indexStarting(run.errLines, "[probe] quitting");
+  const auto stopped = indexStarting(run.errLines, kStopped);
+  if (stopped >= 0 && stopped < quitting)
+    GTEST_SKIP() << "the server ended by itself (is port 8080 taken?)\n" << dump(run);
+  const auto evals = starting(run.errLines, "[probe] eval ");
+  ASSERT_EQ(evals.size(), 12u) << dump(run);
+  auto is = [&](std::size_t i, const std::string& expected) {
+    EXPECT_EQ(evals[i], "[probe] eval " + expected) << dump(run);
+  };
+  const std::string projectionWindow =
+      "\"output-main | TaveluneLive — Projection plein écran | frameless\"";
+  is(0, "main: true");
+  // One frameless window with the projection's title; its page comes from the local relay, not
+  // from the embedded files.
+  is(1, "main: [" + projectionWindow + "]");
+  is(2, "output-main: \"http://127.0.0.1:8080/output/main with its stage\"");
+  is(3, "output-main: \"see-through\"");
+  const int x = jsonNumber(evals[4], "x"), y = jsonNumber(evals[4], "y");
+  const int width = jsonNumber(evals[4], "width"), height = jsonNumber(evals[4], "height");
+  EXPECT_EQ(width, 1280) << evals[4];
+  EXPECT_EQ(height, 720) << evals[4];
+  EXPECT_EQ(pixelAt(shot, x + width / 2, y + height / 2), "#000000") << evals[4];
+  // The second click: still one window, brought to the front, its page not reloaded.
+  is(5, "main: \"main focused\"");
+  is(6, "main: [false]");
+  is(7, "main: [" + projectionWindow + "]");
+  is(8, "main: [true]");
+  is(9, "output-main: \"same page\"");
+  // The stage window has a title bar and a frame.
+  is(10,
+     "main: [" + projectionWindow + ",\"output-stage | TaveluneLive — Retour scène | decorated\"]");
+  is(11, "output-stage: \"http://127.0.0.1:8080/output/stage\"");
 }
 
 // --- The product binary itself (no test steps) ---------------------------------------------------

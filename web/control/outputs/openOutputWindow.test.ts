@@ -52,8 +52,11 @@ describe("outputWindowOptions", () => {
 describe("openOutputWindow in the desktop host", () => {
   it("creates the window once, then only focuses it, even for a double click", async () => {
     const calls = inHost();
-    await Promise.all([openOutputWindow("main"), openOutputWindow("main")]);
-    await openOutputWindow("main");
+    openOutputWindow("main");
+    openOutputWindow("main");
+    await vi.waitFor(() => expect(calls).toHaveLength(4));
+    openOutputWindow("main");
+    await vi.waitFor(() => expect(calls).toHaveLength(6));
     expect(calls.map((c) => c.command)).toEqual([
       "window.list",
       "window.create",
@@ -68,8 +71,14 @@ describe("openOutputWindow in the desktop host", () => {
 
   it("keeps a refusal of the host to itself", async () => {
     const calls = inHost({ refuseCreate: true });
-    await expect(openOutputWindow("stage")).resolves.toBeUndefined();
+    const unhandled = vi.fn();
+    process.on("unhandledRejection", unhandled);
+    openOutputWindow("stage");
+    await vi.waitFor(() => expect(calls).toHaveLength(2));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    process.off("unhandledRejection", unhandled);
     expect(calls.map((c) => c.command)).toEqual(["window.list", "window.create"]);
+    expect(unhandled).not.toHaveBeenCalled();
   });
 });
 
@@ -90,10 +99,10 @@ describe("openOutputWindow in a browser", () => {
     return { open, focused, windowOpen };
   }
 
-  it("loads the page in the pop-up named for the kind, and brings it forward without reloading", async () => {
+  it("loads the page in the pop-up named for the kind, and brings it forward without reloading", () => {
     fakeBrowser("http://192.168.1.23:8080/");
     const { open, focused, windowOpen } = popups();
-    await openOutputWindow("stage");
+    openOutputWindow("stage");
     expect(windowOpen).toHaveBeenCalledWith(
       "",
       "tavelunelive-stage",
@@ -104,7 +113,7 @@ describe("openOutputWindow in a browser", () => {
     );
     expect(focused).toEqual([]);
 
-    await openOutputWindow("stage");
+    openOutputWindow("stage");
     expect(open.size).toBe(1);
     expect(open.get("tavelunelive-stage")!.location.href).toBe(
       "http://192.168.1.23:8080/output/stage",
@@ -112,9 +121,9 @@ describe("openOutputWindow in a browser", () => {
     expect(focused).toEqual(["tavelunelive-stage"]);
   });
 
-  it("opens nothing and reports nothing when pop-ups are blocked", async () => {
+  it("opens nothing and reports nothing when pop-ups are blocked", () => {
     fakeBrowser("http://192.168.1.23:8080/");
     vi.stubGlobal("window", { open: vi.fn(() => null) });
-    await expect(openOutputWindow("main")).resolves.toBeUndefined();
+    expect(() => openOutputWindow("main")).not.toThrow();
   });
 });

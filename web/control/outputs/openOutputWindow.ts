@@ -34,12 +34,9 @@ export const POPUP_FEATURES = `popup,width=${OUTPUT_WINDOW_WIDTH_PX},height=${OU
 // instead of racing it.
 let pending: Promise<void> = Promise.resolve();
 
-/** Resolves once the window is open or focused; a refusal by the host is not reported. */
-export function openOutputWindow(kind: OutputKind): Promise<void> {
-  if (!inDesktopHost()) {
-    openPopup(kind);
-    return Promise.resolve();
-  }
+/** Opens or focuses the window of that kind; a refusal by the host is not reported. */
+export function openOutputWindow(kind: OutputKind): void {
+  if (!inDesktopHost()) return openPopup(kind);
   pending = pending.then(async () => {
     try {
       const { openOrFocusWindow } = await import("../../shell/hostWindows");
@@ -48,7 +45,6 @@ export function openOutputWindow(kind: OutputKind): Promise<void> {
       // The operator can still use the addresses of the "Sorties" dialog.
     }
   });
-  return pending;
 }
 
 /**
