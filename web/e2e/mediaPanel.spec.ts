@@ -35,7 +35,7 @@ const cards = (page: Page) =>
 
 test("a PNG and an MP4 uploaded through the chooser become the show-wide background on the output", async ({
   page,
-  context,
+  output,
   relay,
 }) => {
   await openControlRoom(page, relay);
@@ -47,9 +47,6 @@ test("a PNG and an MP4 uploaded through the chooser become the show-wide backgro
   await expect(card(page, "boucle.mp4").locator("[data-film-badge]")).toBeVisible();
   await expect(card(page, "vitrail.png").locator("[data-film-badge]")).toHaveCount(0);
   await expect(page.getByRole("button", { name: "Importer", exact: true })).toBeEnabled();
-
-  const output = await context.newPage();
-  await output.goto(`${relay.base}/output/main`);
 
   // The picture: on the output, loaded from the relay.
   await choose(page, "vitrail.png").click();
@@ -120,15 +117,13 @@ test("with the relay stopped the import is disabled and says why", async ({ page
 
 test("removing the record of the background in use keeps it on air and the file on the relay", async ({
   page,
-  context,
+  output,
   relay,
 }) => {
   await openControlRoom(page, relay);
   await openMediaTab(page);
   await importFiles(page, [PNG]);
   await choose(page, "vitrail.png").click();
-  const output = await context.newPage();
-  await output.goto(`${relay.base}/output/main`);
   const image = output.locator("[data-stage] img");
   await expect(image).toBeVisible();
   const src = await image.getAttribute("src");
