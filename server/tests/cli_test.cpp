@@ -27,6 +27,10 @@ TEST(CommandLine, OtherOptionsAndForms) {
   EXPECT_EQ(options.bind, "127.0.0.1");
   EXPECT_EQ(options.max_upload_bytes, 5u * 1024 * 1024);
   EXPECT_EQ(options.threads, 2u);
+  const auto cloud = parse_command_line({"--cloud", "--trust-proxy", "--data", "/srv/tl"});
+  ASSERT_TRUE(std::holds_alternative<Options>(cloud));
+  EXPECT_TRUE(std::get<Options>(cloud).cloud);
+  EXPECT_TRUE(std::get<Options>(cloud).trust_proxy);
   EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse_command_line({"--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse_command_line({"--port", "1", "-h"})));
 }
@@ -45,19 +49,19 @@ TEST_P(BadArguments, AreUsageErrors) {
       << std::get<UsageError>(parsed).message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadArguments,
-                         ::testing::Values(BadCase{{"--verbose"}, "unknown argument"},
-                                           BadCase{{"8080"}, "unknown argument"},
-                                           BadCase{{"--port"}, "needs a value"},
-                                           BadCase{{"--port", "http"}, "not a port"},
-                                           BadCase{{"--port", "65536"}, "not a port"},
-                                           BadCase{{"--port", "-1"}, "not a port"},
-                                           BadCase{{"--bind", "localhost:80"}, "not an IP address"},
-                                           BadCase{{"--static", ""}, "needs a folder"},
-                                           BadCase{{"--max-upload", "0"}, "not a size"},
-                                           BadCase{{"--max-upload", "12T"}, "not a size"},
-                                           BadCase{{"--threads", "0"}, "not a thread count"},
-                                           BadCase{{"--exit-with-parent=yes"}, "takes no value"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadArguments,
+    ::testing::Values(
+        BadCase{{"--verbose"}, "unknown argument"}, BadCase{{"8080"}, "unknown argument"},
+        BadCase{{"--port"}, "needs a value"}, BadCase{{"--port", "http"}, "not a port"},
+        BadCase{{"--port", "65536"}, "not a port"}, BadCase{{"--port", "-1"}, "not a port"},
+        BadCase{{"--bind", "localhost:80"}, "not an IP address"},
+        BadCase{{"--static", ""}, "needs a folder"}, BadCase{{"--max-upload", "0"}, "not a size"},
+        BadCase{{"--max-upload", "12T"}, "not a size"},
+        BadCase{{"--threads", "0"}, "not a thread count"},
+        BadCase{{"--exit-with-parent=yes"}, "takes no value"},
+        BadCase{{"--cloud"}, "--cloud needs --data"},
+        BadCase{{"--trust-proxy", "--data", "/d"}, "--trust-proxy needs --cloud"}));
 
 TEST(CommandLine, ByteSizes) {
   EXPECT_EQ(parse_byte_size("1"), 1u);

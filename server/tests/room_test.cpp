@@ -12,7 +12,9 @@ namespace json = boost::json;
 class FakePeer : public Peer {
  public:
   void deliver(Outbound frame) override { received.push_back(*frame.text); }
+  void refuse(std::uint16_t code) override { refused_with = code; }
   std::vector<std::string> received;
+  std::uint16_t refused_with = 0;
 
   std::vector<json::value> of_type(std::string_view type) const {
     std::vector<json::value> out;
@@ -215,6 +217,127 @@ TEST_F(RoomTest, MalformedFramesAndFramesBeforeHelloAreIgnored) {
   // A second hello on a connection does not change its role.
   room.receive(output, R"({"type":"hello","role":"control"})");
   EXPECT_EQ(room.figures(), (Figures{true, 1}));
+}
+
+// A room with a gate, as the cloud builds them: the key in the hello decides.
+class GatedRoomTest : public ::testing::Test {
+ protected:
+  GatedRoomTest()
+      : room([] { return 1000; },
+             [this](std::chrono::milliseconds, std::function<void()> task) {
+               pending.push_back(std::move(task));
+             },
+             [this](const HelloFrame& hello) -> std::optional<Admission> {
+               ++gate_calls;
+               if (on_gate) on_gate();
+               if (hello.key == "watch") return Admission{false, true};
+               if (hello.key == "drive") return Admission{true, true};
+               if (hello.key == "own") return Admission{true, false};
+               return std::nullopt;
+             },
+             3) {}
+
+  std::shared_ptr<FakePeer> join(const std::string& role, const std::string& key) {
+    auto peer = std::make_shared<FakePeer>();
+    room.receive(peer, R"({"type":"hello","role":")" + role + R"(","key":")" + key + R"("})");
+    return peer;
+  }
+
+  std::vector<std::function<void()>> pending;
+  std::function<void()> on_gate;
+  int gate_calls = 0;
+  Room room;
+};
+
+TEST_F(GatedRoomTest, RefusedPagesAreClosedAndNeverCountedOrSentAnything) {
+  auto stranger = join("output", "wrong");
+  EXPECT_EQ(stranger->refused_with, kCloseDenied);
+  EXPECT_TRUE(stranger->received.empty());
+  auto keyless = std::make_shared<FakePeer>();
+  room.receive(keyless, R"({"type":"hello","role":"output"})");
+  EXPECT_EQ(keyless->refused_with, kCloseDenied);
+  EXPECT_EQ(room.member_count(), 0u);
+  // Their commands count for nothing either.
+  room.receive(stranger, R"({"type":"command","command":{"type":"blackout"}})");
+  EXPECT_FALSE(room.state_json());
+}
+
+TEST_F(GatedRoomTest, PagesAdmittedToWatchCannotCommand) {
+  auto control = join("control", "own");
+  auto watcher = join("output", "watch");
+  auto driver = join("remote", "drive");
+  room.receive(watcher, R"({"type":"command","command":{"type":"next"}})");
+  room.receive(driver, R"({"type":"command","command":{"type":"prev"}})");
+  ASSERT_EQ(control->of_type("command").size(), 1u);
+  EXPECT_EQ(control->of_type("command")[0].as_object()["command"],
+            json::parse(R"({"type":"prev"})"));
+  // Nor act on the kept state when no control room is there.
+  room.leave(control.get());
+  room.receive(watcher, R"({"type":"command","command":{"type":"blackout"}})");
+  EXPECT_FALSE(room.state_json());
+  room.receive(driver, R"({"type":"command","command":{"type":"blackout"}})");
+  EXPECT_TRUE(room.state_json());
+}
+
+TEST_F(GatedRoomTest, RevokingEndsOnlyThePagesOfRotatingKeysAndUpdatesPresence) {
+  auto control = join("control", "own");
+  auto watcher = join("output", "watch");
+  auto driver = join("remote", "drive");
+  for (auto& task : pending) task();
+  pending.clear();
+  EXPECT_EQ(room.revoke_rotating(), 2u);
+  EXPECT_EQ(watcher->refused_with, kCloseDenied);
+  EXPECT_EQ(driver->refused_with, kCloseDenied);
+  EXPECT_EQ(control->refused_with, 0);
+  ASSERT_EQ(pending.size(), 1u);
+  pending.front()();
+  EXPECT_EQ(control->of_type("presence").back(),
+            json::parse(R"({"type":"presence","controlConnected":true,"clients":0})"));
+  // Revoked pages are out of the fan-out.
+  room.receive(control, R"({"type":"state","state":{"updatedAt":9}})");
+  EXPECT_TRUE(watcher->of_type("state").empty());
+}
+
+TEST_F(GatedRoomTest, AHelloDecidedWhileKeysWereRevokedIsDecidedAgain) {
+  // The rotation lands while the gate is still deciding on an old key.
+  on_gate = [this] {
+    on_gate = nullptr;
+    room.revoke_rotating();
+  };
+  auto late = join("output", "watch");
+  EXPECT_EQ(gate_calls, 2);
+  EXPECT_EQ(room.member_count(), 1u);  // the fake gate still admits the key the second time
+  auto own = join("control", "own");
+  EXPECT_EQ(gate_calls, 3);
+}
+
+TEST_F(GatedRoomTest, PagesPastTheLimitAreAskedToComeBackLater) {
+  auto a = join("output", "watch");
+  auto b = join("output", "watch");
+  auto c = join("output", "watch");
+  auto d = join("output", "watch");
+  EXPECT_EQ(d->refused_with, kCloseTryAgainLater);
+  EXPECT_TRUE(d->received.empty());
+  room.leave(a.get());
+  auto e = join("output", "watch");
+  EXPECT_EQ(e->refused_with, 0);
+}
+
+TEST(RoomKeptState, ARestoredStateIsTheWelcomeAndChangesAreNumbered) {
+  Room room([] { return 5; }, [](std::chrono::milliseconds, std::function<void()>) {});
+  room.restore_state("[not an object]");
+  EXPECT_FALSE(room.kept_state().json);
+  room.restore_state(R"({"updatedAt":3,"logo":true})");
+  const auto restored = room.kept_state();
+  EXPECT_EQ(restored.json, R"({"updatedAt":3,"logo":true})");
+  auto output = std::make_shared<FakePeer>();
+  room.receive(output, R"({"type":"hello","role":"output"})");
+  EXPECT_EQ(json::parse(output->received[0]).as_object()["state"],
+            json::parse(R"({"updatedAt":3,"logo":true})"));
+  live::Command clear;
+  clear.type = live::CommandType::clear;
+  room.command(clear);
+  EXPECT_GT(room.kept_state().version, restored.version);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 import { createHmac } from "node:crypto";
+import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   createRoom,
@@ -185,6 +186,22 @@ describe("deriveRoleKey", () => {
   });
 
   it("uses a fixed lower-case label", () => expect(ROOM_KEY_LABEL).toMatch(/^[a-z0-9-]+$/));
+
+  it("derives the keys of the vectors the cloud service is tested against", async () => {
+    const fixture = JSON.parse(
+      readFileSync(
+        new URL("../../server/tests/fixtures/role_key_vectors.json", import.meta.url),
+        "utf8",
+      ),
+    ) as {
+      label: string;
+      vectors: { control: string; role: "remote" | "view"; gen: number; key: string }[];
+    };
+    expect(fixture.label).toBe(ROOM_KEY_LABEL);
+    for (const v of fixture.vectors) {
+      expect(await deriveRoleKey(v.control, v.role, v.gen)).toBe(v.key);
+    }
+  });
 });
 
 describe("refreshRoomInfo", () => {

@@ -20,10 +20,12 @@ bhttp::message_generator info(const http::Reply& reply, const http::ServerContex
                        json::object{{"port", context.port}, {"addresses", std::move(addresses)}});
 }
 
-bhttp::message_generator state(const http::Reply& reply, const http::ServerContext& context) {
+}  // namespace
+
+bhttp::message_generator state_answer(const http::Reply& reply, relay::Room& room) {
   // Before the control room has published anything (and before any simple command) there is no
   // state: the answer is JSON null.
-  const auto text = context.room->state_json();
+  const auto text = room.state_json();
   bhttp::response<bhttp::string_body> res{bhttp::status::ok, reply.version};
   res.set(bhttp::field::content_type, "application/json");
   res.set(bhttp::field::cache_control, "no-store");
@@ -34,15 +36,15 @@ bhttp::message_generator state(const http::Reply& reply, const http::ServerConte
   return res;
 }
 
-bhttp::message_generator control(const bhttp::request<bhttp::string_body>& request,
-                                 const ControlRequest& parsed, const http::Reply& reply,
-                                 const http::ServerContext& context) {
+bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>& request,
+                                        const ControlRequest& parsed, const http::Reply& reply,
+                                        relay::Room& room) {
   if (request.method() != bhttp::verb::post)
     return error_response(reply, bhttp::status::method_not_allowed, "use POST");
   if (parsed.verdict == ControlRequest::Verdict::bad_request)
     return error_response(reply, bhttp::status::bad_request, parsed.error);
 
-  const auto outcome = context.room->command(parsed.command);
+  const auto outcome = room.command(parsed.command);
   json::object answer{{"command", live::to_json(parsed.command)}};
   switch (outcome) {
     case relay::CommandOutcome::forwarded:
@@ -61,19 +63,17 @@ bhttp::message_generator control(const bhttp::request<bhttp::string_body>& reque
   return json_response(reply, bhttp::status::service_unavailable, answer);
 }
 
-}  // namespace
-
 bhttp::message_generator handle_api(const bhttp::request<bhttp::string_body>& request,
                                     std::string_view path, const http::Reply& reply,
                                     const http::ServerContext& context) {
   const bool read = request.method() == bhttp::verb::get || request.method() == bhttp::verb::head;
   if (path == "/api/info" || path == "/api/state") {
     if (!read) return error_response(reply, bhttp::status::method_not_allowed, "use GET");
-    return path == "/api/info" ? info(reply, context) : state(reply, context);
+    return path == "/api/info" ? info(reply, context) : state_answer(reply, *context.room);
   }
   const auto parsed = parse_control_request(path, request.body());
   if (parsed.verdict != ControlRequest::Verdict::not_a_control_path)
-    return control(request, parsed, reply, context);
+    return control_answer(request, parsed, reply, *context.room);
   return error_response(reply, bhttp::status::not_found, "no such API route");
 }
 

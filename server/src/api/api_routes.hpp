@@ -2,6 +2,7 @@
 // (The media upload streams its body and is driven by the HTTP session.)
 #pragma once
 
+#include "api/control_requests.hpp"
 #include "http/responses.hpp"
 #include "http/server_context.hpp"
 
@@ -12,6 +13,13 @@
 namespace tavelune::api {
 
 namespace bhttp = boost::beast::http;
+
+// The kept state of `room` (JSON null before any), and a control request run on `room`: shared by
+// the local relay and every cloud room.
+bhttp::message_generator state_answer(const http::Reply& reply, relay::Room& room);
+bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>& request,
+                                        const ControlRequest& parsed, const http::Reply& reply,
+                                        relay::Room& room);
 
 // `path` is the request path without its query; the request body is already read.
 bhttp::message_generator handle_api(const bhttp::request<bhttp::string_body>& request,

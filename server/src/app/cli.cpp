@@ -49,6 +49,7 @@ std::optional<std::uint64_t> parse_byte_size(const std::string& text) {
 std::string usage_text() {
   return "usage: tavelunelive-server [--port N] [--bind ADDR] [--static DIR] [--data DIR]\n"
          "                           [--max-upload BYTES] [--threads N] [--exit-with-parent]\n"
+         "                           [--cloud [--trust-proxy]]\n"
          "\n"
          "  --port N            TCP port (default 8080; 0 picks a free port)\n"
          "  --bind ADDR         address to listen on (default 0.0.0.0, every interface)\n"
@@ -57,6 +58,9 @@ std::string usage_text() {
          "  --max-upload BYTES  largest media upload, K/M/G allowed (default 1G)\n"
          "  --threads N         worker threads (default: available cores, at most 4)\n"
          "  --exit-with-parent  end when the process that started the server ends\n"
+         "  --cloud             the cloud room service: many rooms with keys, stored in\n"
+         "                      DIR of --data (required)\n"
+         "  --trust-proxy       behind our own reverse proxy: X-Forwarded-For names the client\n"
          "  --help              this text\n";
 }
 
@@ -83,6 +87,14 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     if (name == "--help" || name == "-h") return ShowHelp{};
     if (name == "--exit-with-parent") {
       if (auto error = flag(options.exit_with_parent)) return *error;
+      continue;
+    }
+    if (name == "--cloud") {
+      if (auto error = flag(options.cloud)) return *error;
+      continue;
+    }
+    if (name == "--trust-proxy") {
+      if (auto error = flag(options.trust_proxy)) return *error;
       continue;
     }
     const bool known = name == "--port" || name == "--bind" || name == "--static" ||
@@ -117,6 +129,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       options.threads = static_cast<unsigned>(*threads);
     }
   }
+  if (options.cloud && !options.data_dir) return UsageError{"--cloud needs --data"};
+  if (options.trust_proxy && !options.cloud) return UsageError{"--trust-proxy needs --cloud"};
   return options;
 }
 

@@ -20,6 +20,8 @@ struct Options {
   bool exit_with_parent = false;
   std::uint64_t max_upload_bytes = kDefaultMaxUploadBytes;
   unsigned threads = 0;  // 0: one per available core, at most kMaxDefaultThreads
+  bool cloud = false;    // many rooms with keys, stored under --data
+  bool trust_proxy = false;
 };
 
 struct ShowHelp {};

@@ -2,6 +2,7 @@
 
 #include "app/network_addresses.hpp"
 #include "app/parent_watch.hpp"
+#include "cloud/cloud_service.hpp"
 #include "http/listener.hpp"
 #include "http/server_context.hpp"
 #include "relay/relay_host.hpp"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -52,6 +54,16 @@ std::int64_t now_ms() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The clock of the cloud's room records, moved forward by TAVELUNE_CLOUD_CLOCK_SHIFT_DAYS: how the
+// tests see rooms age by months in a second. Nothing else reads the shift.
+std::function<std::int64_t()> cloud_record_clock() {
+  constexpr std::int64_t kDayMs = 24ll * 60 * 60 * 1000;
+  std::int64_t shift = 0;
+  if (const char* days = std::getenv("TAVELUNE_CLOUD_CLOCK_SHIFT_DAYS"))
+    shift = std::strtoll(days, nullptr, 10) * kDayMs;
+  return [shift] { return now_ms() + shift; };
+}
+
 int startup_error(const std::string& message) {
   std::cerr << "tavelunelive-server: " << message << std::endl;
   return 1;
@@ -70,7 +82,7 @@ int run_server(const Options& options) {
       return startup_error("--static folder not found: " + *options.static_dir);
     context->static_root = root;
   }
-  if (options.data_dir) {
+  if (options.data_dir && !options.cloud) {
     std::string error;
     context->media = media::MediaStore::open(*options.data_dir, error);
     if (!context->media) return startup_error(error);
@@ -89,14 +101,31 @@ int run_server(const Options& options) {
   std::vector<net::io_context*> context_list;
   for (auto& c : contexts) context_list.push_back(c.get());
 
-  context->room = std::make_shared<relay::Room>(
-      now_ms, [&ioc](std::chrono::milliseconds delay, std::function<void()> task) {
-        auto timer = std::make_shared<net::steady_timer>(ioc, delay);
-        timer->async_wait([timer, task = std::move(task)](const boost::system::error_code& ec) {
-          if (!ec) task();
+  // Local: one room on the first context. Cloud: one relay host per context, rooms spread over
+  // them, each room's connections on its host.
+  std::vector<std::shared_ptr<relay::RelayHost>> hosts;
+  if (options.cloud) {
+    std::vector<relay::RelayHost*> host_list;
+    for (auto& c : contexts) {
+      hosts.push_back(std::make_shared<relay::RelayHost>(*c));
+      host_list.push_back(hosts.back().get());
+    }
+    std::string error;
+    context->cloud =
+        cloud::CloudService::open(*options.data_dir, host_list, cloud_record_clock(), error);
+    if (!context->cloud) return startup_error(error);
+    context->trust_proxy = options.trust_proxy;
+  } else {
+    context->room = std::make_shared<relay::Room>(
+        now_ms, [&ioc](std::chrono::milliseconds delay, std::function<void()> task) {
+          auto timer = std::make_shared<net::steady_timer>(ioc, delay);
+          timer->async_wait([timer, task = std::move(task)](const boost::system::error_code& ec) {
+            if (!ec) task();
+          });
         });
-      });
-  context->relay = std::make_shared<relay::RelayHost>(ioc, context->room);
+    context->relay = std::make_shared<relay::RelayHost>(ioc, context->room);
+    hosts.push_back(context->relay);
+  }
 
   boost::system::error_code ec;
   auto address = net::ip::make_address(options.bind, ec);
@@ -131,10 +160,12 @@ int run_server(const Options& options) {
   });
   if (options.exit_with_parent) watch_parent(ioc, stop);
 
+  if (context->cloud) context->cloud->start();
   listener->run();
 
   // The one start-up line: the host echoes it, test harnesses read the port from it.
-  std::string line = "tavelunelive-server listening on port " + std::to_string(context->port) + ":";
+  std::string line = "tavelunelive-server listening on port " + std::to_string(context->port) +
+                     (options.cloud ? " (cloud):" : ":");
   const auto url = [&](const std::string& host) {
     return " http://" + host + ":" + std::to_string(context->port) + "/";
   };
@@ -158,10 +189,13 @@ int run_server(const Options& options) {
   // Tear down so that nothing outlives its io_context: first every pending handler (handlers of
   // one context hold sessions and sockets of another), then our objects, then the contexts.
   keep_alive.clear();
-  context->relay->close_all();
+  // The kept states of the cloud's rooms are written before anything goes.
+  if (context->cloud) context->cloud->stop();
+  for (auto& host : hosts) host->close_all();
   for (auto& c : contexts) c->release_handlers();
   listener.reset();
   context.reset();
+  hosts.clear();
   return 0;
 }
 

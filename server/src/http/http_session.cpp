@@ -2,6 +2,9 @@
 
 #include "api/api_routes.hpp"
 #include "api/library_backup_routes.hpp"
+#include "cloud/cloud_api.hpp"
+#include "cloud/creation_limit.hpp"
+#include "cloud/entry_document.hpp"
 #include "http/file_response.hpp"
 #include "http/path_safety.hpp"
 #include "http/responses.hpp"
@@ -10,7 +13,9 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/json.hpp>
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace tavelune::http {
 
@@ -27,6 +32,26 @@ constexpr std::string_view kMediaCache = "public, max-age=31536000, immutable";
 std::string_view path_of(std::string_view target) {
   const auto end = target.find_first_of("?#");
   return end == std::string_view::npos ? target : target.substr(0, end);
+}
+
+std::string_view query_of(std::string_view target) {
+  const auto start = target.find('?');
+  if (start == std::string_view::npos) return {};
+  auto query = target.substr(start + 1);
+  return query.substr(0, query.find('#'));
+}
+
+// The value of `name` in a query ("room=abc&x=1"), as is (room ids need no decoding).
+std::string_view query_value(std::string_view query, std::string_view name) {
+  while (!query.empty()) {
+    const auto amp = query.find('&');
+    const auto pair = query.substr(0, amp);
+    if (pair.size() > name.size() && pair.starts_with(name) && pair[name.size()] == '=')
+      return pair.substr(name.size() + 1);
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return {};
 }
 
 bool is_under(std::string_view path, std::string_view prefix) {
@@ -83,13 +108,25 @@ void HttpSession::on_header(beast::error_code ec, std::size_t) {
     const auto pending = buffer_.cdata();
     std::string early(static_cast<const char*>(pending.data()), pending.size());
     stream_.expires_never();
+    if (context_->cloud) {
+      const std::string room(query_value(query_of(request.target()), "room"));
+      context_->cloud->adopt(room, stream_.release_socket(),
+                             std::move(std::get<std::string>(answer)), std::move(early));
+      return;
+    }
     context_->relay->adopt(stream_.release_socket(), std::move(std::get<std::string>(answer)),
                            std::move(early));
     return;
   }
-  if (path == "/api/media" && request.method() == bhttp::verb::post) return start_media_upload();
-  if (path == api::kLibraryBackupPath && request.method() == bhttp::verb::put)
-    return start_backup_upload();
+  if (context_->cloud) {
+    if (const auto target = cloud::room_path(path);
+        target && cloud::is_room_upload(*target, request.method()))
+      return start_room_upload(*target);
+  } else {
+    if (path == "/api/media" && request.method() == bhttp::verb::post) return start_media_upload();
+    if (path == api::kLibraryBackupPath && request.method() == bhttp::verb::put)
+      return start_backup_upload();
+  }
 
   if (const auto length = header_parser_->content_length(); length && *length > kMaxJsonBodyBytes) {
     Reply reply = reply_for(request, true);
@@ -129,6 +166,9 @@ bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_
     return res;
   }
   if (is_under(path, "/api/")) {
+    if (context_->cloud)
+      return cloud::handle_cloud_api(request, path, reply, client_address(request),
+                                     *context_->cloud);
     if (path == "/api/media")
       return error_response(reply, bhttp::status::method_not_allowed, "use POST");
     if (api::is_library_backup_path(path))
@@ -147,7 +187,12 @@ bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>&
                                                   std::string_view path, const Reply& reply) {
   if (!context_->static_root) return text_response(reply, bhttp::status::not_found, "Not found\n");
   const auto& root = *context_->static_root;
+  // The cloud serves its own entry document (with its marker) for every page, for "/index.html"
+  // itself (which the offline worker caches and answers every page with) and under /r/<id>/.
+  if (context_->cloud && (path == "/" || path == "/index.html" || path.starts_with("/r/")))
+    return entry_document(request, reply);
   const auto index = [&] {
+    if (context_->cloud) return entry_document(request, reply);
     const auto resolved = resolve_under(root, "/index.html");
     if (resolved.verdict != PathVerdict::ok)
       return text_response(reply, bhttp::status::not_found, "Not found\n");
@@ -174,6 +219,16 @@ bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>&
 bhttp::message_generator HttpSession::answer_media(const bhttp::request_header<>& request,
                                                    std::string_view path, const Reply& reply) {
   const auto name = path.substr(std::string_view("/media/").size());
+  if (context_->cloud) {
+    // "/media/<room id>/<name>"
+    const auto slash = name.find('/');
+    const auto file =
+        slash == std::string_view::npos
+            ? std::nullopt
+            : context_->cloud->media_file(name.substr(0, slash), name.substr(slash + 1));
+    if (!file) return text_response(reply, bhttp::status::not_found, "Not found\n");
+    return file_response(request, reply, *file, {kMediaCache, true});
+  }
   if (!context_->media || path.size() <= std::string_view("/media/").size())
     return text_response(reply, bhttp::status::not_found, "Not found\n");
   const auto file = context_->media->find(name);
@@ -217,6 +272,16 @@ void HttpSession::start_backup_upload() {
                             return api::library_backup_stored(done, backups->commit(incoming));
                           },
                           [backups, incoming] { backups->abandon(incoming); }});
+}
+
+void HttpSession::start_room_upload(const cloud::RoomPath& target) {
+  const auto declared = header_parser_->content_length();
+  auto upload = cloud::plan_room_upload(
+      header_parser_->get(), declared ? std::optional<std::uint64_t>(*declared) : std::nullopt,
+      target, *context_->cloud);
+  if (const auto* refusal = std::get_if<cloud::Refusal>(&upload))
+    return refuse_header(refusal->status, refusal->message);
+  start_upload(std::move(std::get<FileUpload>(upload)));
 }
 
 void HttpSession::refuse_header(bhttp::status status, std::string_view message) {
@@ -294,6 +359,36 @@ void HttpSession::finish_upload() {
     return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
   }
   send(upload.finish(reply));
+}
+
+bhttp::message_generator HttpSession::entry_document(const bhttp::request_header<>& request,
+                                                     const Reply& reply) {
+  const auto resolved = resolve_under(*context_->static_root, "/index.html");
+  std::ifstream in;
+  if (resolved.verdict == PathVerdict::ok) in.open(resolved.file, std::ios::binary);
+  if (!in) return text_response(reply, bhttp::status::not_found, "Not found\n");
+  std::ostringstream content;
+  content << in.rdbuf();
+  std::string body = cloud::with_cloud_marker(content.str());
+  const std::string etag = "\"cloud-" + std::to_string(std::hash<std::string>{}(body)) + "\"";
+  const auto status = request[bhttp::field::if_none_match] == etag ? bhttp::status::not_modified
+                                                                   : bhttp::status::ok;
+  bhttp::response<bhttp::string_body> res{status, reply.version};
+  res.set(bhttp::field::content_type, "text/html; charset=utf-8");
+  res.set(bhttp::field::cache_control, "no-cache");
+  res.set(bhttp::field::etag, etag);
+  finish(res, reply);
+  if (status == bhttp::status::ok) {
+    res.content_length(body.size());
+    if (!reply.head) res.body() = std::move(body);
+  }
+  return res;
+}
+
+std::string HttpSession::client_address(const bhttp::request_header<>& request) {
+  beast::error_code ec;
+  const auto peer = stream_.socket().remote_endpoint(ec).address();
+  return cloud::client_of(peer, request["x-forwarded-for"], context_->trust_proxy);
 }
 
 void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_view message) {

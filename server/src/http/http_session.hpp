@@ -2,6 +2,8 @@
 // hands the socket to a WebSocketSession on "/ws".
 #pragma once
 
+#include "cloud/cloud_api.hpp"
+#include "http/file_upload.hpp"
 #include "http/responses.hpp"
 #include "http/server_context.hpp"
 #include "media/media_store.hpp"
@@ -32,16 +34,6 @@ inline constexpr std::chrono::seconds kBodyIdleTimeout{60};  // upload with no b
 inline constexpr std::chrono::seconds kDrainTime{3};
 inline constexpr std::size_t kDrainMaxBytes = 64u * 1024 * 1024;
 
-// A request body written to a temporary file as it arrives (media, library snapshots), then
-// handed over whole once complete, or removed when the request breaks off.
-struct FileUpload {
-  std::filesystem::path temp_path;
-  std::uint64_t max_bytes = 0;
-  // Called once the body is complete and its file closed; answers the request.
-  std::function<bhttp::message_generator(const Reply&)> finish;
-  std::function<void()> abandon;
-};
-
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(tcp::socket&& socket, std::shared_ptr<const ServerContext> context);
@@ -54,6 +46,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void on_body(beast::error_code ec, std::size_t bytes);
   void start_media_upload();
   void start_backup_upload();
+  void start_room_upload(const cloud::RoomPath& target);
   void start_upload(FileUpload upload);
   // Answers a request from its header alone; its body is never read.
   void refuse_header(bhttp::status status, std::string_view message);
@@ -72,6 +65,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                                        std::string_view path, const Reply& reply);
   bhttp::message_generator answer_media(const bhttp::request_header<>& request,
                                         std::string_view path, const Reply& reply);
+  bhttp::message_generator entry_document(const bhttp::request_header<>& request,
+                                          const Reply& reply);
+  // Who a room creation counts for: the peer, or the client our proxy names.
+  std::string client_address(const bhttp::request_header<>& request);
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;

@@ -15,6 +15,8 @@ bhttp::message_generator with_body(const Reply& reply, bhttp::status status,
   bhttp::response<bhttp::string_body> res{status, reply.version};
   res.set(bhttp::field::content_type, content_type);
   res.set(bhttp::field::cache_control, "no-store");
+  // The only credentials we take are bearer keys.
+  if (status == bhttp::status::unauthorized) res.set(bhttp::field::www_authenticate, "Bearer");
   finish(res, reply);
   const auto length = body.size();
   if (!reply.head) res.body() = std::move(body);

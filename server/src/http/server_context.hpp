@@ -1,7 +1,9 @@
-// What every HTTP session needs to answer: the folders, the room, the limits, the port.
+// What every HTTP session needs to answer: the folders, the room (or the cloud's rooms), the
+// limits, the port.
 #pragma once
 
 #include "backup/library_backups.hpp"
+#include "cloud/cloud_service.hpp"
 #include "media/media_store.hpp"
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
@@ -26,6 +28,9 @@ struct ServerContext {
   unsigned short port = 0;
   // The addresses other machines can reach this server at, for /api/info.
   std::function<std::vector<std::string>()> addresses;
+  // The cloud mode: many rooms with keys instead of `room` and `media` (which are then none).
+  std::shared_ptr<cloud::CloudService> cloud;
+  bool trust_proxy = false;  // X-Forwarded-For names the client (behind our own proxy)
 };
 
 }  // namespace tavelune::http

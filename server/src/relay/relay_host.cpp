@@ -18,7 +18,10 @@ RelayHost::RelayHost(net::io_context& ioc, std::shared_ptr<Room> room)
   net::post(ioc_, [this] { registry_.start_sweeps(); });
 }
 
-void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::string early_bytes) {
+void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::string early_bytes,
+                      std::shared_ptr<Room> room) {
+  if (!room) room = room_;
+  if (!room) return;
   boost::system::error_code ec;
   // Move the connection onto this host's io_context (a no-op hand-over when it is already there).
   const auto protocol = socket.local_endpoint(ec).protocol();
@@ -34,9 +37,9 @@ void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::s
     ::close(handle);
     return;
   }
-  net::post(ioc_, [this, moved = std::move(moved), answer = std::move(handshake_answer),
-                   early = std::move(early_bytes)]() mutable {
-    std::make_shared<WebSocketSession>(std::move(moved), room_, registry_)
+  net::post(ioc_, [this, room = std::move(room), moved = std::move(moved),
+                   answer = std::move(handshake_answer), early = std::move(early_bytes)]() mutable {
+    std::make_shared<WebSocketSession>(std::move(moved), std::move(room), registry_)
         ->start(answer, std::move(early));
   });
 }

@@ -1,6 +1,6 @@
-// Where /ws connections live: one room, its sessions and their registry on one io_context, so a
-// room's fan-out runs on one thread with no locking and no hand-over per recipient. (The cloud
-// mode would keep one of these per room, spread over the io_contexts.)
+// Where /ws connections live: rooms, their sessions and the sessions' registry on one io_context,
+// so a room's fan-out runs on one thread with no locking and no hand-over per recipient. The local
+// mode has one host and one room; the cloud mode one host per io_context, each room on one host.
 #pragma once
 
 #include "relay/room.hpp"
@@ -16,14 +16,17 @@ namespace tavelune::relay {
 
 class RelayHost {
  public:
-  RelayHost(boost::asio::io_context& ioc, std::shared_ptr<Room> room);
+  // `room`: where adopt() puts connections that name no room (none in the cloud mode).
+  RelayHost(boost::asio::io_context& ioc, std::shared_ptr<Room> room = {});
 
   const std::shared_ptr<Room>& room() const { return room_; }
+  boost::asio::io_context& context() { return ioc_; }
 
   // Takes a socket whose upgrade request was read (on any io_context) and accepted: sends
-  // `handshake_answer`, then relays. `early_bytes` were read past the request.
+  // `handshake_answer`, then relays into `room` (the host's own when none is given; the room must
+  // be one whose timers run on this host's io_context). `early_bytes` were read past the request.
   void adopt(boost::asio::ip::tcp::socket&& socket, std::string handshake_answer,
-             std::string early_bytes);
+             std::string early_bytes, std::shared_ptr<Room> room = {});
 
   void stop();
   // Ends every connection at once; for teardown, once no thread runs the io_context any more.

@@ -5,8 +5,11 @@
 
 namespace tavelune::relay {
 
-Room::Room(Clock clock, Scheduler schedule)
-    : clock_(std::move(clock)), schedule_(std::move(schedule)) {}
+Room::Room(Clock clock, Scheduler schedule, Gate gate, std::size_t max_members)
+    : clock_(std::move(clock)),
+      schedule_(std::move(schedule)),
+      gate_(std::move(gate)),
+      max_members_(max_members) {}
 
 void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
   auto frame = parse_inbound(text);
@@ -20,19 +23,39 @@ void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
 }
 
 void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) {
-  FramePtr welcome;
-  std::uint64_t seq = 0;
-  {
-    std::lock_guard lock(mutex_);
-    // A second hello on the same connection changes nothing: the role is fixed by the first.
-    if (!members_.emplace(peer.get(), Member{peer, hello.role}).second) return;
-    if (hello.role == Role::control) controls_.push_back(peer.get());
-    snapshot_.reset();
-    welcome = welcome_frame(figures_locked(), state_text_locked());
-    seq = state_seq_;
-    presence_changed_locked();
+  for (;;) {
+    std::uint64_t revocations = 0;
+    {
+      std::lock_guard lock(mutex_);
+      // A second hello on the same connection changes nothing: the role is fixed by the first.
+      if (members_.contains(peer.get())) return;
+      revocations = revocations_;
+    }
+    // The gate may read a store: decided outside the lock.
+    Admission admission;
+    if (gate_) {
+      const auto decided = gate_(hello);
+      if (!decided) return peer->refuse(kCloseDenied);
+      admission = *decided;
+    }
+    FramePtr welcome;
+    std::uint64_t seq = 0;
+    {
+      std::lock_guard lock(mutex_);
+      // Keys were revoked while the gate decided, perhaps too late to see this page: again.
+      if (admission.ends_on_rotation && revocations != revocations_) continue;
+      if (members_.size() < max_members_) {
+        if (!members_.emplace(peer.get(), Member{peer, hello.role, admission}).second) return;
+        if (hello.role == Role::control) controls_.push_back(peer.get());
+        snapshot_.reset();
+        welcome = welcome_frame(figures_locked(), state_text_locked());
+        seq = state_seq_;
+        presence_changed_locked();
+      }
+    }
+    if (!welcome) return peer->refuse(kCloseTryAgainLater);
+    return peer->deliver(Outbound{std::move(welcome), FrameKind::ordered, seq});
   }
-  peer->deliver(Outbound{std::move(welcome), FrameKind::ordered, seq});
 }
 
 void Room::leave(const Peer* peer) {
@@ -75,8 +98,13 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
   std::shared_ptr<Peer> control;
   {
     std::lock_guard lock(mutex_);
-    // Frames before hello count for nothing.
-    if (sender && !members_.contains(sender)) return CommandOutcome::ignored;
+    // Frames before hello count for nothing, and so do commands from pages admitted only to
+    // watch.
+    if (sender) {
+      const auto member = members_.find(sender);
+      if (member == members_.end() || !member->second.admission.may_command)
+        return CommandOutcome::ignored;
+    }
     if (Peer* primary = primary_control_locked()) {
       if (primary == sender) return CommandOutcome::ignored;
       control = members_.at(primary).peer;
@@ -112,6 +140,48 @@ std::optional<std::string> Room::state_json() {
 Figures Room::figures() {
   std::lock_guard lock(mutex_);
   return figures_locked();
+}
+
+Room::Kept Room::kept_state() {
+  std::lock_guard lock(mutex_);
+  const auto* text = state_text_locked();
+  return Kept{state_seq_, text ? std::optional<std::string>(*text) : std::nullopt};
+}
+
+void Room::restore_state(std::string_view json_text) {
+  boost::system::error_code ec;
+  auto parsed = json::parse(json_text, ec);
+  if (ec || !parsed.is_object()) return;
+  std::lock_guard lock(mutex_);
+  state_ = std::move(parsed.as_object());
+  state_text_.reset();
+}
+
+std::size_t Room::revoke_rotating() {
+  std::vector<std::shared_ptr<Peer>> revoked;
+  {
+    std::lock_guard lock(mutex_);
+    ++revocations_;
+    for (auto it = members_.begin(); it != members_.end();) {
+      if (!it->second.admission.ends_on_rotation) {
+        ++it;
+        continue;
+      }
+      std::erase(controls_, it->first);
+      revoked.push_back(std::move(it->second.peer));
+      it = members_.erase(it);
+    }
+    if (revoked.empty()) return 0;
+    snapshot_.reset();
+    presence_changed_locked();
+  }
+  for (const auto& peer : revoked) peer->refuse(kCloseDenied);
+  return revoked.size();
+}
+
+std::size_t Room::member_count() {
+  std::lock_guard lock(mutex_);
+  return members_.size();
 }
 
 Figures Room::figures_locked() const {

@@ -27,13 +27,31 @@ namespace tavelune::relay {
 // joining at once costs one broadcast per window instead of one per page.
 inline constexpr std::chrono::milliseconds kPresenceCoalesceWindow{40};
 
-// One connected page, as the room sees it. deliver() may be called from any thread and must not
-// call back into the room synchronously.
+// Close code for a page whose hello the room's gate refused (or whose key was revoked): the page
+// shows its denial and stops reconnecting.
+inline constexpr std::uint16_t kCloseDenied = 4401;
+// Close code for a hello past the room's page limit: the page retries later.
+inline constexpr std::uint16_t kCloseTryAgainLater = 1013;
+
+// One connected page, as the room sees it. deliver() and refuse() may be called from any thread
+// and must not call back into the room synchronously.
 class Peer {
  public:
   virtual ~Peer() = default;
   virtual void deliver(Outbound frame) = 0;
+  // The room has forgotten this page (refused hello, revoked key): end its connection with
+  // `close_code`. The room sends it nothing more either way.
+  virtual void refuse(std::uint16_t /*close_code*/) {}
 };
+
+// What a page's hello grants it. A room without a gate admits every hello with everything.
+struct Admission {
+  bool may_command = true;
+  // Admitted with a key that a rotation replaces: revoke_rotating() ends the page.
+  bool ends_on_rotation = false;
+};
+// Decides each hello: an admission, or nothing to refuse the page with kCloseDenied.
+using Gate = std::function<std::optional<Admission>(const HelloFrame&)>;
 
 enum class CommandOutcome {
   forwarded,  // sent to the control room, which executes it
@@ -46,7 +64,8 @@ class Room {
   using Clock = std::function<std::int64_t()>;  // ms since the epoch
   using Scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
 
-  Room(Clock clock, Scheduler schedule);
+  // `max_members`: pages admitted at once; a hello beyond is refused with kCloseTryAgainLater.
+  Room(Clock clock, Scheduler schedule, Gate gate = {}, std::size_t max_members = SIZE_MAX);
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
 
@@ -61,10 +80,26 @@ class Room {
   std::optional<std::string> state_json();
   Figures figures();
 
+  // The kept state with a number that grows with every change, so a store can tell whether it
+  // has the latest.
+  struct Kept {
+    std::uint64_t version = 0;
+    std::optional<std::string> json;
+  };
+  Kept kept_state();
+  // Starts from a state kept elsewhere (a restart), before any page joins. Ignored unless `json`
+  // is a JSON object.
+  void restore_state(std::string_view json);
+
+  // Ends every page admitted with ends_on_rotation (kCloseDenied). Returns how many.
+  std::size_t revoke_rotating();
+  std::size_t member_count();
+
  private:
   struct Member {
     std::shared_ptr<Peer> peer;
     Role role;
+    Admission admission;
   };
   using Snapshot = std::shared_ptr<const std::vector<std::shared_ptr<Peer>>>;
 
@@ -85,6 +120,8 @@ class Room {
 
   const Clock clock_;
   const Scheduler schedule_;
+  const Gate gate_;
+  const std::size_t max_members_;
 
   std::mutex mutex_;
   std::unordered_map<const Peer*, Member> members_;
@@ -94,6 +131,7 @@ class Room {
   std::optional<json::object> state_;
   std::optional<std::string> state_text_;  // serialised lazily for welcomes and /api/state
   std::uint64_t state_seq_ = 0;
+  std::uint64_t revocations_ = 0;  // calls of revoke_rotating()
   Figures last_presence_;
   bool presence_pending_ = false;
 };

@@ -148,6 +148,12 @@ void WebSocketSession::deliver(Outbound frame) {
   });
 }
 
+void WebSocketSession::refuse(std::uint16_t close_code) {
+  if (registry_.on_own_thread()) return send_close(close_code);
+  net::post(registry_.context(),
+            [self = shared_from_this(), close_code] { self->send_close(close_code); });
+}
+
 void WebSocketSession::enqueue(Outbound frame) {
   if (finished_ || closing_) return;
   if (queue_.push(std::move(frame), blocked_) == OutboundQueue::Push::overflow)

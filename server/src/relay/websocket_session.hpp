@@ -35,6 +35,7 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   void start(const std::string& handshake_answer, std::string early_bytes);
 
   void deliver(Outbound frame) override;
+  void refuse(std::uint16_t close_code) override;
 
   // Called by the registry: writes what was queued during the handler that just ran.
   void flush();

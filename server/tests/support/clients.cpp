@@ -47,17 +47,21 @@ HttpAnswer read_answer(tcp::socket& socket, bool head) {
 
 }  // namespace
 
-WsClient::WsClient(unsigned short port, const std::string& role) : ws_(ioc_) {
+WsClient::WsClient(unsigned short port, const std::string& role, const std::string& target,
+                   const std::string& key)
+    : ws_(ioc_) {
   ws_.next_layer().connect(loopback(port));
   set_socket_timeouts(ws_.next_layer());
-  ws_.handshake("127.0.0.1:" + std::to_string(port), "/ws");
+  ws_.handshake("127.0.0.1:" + std::to_string(port), target);
   // No read timeout from here: the reader thread blocks in the io_context, not in the socket.
   timeval none{0, 0};
   setsockopt(ws_.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
   do_read();
   thread_ = std::thread([this] { ioc_.run(); });
   if (!role.empty()) {
-    send_json(json::object{{"type", "hello"}, {"role", role}});
+    json::object hello{{"type", "hello"}, {"role", role}};
+    if (!key.empty()) hello["key"] = key;
+    send_json(hello);
     auto first = next_of_type("welcome");
     if (!first) throw std::runtime_error("no welcome for " + role);
     welcome = *first;
@@ -77,6 +81,7 @@ void WsClient::do_read() {
     std::lock_guard lock(mutex_);
     if (ec) {
       closed_ = true;
+      close_code_ = static_cast<std::uint16_t>(ws_.reason().code);
       changed_.notify_all();
       return;
     }
@@ -145,6 +150,11 @@ std::optional<json::value> WsClient::next_of_type(const std::string& type,
 bool WsClient::wait_closed(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return closed_; });
+}
+
+std::uint16_t WsClient::close_code() {
+  std::lock_guard lock(mutex_);
+  return close_code_;
 }
 
 void WsClient::close() {

@@ -28,8 +28,10 @@ inline constexpr std::chrono::milliseconds kWaitTimeout{5000};
 
 class WsClient {
  public:
-  // Connects to /ws; when `role` is not empty, says hello and waits for the welcome.
-  WsClient(unsigned short port, const std::string& role);
+  // Connects to `target` (/ws, or /ws?room=<id> in the cloud); when `role` is not empty, says
+  // hello (with `key` when there is one) and waits for the welcome.
+  WsClient(unsigned short port, const std::string& role, const std::string& target = "/ws",
+           const std::string& key = {});
   ~WsClient();
   WsClient(const WsClient&) = delete;
   WsClient& operator=(const WsClient&) = delete;
@@ -46,6 +48,8 @@ class WsClient {
                                           std::chrono::milliseconds timeout = kWaitTimeout);
   // Whether the server closed the connection (within `timeout`).
   bool wait_closed(std::chrono::milliseconds timeout = kWaitTimeout);
+  // The code of the server's close frame, once closed (0 without one).
+  std::uint16_t close_code();
   void close();
 
   json::value welcome;  // the welcome received at construction, when a role was given
@@ -62,6 +66,7 @@ class WsClient {
   std::condition_variable changed_;
   std::deque<std::string> inbox_;
   bool closed_ = false;
+  std::uint16_t close_code_ = 0;
   std::thread thread_;
 };
 

@@ -27,15 +27,17 @@ class ServerTest : public ::testing::Test {
     write_file(web_.path() / "manifest.webmanifest", "{}");
     start();
   }
-  void start(std::vector<std::string> extra = {}) {
+  void start(std::vector<std::string> extra = {},
+             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     std::vector<std::string> args{"--static", web_.path().string(), "--data",
                                   data_.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    server_ = std::make_unique<ServerProcess>(args);
+    server_ = std::make_unique<ServerProcess>(args, env);
   }
-  void restart(std::vector<std::string> extra = {}) {
+  void restart(std::vector<std::string> extra = {},
+               const std::vector<std::pair<std::string, std::string>>& env = {}) {
     server_->stop();
-    start(std::move(extra));
+    start(std::move(extra), env);
   }
   unsigned short port() const { return server_->port(); }
   std::unique_ptr<WsClient> client(const std::string& role) {

@@ -17,7 +17,8 @@ namespace tavelune::testing {
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& args, int out_fd, int err_fd) {
+pid_t spawn(const std::vector<std::string>& args, int out_fd, int err_fd,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
   std::vector<char*> argv;
   std::string binary = server_binary();
   argv.push_back(binary.data());
@@ -28,6 +29,7 @@ pid_t spawn(const std::vector<std::string>& args, int out_fd, int err_fd) {
   if (pid == 0) {
     dup2(out_fd, 1);
     dup2(err_fd, 2);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -76,13 +78,14 @@ ExitStatus wait_for_exit(pid_t pid, std::chrono::milliseconds timeout) {
   }
 }
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args) {
+ServerProcess::ServerProcess(const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& env) {
   int out_pipe[2];
   if (pipe(out_pipe) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> full{"--port", "0", "--bind", "127.0.0.1"};
   full.insert(full.end(), args.begin(), args.end());
   // The server's standard error goes to ours, so a failing test shows its messages.
-  pid_ = spawn(full, out_pipe[1], 2);
+  pid_ = spawn(full, out_pipe[1], 2, env);
   close(out_pipe[1]);
   std::string out;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -21,8 +22,10 @@ struct ExitStatus {
 
 class ServerProcess {
  public:
-  // Runs the binary with --port 0 --bind 127.0.0.1 plus `args`, and waits for the start-up line.
-  explicit ServerProcess(const std::vector<std::string>& args);
+  // Runs the binary with --port 0 --bind 127.0.0.1 plus `args` (and `env` added to its
+  // environment), and waits for the start-up line.
+  explicit ServerProcess(const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& env = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

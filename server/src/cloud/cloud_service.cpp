@@ -1,0 +1,590 @@
+#include "cloud/cloud_service.hpp"
+
+#include "api/library_backup_routes.hpp"
+#include "cloud/sqlite_room_store.hpp"
+#include "http/path_safety.hpp"
+#include "http/responses.hpp"
+#include "relay/live_rules.hpp"
+
+#include <boost/asio/post.hpp>
+
+#include <functional>
+#include <iostream>
+
+namespace tavelune::cloud {
+
+namespace net = boost::asio;
+namespace fs = std::filesystem;
+using bhttp_status = boost::beast::http::status;
+
+namespace {
+
+constexpr std::string_view kStoreFile = "rooms.sqlite3";
+constexpr std::string_view kRoomsFolder = "rooms";
+constexpr std::string_view kBackupsFolder = "library-backups";
+// The file record that counts a room's library snapshots, all together, in its quota.
+constexpr std::string_view kBackupsRecord = "library-backups";
+constexpr const char* kRoomFullMessage = "room storage full (500 MiB)";
+// A freshly drawn room id that is already taken is drawn again at most so many times.
+constexpr int kRoomIdAttempts = 8;
+// Expired rooms deleted per store query.
+constexpr std::size_t kSweepBatch = 256;
+
+int rank(KeyRole role) {
+  switch (role) {
+    case KeyRole::view:
+      return 0;
+    case KeyRole::remote:
+      return 1;
+    case KeyRole::control:
+      return 2;
+  }
+  return -1;
+}
+
+int rank(Right right) {
+  switch (right) {
+    case Right::view:
+      return 0;
+    case Right::command:
+      return 1;
+    case Right::control:
+      return 2;
+  }
+  return 3;
+}
+
+bool grants(KeyRole role, Right needed) { return rank(role) >= rank(needed); }
+
+// What a page's hello needs its key to grant.
+Right right_for(relay::Role role) {
+  switch (role) {
+    case relay::Role::control:
+      return Right::control;
+    case relay::Role::remote:
+      return Right::command;
+    case relay::Role::output:
+    case relay::Role::view:
+      return Right::view;
+  }
+  return Right::control;
+}
+
+// Relay rooms keep show times (timers) on the real clock, whatever clock the records use.
+std::int64_t wall_clock_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+Refusal refusal(bhttp_status status, std::string message) {
+  return Refusal{status, std::move(message)};
+}
+
+}  // namespace
+
+// --- CloudRoom ----------------------------------------------------------------------------------
+
+CloudRoom::CloudRoom(const RoomRecord& record, relay::RelayHost& host)
+    : id_(record.id),
+      host_(host),
+      name_(record.name),
+      gen_(record.gen),
+      control_(record.control_digest),
+      remote_(record.remote_digest),
+      view_(record.view_digest),
+      used_at_(record.used_at),
+      saved_used_at_(record.used_at) {}
+
+std::optional<KeyRole> CloudRoom::role_of(std::string_view key) const {
+  const auto claimed = key_role(key);
+  if (!claimed) return std::nullopt;
+  const KeyDigest digest = digest_of(key);
+  std::lock_guard lock(mutex_);
+  const KeyDigest& expected = *claimed == KeyRole::control  ? control_
+                              : *claimed == KeyRole::remote ? remote_
+                                                            : view_;
+  if (!same_digest(digest, expected)) return std::nullopt;
+  return claimed;
+}
+
+std::string CloudRoom::name() const {
+  std::lock_guard lock(mutex_);
+  return name_;
+}
+
+std::uint64_t CloudRoom::gen() const {
+  std::lock_guard lock(mutex_);
+  return gen_;
+}
+
+void CloudRoom::touch(std::int64_t now_ms) {
+  std::lock_guard lock(mutex_);
+  used_at_ = std::max(used_at_, now_ms);
+}
+
+// --- CloudService -------------------------------------------------------------------------------
+
+std::shared_ptr<CloudService> CloudService::open(const fs::path& data_dir,
+                                                 std::vector<relay::RelayHost*> hosts, Clock clock,
+                                                 std::string& error) {
+  std::error_code ec;
+  fs::create_directories(data_dir / kRoomsFolder, ec);
+  if (ec) {
+    error = "cannot create " + (data_dir / kRoomsFolder).string() + ": " + ec.message();
+    return nullptr;
+  }
+  auto store = SqliteRoomStore::open(data_dir / kStoreFile, error);
+  if (!store) return nullptr;
+  auto service = std::make_shared<CloudService>(std::move(store), data_dir, std::move(hosts),
+                                                std::move(clock));
+  try {
+    // Before the first request, so that a server that was down for months never serves a room
+    // that expired meanwhile.
+    service->sweep_expired();
+  } catch (const std::exception& e) {
+    error = std::string("removing expired rooms: ") + e.what();
+    return nullptr;
+  }
+  service->remove_orphan_folders();
+  return service;
+}
+
+CloudService::CloudService(std::unique_ptr<RoomStore> store, fs::path data_dir,
+                           std::vector<relay::RelayHost*> hosts, Clock clock)
+    : store_(std::move(store)),
+      data_dir_(std::move(data_dir)),
+      hosts_(std::move(hosts)),
+      clock_(std::move(clock)),
+      nowhere_(std::make_shared<relay::Room>(
+          wall_clock_ms, [](std::chrono::milliseconds, std::function<void()>) {},
+          [](const relay::HelloFrame&) { return std::optional<relay::Admission>(); })),
+      save_timer_(background_),
+      sweep_timer_(background_) {}
+
+CloudService::~CloudService() { stop(); }
+
+void CloudService::start() {
+  repeat(
+      save_timer_, kSaveInterval, [this] { save_and_unload(); }, "saving rooms");
+  repeat(
+      sweep_timer_, kExpirySweepInterval, [this] { sweep_expired(); }, "removing expired rooms");
+  background_thread_ = std::thread([this] { background_.run(); });
+}
+
+void CloudService::stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  net::post(background_, [this] {
+    save_timer_.cancel();
+    sweep_timer_.cancel();
+  });
+  if (background_thread_.joinable()) background_thread_.join();
+  try {
+    save_and_unload();
+  } catch (const std::exception& e) {
+    std::cerr << "tavelunelive-server: saving rooms at exit: " << e.what() << std::endl;
+  }
+}
+
+void CloudService::repeat(net::steady_timer& timer, std::chrono::milliseconds interval,
+                          std::function<void()> step, const char* what) {
+  timer.expires_after(interval);
+  timer.async_wait([this, &timer, interval, step = std::move(step),
+                    what](const boost::system::error_code& ec) mutable {
+    if (ec) return;
+    try {
+      step();
+    } catch (const std::exception& e) {
+      // Whatever was not written stays in memory and is tried again next time.
+      std::cerr << "tavelunelive-server: " << what << ": " << e.what() << std::endl;
+    }
+    repeat(timer, interval, std::move(step), what);
+  });
+}
+
+std::string CloudService::clean_name(std::string_view name) {
+  std::string kept;
+  kept.reserve(name.size());
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Control characters (line breaks, tabs ...) become spaces; the UTF-8 of everything else stays.
+    kept += (byte < 0x20 || byte == 0x7F) ? ' ' : c;
+  }
+  std::string_view view = kept;
+  while (!view.empty() && view.front() == ' ') view.remove_prefix(1);
+  while (!view.empty() && view.back() == ' ') view.remove_suffix(1);
+  std::string cut = live::first_chars(view, kMaxRoomNameChars);
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut;
+}
+
+std::variant<CloudService::Created, Refusal> CloudService::create_room(std::string_view name,
+                                                                       const std::string& client) {
+  const std::string cleaned = clean_name(name);
+  if (cleaned.empty()) return refusal(bhttp_status::bad_request, "the name is empty");
+  const std::int64_t now = clock_();
+  if (!creation_limit_.try_acquire(client, now))
+    return refusal(bhttp_status::too_many_requests, "too many rooms created from this connection");
+
+  Created created;
+  created.name = cleaned;
+  created.control_key = new_control_key();
+  created.remote_key = derive_role_key(created.control_key, KeyRole::remote, 0);
+  created.view_key = derive_role_key(created.control_key, KeyRole::view, 0);
+  RoomRecord record;
+  record.name = cleaned;
+  record.control_digest = digest_of(created.control_key);
+  record.remote_digest = digest_of(created.remote_key);
+  record.view_digest = digest_of(created.view_key);
+  record.created_at = now;
+  record.used_at = now;
+  try {
+    for (int attempt = 0; attempt < kRoomIdAttempts && created.id.empty(); ++attempt) {
+      record.id = new_room_id();
+      if (store_->create(record)) created.id = record.id;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "tavelunelive-server: creating a room: " << e.what() << std::endl;
+  }
+  if (created.id.empty()) {
+    creation_limit_.release(client);
+    return refusal(bhttp_status::internal_server_error, "cannot create the room");
+  }
+  return created;
+}
+
+std::variant<CloudRoomPtr, Refusal> CloudService::open_room(std::string_view id,
+                                                            std::optional<std::string_view> key,
+                                                            Right needed) {
+  if (!is_room_id(id)) return refusal(bhttp_status::not_found, "no such room");
+  auto room = find_or_load(id);
+  if (!room) return refusal(bhttp_status::not_found, "no such room");
+  if (!key) return refusal(bhttp_status::unauthorized, "this room needs its key");
+  const auto role = room->role_of(*key);
+  if (!role) return refusal(bhttp_status::unauthorized, "not a key of this room");
+  if (!grants(*role, needed))
+    return refusal(bhttp_status::forbidden, "this key does not grant that right");
+  room->touch(clock_());
+  return room;
+}
+
+std::variant<std::string, Refusal> CloudService::rename(CloudRoom& room, std::string_view name) {
+  std::string cleaned = clean_name(name);
+  if (cleaned.empty()) return refusal(bhttp_status::bad_request, "the name is empty");
+  if (!store_->rename(room.id(), cleaned)) return refusal(bhttp_status::not_found, "no such room");
+  std::lock_guard lock(room.mutex_);
+  room.name_ = cleaned;
+  return cleaned;
+}
+
+std::variant<CloudService::Rotated, Refusal> CloudService::rotate(CloudRoom& room,
+                                                                  std::string_view control_key) {
+  std::lock_guard rotation(room.rotation_mutex_);
+  Rotated rotated;
+  const std::uint64_t from = room.gen();
+  rotated.gen = from + 1;
+  rotated.remote_key = derive_role_key(control_key, KeyRole::remote, rotated.gen);
+  rotated.view_key = derive_role_key(control_key, KeyRole::view, rotated.gen);
+  const KeyDigest remote = digest_of(rotated.remote_key);
+  const KeyDigest view = digest_of(rotated.view_key);
+  if (!store_->rotate(room.id(), from, remote, view)) {
+    // Another instance sharing the store rotated first, or the room is gone.
+    return refusal(bhttp_status::conflict, "the room changed meanwhile: try again");
+  }
+  {
+    std::lock_guard lock(room.mutex_);
+    room.gen_ = rotated.gen;
+    room.remote_ = remote;
+    room.view_ = view;
+  }
+  room.room()->revoke_rotating();
+  return rotated;
+}
+
+fs::path CloudService::room_folder(std::string_view id) const {
+  return data_dir_ / kRoomsFolder / std::string(id);
+}
+
+std::variant<std::pair<CloudRoomPtr, std::uint64_t>, Refusal> CloudService::room_for_upload(
+    std::string_view id, std::optional<std::string_view> key,
+    std::optional<std::uint64_t> content_length, std::uint64_t file_limit) {
+  auto opened = open_room(id, key, Right::control);
+  if (auto* refused = std::get_if<Refusal>(&opened)) return *refused;
+  auto room = std::get<CloudRoomPtr>(opened);
+  const auto record = store_->find(room->id());
+  if (!record) return refusal(bhttp_status::not_found, "no such room");
+  const std::uint64_t left =
+      record->stored_bytes >= kRoomQuotaBytes ? 0 : kRoomQuotaBytes - record->stored_bytes;
+  if (content_length && *content_length > file_limit)
+    return refusal(bhttp_status::payload_too_large, "file too large");
+  if (left == 0 || (content_length && *content_length > left))
+    return refusal(bhttp_status::payload_too_large, kRoomFullMessage);
+  return std::pair{std::move(room), std::min(file_limit, left)};
+}
+
+RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<std::string_view> key,
+                                           std::string_view content_type,
+                                           std::optional<std::uint64_t> content_length) {
+  // The key first: a stranger learns nothing about the room from the other answers.
+  auto allowed = room_for_upload(id, key, content_length, kMaxFileBytes);
+  if (auto* refused = std::get_if<Refusal>(&allowed)) {
+    if (refused->status != bhttp_status::payload_too_large) return *refused;
+  }
+  const auto extension = media::extension_for_content_type(content_type);
+  if (!extension)
+    return refusal(bhttp_status::unsupported_media_type,
+                   "accepted types: image/png, image/jpeg, image/webp, image/gif, video/mp4, "
+                   "video/webm, video/quicktime");
+  if (auto* refused = std::get_if<Refusal>(&allowed)) return *refused;
+  auto [room, max_bytes] = std::get<std::pair<CloudRoomPtr, std::uint64_t>>(allowed);
+
+  std::string error;
+  auto store = media::MediaStore::open(room_folder(room->id()), error);
+  if (!store) {
+    std::cerr << "tavelunelive-server: " << error << std::endl;
+    return refusal(bhttp_status::internal_server_error, "cannot store file");
+  }
+  const auto upload = store->begin(*extension);
+  http::FileUpload plan{
+      upload.temp_path, max_bytes, {}, [store = *store, upload] { store.abandon(upload); }};
+  plan.finish = [this, room, store = *store, upload](const http::Reply& reply) {
+    std::error_code ec;
+    const std::uint64_t bytes = fs::file_size(upload.temp_path, ec);
+    if (!ec) ec = store.commit(upload);
+    if (ec) {
+      store.abandon(upload);
+      std::cerr << "tavelunelive-server: cannot store " << upload.name << ": " << ec.message()
+                << std::endl;
+      return http::error_response(reply, bhttp_status::internal_server_error, "cannot store file");
+    }
+    bool counted = false;
+    try {
+      // Two uploads may have passed the first check together: the store's transaction decides.
+      counted =
+          store_->put_file(room->id(), StoredFile{upload.name, bytes}, kRoomQuotaBytes, clock_());
+    } catch (const std::exception& e) {
+      std::cerr << "tavelunelive-server: recording " << upload.name << ": " << e.what()
+                << std::endl;
+    }
+    if (!counted) {
+      std::error_code ignored;
+      fs::remove(store.folder() / upload.name, ignored);
+      return http::error_response(reply, bhttp_status::payload_too_large, kRoomFullMessage);
+    }
+    return http::json_response(
+        reply, bhttp_status::ok,
+        boost::json::object{{"url", "/media/" + room->id() + "/" + upload.name}});
+  };
+  return plan;
+}
+
+std::uint64_t CloudService::stored_bytes(const CloudRoom& room) {
+  const auto record = store_->find(room.id());
+  return record ? record->stored_bytes : 0;
+}
+
+std::shared_ptr<backup::LibraryBackups> CloudService::library_backups(const CloudRoom& room) {
+  std::string error;
+  auto backups = backup::LibraryBackups::open(room_folder(room.id()) / kBackupsFolder, error);
+  if (!backups) std::cerr << "tavelunelive-server: " << error << std::endl;
+  return backups;
+}
+
+RoomUpload CloudService::plan_backup_upload(std::string_view id,
+                                            std::optional<std::string_view> key,
+                                            std::optional<std::uint64_t> content_length) {
+  auto allowed = room_for_upload(id, key, content_length, backup::kMaxLibraryBackupBytes);
+  if (auto* refused = std::get_if<Refusal>(&allowed)) return *refused;
+  auto [room, max_bytes] = std::get<std::pair<CloudRoomPtr, std::uint64_t>>(allowed);
+  auto backups = library_backups(*room);
+  if (!backups) return refusal(bhttp_status::internal_server_error, "cannot store the backup");
+  const auto incoming = backups->begin();
+  http::FileUpload plan{
+      incoming.temp_path, max_bytes, {}, [backups, incoming] { backups->abandon(incoming); }};
+  plan.finish = [this, room, backups, incoming](const http::Reply& reply) {
+    const auto record = [&](std::uint64_t total, std::uint64_t quota) {
+      return store_->put_file(room->id(), StoredFile{std::string(kBackupsRecord), total}, quota,
+                              clock_());
+    };
+    std::error_code ec;
+    const std::uint64_t bytes = fs::file_size(incoming.temp_path, ec);
+    // Counted before it is kept (as if no older snapshot went), so a refusal loses nothing.
+    bool reserved = false;
+    try {
+      reserved = !ec && record(backups->total_bytes() + bytes, kRoomQuotaBytes);
+    } catch (const std::exception& e) {
+      std::cerr << "tavelunelive-server: recording a library backup: " << e.what() << std::endl;
+    }
+    if (!reserved) {
+      backups->abandon(incoming);
+      return ec ? http::error_response(reply, bhttp_status::internal_server_error,
+                                       "cannot store the backup")
+                : http::error_response(reply, bhttp_status::payload_too_large, kRoomFullMessage);
+    }
+    const auto outcome = backups->commit(incoming);
+    try {
+      // What the folder holds now that the oldest snapshots made room.
+      record(backups->total_bytes(), UINT64_MAX);
+    } catch (const std::exception& e) {
+      std::cerr << "tavelunelive-server: recording a library backup: " << e.what() << std::endl;
+    }
+    return api::library_backup_stored(reply, outcome);
+  };
+  return plan;
+}
+
+std::optional<fs::path> CloudService::media_file(std::string_view id, std::string_view name) const {
+  if (!is_room_id(id) || !media::is_stored_name(name)) return std::nullopt;
+  std::error_code ec;
+  const fs::path folder = fs::canonical(room_folder(id) / "media", ec);
+  if (ec) return std::nullopt;
+  const auto resolved = http::resolve_under(folder, "/" + std::string(name));
+  if (resolved.verdict != http::PathVerdict::ok) return std::nullopt;
+  return resolved.file;
+}
+
+void CloudService::adopt(std::string_view id, net::ip::tcp::socket&& socket,
+                         std::string handshake_answer, std::string early_bytes) {
+  CloudRoomPtr room;
+  if (is_room_id(id)) {
+    try {
+      room = find_or_load(id);
+    } catch (const std::exception& e) {
+      std::cerr << "tavelunelive-server: loading room " << id << ": " << e.what() << std::endl;
+    }
+  }
+  if (!room)
+    return hosts_.front()->adopt(std::move(socket), std::move(handshake_answer),
+                                 std::move(early_bytes), nowhere_);
+  room->host().adopt(std::move(socket), std::move(handshake_answer), std::move(early_bytes),
+                     room->room());
+}
+
+CloudRoomPtr CloudService::find_or_load(std::string_view id) {
+  std::lock_guard lock(mutex_);
+  if (const auto found = rooms_.find(std::string(id)); found != rooms_.end()) return found->second;
+  const auto record = store_->find(id);
+  if (!record) return nullptr;
+  return load_locked(*record);
+}
+
+CloudRoomPtr CloudService::load_locked(const RoomRecord& record) {
+  relay::RelayHost& host = *hosts_[std::hash<std::string>{}(record.id) % hosts_.size()];
+  auto room = std::make_shared<CloudRoom>(record, host);
+  // Timers hold the relay room while they wait, so an unloaded room never meets a late timer.
+  auto self = std::make_shared<std::weak_ptr<relay::Room>>();
+  auto schedule = [self, &ioc = host.context()](std::chrono::milliseconds delay,
+                                                std::function<void()> task) {
+    auto timer = std::make_shared<net::steady_timer>(ioc, delay);
+    timer->async_wait(
+        [timer, keep = self->lock(), task = std::move(task)](const boost::system::error_code& ec) {
+          if (!ec) task();
+        });
+  };
+  auto gate = [weak = std::weak_ptr<CloudRoom>(room),
+               clock = clock_](const relay::HelloFrame& hello) -> std::optional<relay::Admission> {
+    const auto cloud_room = weak.lock();
+    if (!cloud_room || !hello.key) return std::nullopt;
+    const auto role = cloud_room->role_of(*hello.key);
+    if (!role || !grants(*role, right_for(hello.role))) return std::nullopt;
+    cloud_room->touch(clock());
+    return relay::Admission{grants(*role, Right::command), *role != KeyRole::control};
+  };
+  room->room_ = std::make_shared<relay::Room>(wall_clock_ms, std::move(schedule), std::move(gate),
+                                              kMaxPagesPerRoom);
+  *self = room->room_;
+  if (record.state) room->room_->restore_state(*record.state);
+  rooms_.emplace(record.id, room);
+  return room;
+}
+
+void CloudService::save_and_unload() {
+  std::vector<CloudRoomPtr> loaded;
+  {
+    std::lock_guard lock(mutex_);
+    loaded.reserve(rooms_.size());
+    for (const auto& [id, room] : rooms_) loaded.push_back(room);
+  }
+  const std::int64_t now = clock_();
+  std::vector<RoomStore::Activity> activity;
+  std::vector<std::pair<CloudRoomPtr, std::uint64_t>> saved_versions;
+  for (const auto& room : loaded) {
+    // A page connected all along counts as use, even if nobody joined for months.
+    if (room->room()->member_count() > 0) room->touch(now);
+    const auto kept = room->room()->kept_state();
+    std::lock_guard lock(room->mutex_);
+    const bool state_changed = kept.version != room->saved_state_version_;
+    const bool use_moved = room->used_at_ - room->saved_used_at_ >= kUseResolutionMs;
+    if (!state_changed && !use_moved) continue;
+    activity.push_back(
+        RoomStore::Activity{room->id_, room->used_at_, state_changed ? kept.json : std::nullopt});
+    saved_versions.emplace_back(room, kept.version);
+  }
+  store_->save_activity(activity);
+  for (std::size_t i = 0; i < activity.size(); ++i) {
+    auto& [room, version] = saved_versions[i];
+    std::lock_guard lock(room->mutex_);
+    room->saved_state_version_ = version;
+    room->saved_used_at_ = activity[i].used_at;
+  }
+  loaded.clear();
+
+  std::lock_guard lock(mutex_);
+  for (auto it = rooms_.begin(); it != rooms_.end();) {
+    const CloudRoomPtr& room = it->second;
+    bool idle = false;
+    {
+      std::lock_guard room_lock(room->mutex_);
+      // Only the registry holds it (no request, page or timer does), everything is saved, and
+      // nothing happened for a while.
+      idle = room.use_count() == 1 && room->room_.use_count() == 1 &&
+             room->room_->member_count() == 0 && now - room->used_at_ >= kUnloadAfterIdleMs &&
+             room->room_->kept_state().version == room->saved_state_version_ &&
+             room->used_at_ == room->saved_used_at_;
+    }
+    it = idle ? rooms_.erase(it) : std::next(it);
+  }
+}
+
+std::size_t CloudService::sweep_expired() {
+  const std::int64_t cutoff = clock_() - kUnusedLifetimeMs;
+  std::size_t removed = 0;
+  for (;;) {
+    const auto ids = store_->unused_since(cutoff, kSweepBatch);
+    std::size_t removed_here = 0;
+    for (const auto& id : ids) {
+      {
+        std::lock_guard lock(mutex_);
+        // A loaded room is in use; its new use time is on its way to the store.
+        if (rooms_.contains(id)) continue;
+        if (!store_->remove_if_unused(id, cutoff)) continue;
+      }
+      std::error_code ec;
+      fs::remove_all(room_folder(id), ec);
+      if (ec)
+        std::cerr << "tavelunelive-server: removing " << room_folder(id) << ": " << ec.message()
+                  << std::endl;
+      ++removed_here;
+    }
+    removed += removed_here;
+    if (ids.size() < kSweepBatch || removed_here == 0) break;
+  }
+  return removed;
+}
+
+void CloudService::remove_orphan_folders() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(data_dir_ / kRoomsFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!is_room_id(name) || !entry.is_directory() || store_->exists(name)) continue;
+    std::error_code ignored;
+    fs::remove_all(entry.path(), ignored);
+  }
+}
+
+std::size_t CloudService::loaded_rooms() const {
+  std::lock_guard lock(mutex_);
+  return rooms_.size();
+}
+
+}  // namespace tavelune::cloud

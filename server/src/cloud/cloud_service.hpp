@@ -1,0 +1,204 @@
+// The cloud room service: many rooms in one process, each a relay room of its own with its keys,
+// its kept state and its media. Rooms are loaded from the store when first needed, live on one of
+// the relay hosts (so each room's fan-out stays on one thread), are saved in the background and
+// unloaded once idle; rooms unused for kUnusedLifetime are deleted with their files.
+#pragma once
+
+#include "backup/library_backups.hpp"
+#include "cloud/creation_limit.hpp"
+#include "cloud/keys.hpp"
+#include "cloud/room_store.hpp"
+#include "http/file_upload.hpp"
+#include "media/media_store.hpp"
+#include "relay/relay_host.hpp"
+#include "relay/room.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace tavelune::cloud {
+
+inline constexpr std::size_t kMaxRoomNameChars = 80;
+inline constexpr std::uint64_t kMaxFileBytes = 95ull * 1024 * 1024;
+inline constexpr std::uint64_t kRoomQuotaBytes = 500ull * 1024 * 1024;
+inline constexpr std::int64_t kUnusedLifetimeMs = 180ll * 24 * 60 * 60 * 1000;
+// Pages one room admits at once: a fan-out to more would take too long from the other rooms on
+// its thread.
+inline constexpr std::size_t kMaxPagesPerRoom = 500;
+// How often kept states and use times are written, and how often expired rooms are looked for.
+inline constexpr std::chrono::milliseconds kSaveInterval{2000};
+inline constexpr std::chrono::minutes kExpirySweepInterval{60};
+// A loaded room with no page and no request for this long is saved and unloaded.
+inline constexpr std::int64_t kUnloadAfterIdleMs = 60 * 1000;
+// A use time is written again only once it has moved by this much (a room is "unused" in days).
+inline constexpr std::int64_t kUseResolutionMs = 60 * 1000;
+
+// What a request or a page needs its key to grant. Each key grants its own level and the ones
+// below: control > command (the remote key) > view.
+enum class Right { view, command, control };
+
+// A refused request: its status and message.
+struct Refusal {
+  boost::beast::http::status status;
+  std::string message;
+};
+
+// A room's upload: where the HTTP session streams its body, or why it is refused unread.
+using RoomUpload = std::variant<http::FileUpload, Refusal>;
+
+class CloudRoom;
+using CloudRoomPtr = std::shared_ptr<CloudRoom>;
+
+// One room while it is loaded: the relay room and what the checks of its keys need.
+class CloudRoom {
+ public:
+  CloudRoom(const RoomRecord& record, relay::RelayHost& host);
+
+  const std::string& id() const { return id_; }
+  const std::shared_ptr<relay::Room>& room() const { return room_; }
+  relay::RelayHost& host() const { return host_; }
+
+  // Which of this room's current keys `key` is, compared in constant time; nothing for none.
+  std::optional<KeyRole> role_of(std::string_view key) const;
+  std::string name() const;
+  std::uint64_t gen() const;
+  void touch(std::int64_t now_ms);
+
+ private:
+  friend class CloudService;
+
+  const std::string id_;
+  relay::RelayHost& host_;
+  std::shared_ptr<relay::Room> room_;
+
+  mutable std::mutex mutex_;  // the fields below
+  std::string name_;
+  std::uint64_t gen_ = 0;
+  KeyDigest control_{};
+  KeyDigest remote_{};
+  KeyDigest view_{};
+  std::int64_t used_at_ = 0;
+  std::int64_t saved_used_at_ = 0;
+  std::uint64_t saved_state_version_ = 0;
+
+  std::mutex rotation_mutex_;  // one rotation at a time, without holding up key checks
+};
+
+class CloudService {
+ public:
+  using Clock = std::function<std::int64_t()>;  // ms since the epoch
+
+  // Opens the store under `data_dir` (rooms.sqlite3, rooms/<id>/media), deletes the rooms that
+  // expired while the server was down, and removes the folders of rooms the store no longer has.
+  // Rooms are spread over `hosts`.
+  static std::shared_ptr<CloudService> open(const std::filesystem::path& data_dir,
+                                            std::vector<relay::RelayHost*> hosts, Clock clock,
+                                            std::string& error);
+  CloudService(std::unique_ptr<RoomStore> store, std::filesystem::path data_dir,
+               std::vector<relay::RelayHost*> hosts, Clock clock);
+  ~CloudService();
+
+  // The background thread that saves and sweeps; stop() ends it and saves everything.
+  void start();
+  void stop();
+
+  struct Created {
+    std::string id;
+    std::string name;
+    std::string control_key;
+    std::string remote_key;
+    std::string view_key;
+  };
+  std::variant<Created, Refusal> create_room(std::string_view name, const std::string& client);
+
+  // The room `id`, when `key` is one of its keys and grants `needed`: 404, 401 or 403 otherwise.
+  std::variant<CloudRoomPtr, Refusal> open_room(std::string_view id,
+                                                std::optional<std::string_view> key, Right needed);
+
+  // Stores the cleaned name and returns it.
+  std::variant<std::string, Refusal> rename(CloudRoom& room, std::string_view name);
+  // Moves the room to its next generation, `control_key` being its verified control key (the new
+  // keys are derived from it, so only their digests need storing), and ends every page that used
+  // the old remote and view keys.
+  struct Rotated {
+    std::uint64_t gen = 0;
+    std::string remote_key;
+    std::string view_key;
+  };
+  std::variant<Rotated, Refusal> rotate(CloudRoom& room, std::string_view control_key);
+
+  // An upload to room `id` ("/media" or "/library-backup"), refused before its body is read when
+  // the key does not grant control, a media type is not accepted, or a declared length passes the
+  // file or room limit. Both kinds count in the room's quota.
+  RoomUpload plan_media_upload(std::string_view id, std::optional<std::string_view> key,
+                               std::string_view content_type,
+                               std::optional<std::uint64_t> content_length);
+  RoomUpload plan_backup_upload(std::string_view id, std::optional<std::string_view> key,
+                                std::optional<std::uint64_t> content_length);
+  // What the room's files (media and snapshots) take of its quota.
+  std::uint64_t stored_bytes(const CloudRoom& room);
+  // The room's library snapshots (to list and read them), once the key is checked.
+  std::shared_ptr<backup::LibraryBackups> library_backups(const CloudRoom& room);
+  // The stored file for "/media/<id>/<name>", or nothing.
+  std::optional<std::filesystem::path> media_file(std::string_view id, std::string_view name) const;
+
+  // A /ws connection for room `id` (a page of an unknown room is refused at its hello).
+  void adopt(std::string_view id, boost::asio::ip::tcp::socket&& socket,
+             std::string handshake_answer, std::string early_bytes);
+
+  // The background steps, callable directly (tests).
+  void save_and_unload();
+  std::size_t sweep_expired();
+  std::size_t loaded_rooms() const;
+
+  CreationLimit& creation_limit() { return creation_limit_; }
+  static std::string clean_name(std::string_view name);
+
+ private:
+  CloudRoomPtr find_or_load(std::string_view id);
+  CloudRoomPtr load_locked(const RoomRecord& record);
+  std::filesystem::path room_folder(std::string_view id) const;
+  // The room and the bytes it may still store, or why it may not.
+  std::variant<std::pair<CloudRoomPtr, std::uint64_t>, Refusal> room_for_upload(
+      std::string_view id, std::optional<std::string_view> key,
+      std::optional<std::uint64_t> content_length, std::uint64_t file_limit);
+  void remove_orphan_folders();
+  void repeat(boost::asio::steady_timer& timer, std::chrono::milliseconds interval,
+              std::function<void()> step, const char* what);
+
+  std::unique_ptr<RoomStore> store_;
+  const std::filesystem::path data_dir_;
+  const std::vector<relay::RelayHost*> hosts_;
+  const Clock clock_;
+  CreationLimit creation_limit_;
+  // Where pages of unknown rooms wait for their refusal.
+  std::shared_ptr<relay::Room> nowhere_;
+
+  mutable std::mutex mutex_;  // rooms_; loading and deleting happen under it
+  std::unordered_map<std::string, CloudRoomPtr> rooms_;
+
+  boost::asio::io_context background_;
+  boost::asio::steady_timer save_timer_;
+  boost::asio::steady_timer sweep_timer_;
+  std::thread background_thread_;
+  bool stopped_ = false;
+};
+
+}  // namespace tavelune::cloud

@@ -1,0 +1,69 @@
+// Where cloud rooms are kept: one small interface, so that a store shared by several instances can
+// replace the single-file one without touching the service. Every method is one transaction and
+// may be called from any thread.
+#pragma once
+
+#include "cloud/keys.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavelune::cloud {
+
+struct RoomRecord {
+  std::string id;
+  std::string name;
+  KeyDigest control_digest{};
+  std::uint64_t gen = 0;
+  KeyDigest remote_digest{};  // of the derived keys of `gen`
+  KeyDigest view_digest{};
+  std::int64_t created_at = 0;  // ms since the epoch
+  std::int64_t used_at = 0;
+  std::optional<std::string> state;  // the kept LiveState's JSON text
+  std::uint64_t stored_bytes = 0;  // every file of the room (media, backups), counted in its quota
+};
+
+// A file stored for a room, counted in its quota.
+struct StoredFile {
+  std::string name;
+  std::uint64_t bytes = 0;
+};
+
+class RoomStore {
+ public:
+  virtual ~RoomStore() = default;
+
+  // False when the id is taken.
+  virtual bool create(const RoomRecord& record) = 0;
+  virtual std::optional<RoomRecord> find(std::string_view id) = 0;
+  virtual bool exists(std::string_view id) = 0;
+  // False when there is no such room.
+  virtual bool rename(std::string_view id, std::string_view name) = 0;
+  // Moves the room from generation `from_gen` to the next one with these key digests. False when
+  // the room is gone or no longer at `from_gen` (another rotation came first).
+  virtual bool rotate(std::string_view id, std::uint64_t from_gen, const KeyDigest& remote,
+                      const KeyDigest& view) = 0;
+
+  struct Activity {
+    std::string id;
+    std::int64_t used_at = 0;
+    std::optional<std::string> state;  // nothing: the stored state stays as it is
+  };
+  // Rooms that are gone are skipped.
+  virtual void save_activity(const std::vector<Activity>& rooms) = 0;
+
+  // Records `file` (replacing a file of the same name) unless the room's total would then pass
+  // `quota_bytes`. False when refused or when there is no such room.
+  virtual bool put_file(std::string_view id, const StoredFile& file, std::uint64_t quota_bytes,
+                        std::int64_t now) = 0;
+
+  // Rooms last used before `cutoff`, oldest first, at most `limit`.
+  virtual std::vector<std::string> unused_since(std::int64_t cutoff, std::size_t limit) = 0;
+  // Deletes the room and its file records if it is still unused since `cutoff`.
+  virtual bool remove_if_unused(std::string_view id, std::int64_t cutoff) = 0;
+};
+
+}  // namespace tavelune::cloud

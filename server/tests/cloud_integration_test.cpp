@@ -1,0 +1,447 @@
+// The cloud room service on the real binary: creation and its limits, each key's rights over HTTP
+// and /ws, rotation, quotas, expiry, restarts, and two rooms side by side.
+#include "support/fixture.hpp"
+
+#include <boost/asio/write.hpp>
+
+namespace tavelune::testing {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto kNothingWait = 300ms;
+constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kFileLimit = 95 * kMiB;
+constexpr std::uint64_t kRoomQuota = 500 * kMiB;
+
+struct Room {
+  std::string id;
+  std::string name;
+  std::string control;
+  std::string remote;
+  std::string view;
+};
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+Headers bearer(const std::string& key, Headers more = {}) {
+  more.emplace_back("authorization", "Bearer " + key);
+  return more;
+}
+
+json::value state_frame(std::int64_t updated_at, json::object fields = {}) {
+  fields["updatedAt"] = updated_at;
+  return json::object{{"type", "state"}, {"state", fields}};
+}
+
+class Cloud : public ServerTest {
+ protected:
+  void SetUp() override {
+    write_file(web_.path() / "index.html",
+               "<!doctype html><html><head><title>TaveluneLive</title></head><body></body></html>");
+    write_file(web_.path() / "assets" / "app-3f9a1c.js", "console.log('app');");
+    start({"--cloud"});
+  }
+
+  Room create(const std::string& name = "Culte", const Headers& headers = {}) {
+    const auto answer = post("/api/rooms", json::serialize(json::object{{"name", name}}), [&] {
+      Headers h = headers;
+      h.emplace_back("content-type", "application/json");
+      return h;
+    }());
+    EXPECT_EQ(answer.status, 200u) << answer.body;
+    if (answer.status != 200) return {};
+    const auto body = json::parse(answer.body).as_object();
+    const auto& keys = body.at("keys").as_object();
+    return Room{std::string(body.at("id").as_string()), std::string(body.at("name").as_string()),
+                std::string(keys.at("control").as_string()),
+                std::string(keys.at("remote").as_string()),
+                std::string(keys.at("view").as_string())};
+  }
+
+  std::unique_ptr<WsClient> page(const Room& room, const std::string& role,
+                                 const std::string& key) {
+    return std::make_unique<WsClient>(port(), role, "/ws?room=" + room.id, key);
+  }
+
+  // The close code a page gets for its hello (0 when it is admitted and stays open).
+  std::uint16_t refusal_of_hello(const std::string& target, const std::string& role,
+                                 const std::string& key) {
+    WsClient ws(port(), "", target);
+    json::object hello{{"type", "hello"}, {"role", role}};
+    if (!key.empty()) hello["key"] = key;
+    ws.send_json(hello);
+    const auto first = ws.next();
+    if (first && first->is_object() && first->at("type") == "welcome") return 0;
+    ws.wait_closed();
+    return ws.close_code();
+  }
+
+  HttpAnswer upload(const Room& room, const std::string& key, const std::string& type,
+                    const std::string& body) {
+    return post("/api/r/" + room.id + "/media", body, bearer(key, {{"content-type", type}}));
+  }
+};
+
+TEST_F(Cloud, CreationAnswersTheRoomWithItsThreeKeys) {
+  const auto room = create("  Église de la Grâce  ");
+  EXPECT_EQ(room.id.size(), 12u);
+  EXPECT_EQ(room.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
+  EXPECT_EQ(room.name, "Église de la Grâce");
+  EXPECT_TRUE(room.control.starts_with("c_"));
+  EXPECT_GE(room.control.size(), 2u + 22u);  // at least 128 random bits
+  EXPECT_TRUE(room.remote.starts_with("r_"));
+  EXPECT_EQ(room.remote.size(), 34u);
+  EXPECT_TRUE(room.view.starts_with("v_"));
+  EXPECT_EQ(room.view.size(), 34u);
+  EXPECT_NE(create().id, room.id);
+
+  const auto info = get("/api/r/" + room.id + "/info", bearer(room.control));
+  EXPECT_EQ(json::parse(info.body),
+            json::parse(R"({"name":"Église de la Grâce","gen":0,"storedBytes":0,)"
+                        R"("quotaBytes":524288000})"));
+  EXPECT_EQ(json::parse(post("/api/rooms", R"({"name":")" + std::string(100, 'n') + R"("})").body)
+                .at("name")
+                .as_string()
+                .size(),
+            80u);
+  for (const char* bad : {"", "{}", R"({"name":5})", "[]", R"({"name":"   "})", "{oops"})
+    EXPECT_EQ(post("/api/rooms", bad).status, 400u) << bad;
+  EXPECT_EQ(get("/api/rooms").status, 405u);
+}
+
+TEST_F(Cloud, EachConnectionCreatesAtMostTenRoomsAnHour) {
+  for (int i = 0; i < 8; ++i) create();  // two were made by nobody else: 10 in all below
+  create();
+  create();
+  const auto refused = post("/api/rooms", R"({"name":"Un de trop"})");
+  EXPECT_EQ(refused.status, 429u);
+  EXPECT_EQ(refused.header("retry-after"), "3600");
+  // Without --trust-proxy a forwarded address changes nothing.
+  EXPECT_EQ(post("/api/rooms", R"({"name":"x"})", {{"x-forwarded-for", "203.0.113.1"}}).status,
+            429u);
+}
+
+TEST_F(Cloud, BehindATrustedProxyTheClientIsTheAddressItReports) {
+  restart({"--cloud", "--trust-proxy"});
+  for (int i = 0; i < 10; ++i) create("Culte", {{"x-forwarded-for", "203.0.113.1"}});
+  EXPECT_EQ(post("/api/rooms", R"({"name":"x"})", {{"x-forwarded-for", "203.0.113.1"}}).status,
+            429u);
+  // A client that writes its own header first is still counted by what our proxy appended.
+  EXPECT_EQ(
+      post("/api/rooms", R"({"name":"x"})", {{"x-forwarded-for", "198.51.100.99, 203.0.113.1"}})
+          .status,
+      429u);
+  create("Culte", {{"x-forwarded-for", "203.0.113.2"}});
+}
+
+TEST_F(Cloud, EachKeyGrantsExactlyItsRightsOverHttp) {
+  const auto room = create();
+  const auto other = create();
+  const std::string base = "/api/r/" + room.id;
+  struct Route {
+    bhttp::verb method;
+    std::string path;
+    std::string body;
+    Headers extra;
+    unsigned control;  // status with the control key
+    unsigned remote;
+    unsigned view;
+  };
+  const Route routes[] = {
+      {bhttp::verb::get, "/info", "", {}, 200, 403, 403},
+      {bhttp::verb::post, "/rename", R"({"name":"Nouveau"})", {}, 200, 403, 403},
+      {bhttp::verb::post, "/media", "png", {{"content-type", "image/png"}}, 200, 403, 403},
+      {bhttp::verb::post, "/blackout", "", {{"content-type", "application/json"}}, 200, 200, 403},
+      {bhttp::verb::post, "/logo", R"({"on":true})", {}, 200, 200, 403},
+      {bhttp::verb::post, "/clear", "", {}, 200, 200, 403},
+      {bhttp::verb::post,
+       "/bible/show",
+       R"({"reference":"Jn 3:16","version":"LSG"})",
+       {},
+       503,
+       503,
+       403},  // executed only by a control room, and none is connected
+      {bhttp::verb::post, "/slide/next", "", {}, 503, 503, 403},
+      {bhttp::verb::get, "/state", "", {}, 200, 200, 200},
+  };
+  for (const auto& route : routes) {
+    const std::pair<const std::string*, unsigned> keys[] = {
+        {&room.control, route.control}, {&room.remote, route.remote}, {&room.view, route.view}};
+    for (const auto& [key, expected] : keys) {
+      const auto answer = http_request(port(), route.method, base + route.path, route.body,
+                                       bearer(*key, route.extra));
+      EXPECT_EQ(answer.status, expected) << route.path << " with " << *key << ": " << answer.body;
+    }
+    for (const std::string* wrong : {&other.control, &other.view}) {
+      const auto answer = http_request(port(), route.method, base + route.path, route.body,
+                                       bearer(*wrong, route.extra));
+      EXPECT_EQ(answer.status, 401u) << route.path << " with another room's key";
+      EXPECT_EQ(answer.header("www-authenticate"), "Bearer");
+    }
+    EXPECT_EQ(http_request(port(), route.method, base + route.path, route.body, route.extra).status,
+              401u)
+        << route.path << " without a key";
+    EXPECT_EQ(http_request(port(), route.method, "/api/r/zzzzzzzzzzzz" + route.path, route.body,
+                           bearer(room.control, route.extra))
+                  .status,
+              404u)
+        << route.path << " of no room";
+  }
+  EXPECT_EQ(post(base + "/rotate", "{}", bearer(room.remote)).status, 403u);
+  EXPECT_EQ(post(base + "/rotate", "{}", bearer(room.view)).status, 403u);
+  EXPECT_EQ(get(base + "/nothing", bearer(room.control)).status, 404u);
+  EXPECT_EQ(get(base + "/rename", bearer(room.control)).status, 405u);
+  // The local relay's routes mean nothing here.
+  for (const char* local : {"/api/info", "/api/state", "/api/blackout"})
+    EXPECT_EQ(post(local).status, 404u) << local;
+}
+
+TEST_F(Cloud, EachKeyOpensExactlyItsRolesOnTheSocket) {
+  const auto room = create();
+  const auto other = create();
+  const std::string target = "/ws?room=" + room.id;
+  struct Case {
+    std::string role;
+    std::string key;
+    std::uint16_t close;
+  };
+  const Case cases[] = {
+      {"control", room.control, 0}, {"control", room.remote, 4401}, {"control", room.view, 4401},
+      {"remote", room.control, 0},  {"remote", room.remote, 0},     {"remote", room.view, 4401},
+      {"output", room.control, 0},  {"output", room.remote, 0},     {"output", room.view, 0},
+      {"output", other.view, 4401}, {"output", "", 4401},           {"output", "v_forged", 4401},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(refusal_of_hello(target, c.role, c.key), c.close) << c.role << " " << c.key;
+  EXPECT_EQ(refusal_of_hello("/ws?room=zzzzzzzzzzzz", "output", room.view), 4401);
+  EXPECT_EQ(refusal_of_hello("/ws", "output", room.view), 4401);
+  EXPECT_EQ(refusal_of_hello("/ws?room=NOTANID", "output", room.view), 4401);
+}
+
+TEST_F(Cloud, AViewKeyNeverCommandsAndARemoteKeyNeverPublishes) {
+  const auto room = create();
+  auto control = page(room, "control", room.control);
+  auto output = page(room, "output", room.view);
+  auto remote = page(room, "remote", room.remote);
+  output->send_json(json::parse(R"({"type":"command","command":{"type":"next"}})"));
+  EXPECT_FALSE(control->next_of_type("command", kNothingWait));
+  remote->send_json(state_frame(5, {{"blackout", true}}));
+  EXPECT_FALSE(output->next_of_type("state", kNothingWait));
+  remote->send_json(json::parse(R"({"type":"command","command":{"type":"prev"}})"));
+  const auto command = control->next_of_type("command");
+  ASSERT_TRUE(command);
+  EXPECT_EQ(command->at("command"), json::parse(R"({"type":"prev"})"));
+  control->send_json(state_frame(6, {{"logo", true}}));
+  const auto state = output->next_of_type("state");
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->at("state").at("logo"), true);
+  EXPECT_EQ(json::parse(get("/api/r/" + room.id + "/state", bearer(room.view)).body),
+            json::parse(R"({"logo":true,"updatedAt":6})"));
+}
+
+TEST_F(Cloud, RotationEndsThePagesOfTheOldKeysAndRefusesThemAfterwards) {
+  const auto room = create();
+  auto control = page(room, "control", room.control);
+  auto output = page(room, "output", room.view);
+  auto remote = page(room, "remote", room.remote);
+  const auto rotated = post("/api/r/" + room.id + "/rotate", "{}", bearer(room.control));
+  ASSERT_EQ(rotated.status, 200u) << rotated.body;
+  const auto body = json::parse(rotated.body).as_object();
+  const std::string new_remote(body.at("keys").at("remote").as_string());
+  const std::string new_view(body.at("keys").at("view").as_string());
+  EXPECT_NE(new_remote, room.remote);
+  EXPECT_NE(new_view, room.view);
+
+  for (auto* old_page : {output.get(), remote.get()}) {
+    EXPECT_TRUE(old_page->wait_closed());
+    EXPECT_EQ(old_page->close_code(), 4401);
+  }
+  EXPECT_FALSE(control->wait_closed(kNothingWait));
+  const std::string target = "/ws?room=" + room.id;
+  EXPECT_EQ(refusal_of_hello(target, "output", room.view), 4401);
+  EXPECT_EQ(refusal_of_hello(target, "remote", room.remote), 4401);
+  EXPECT_EQ(refusal_of_hello(target, "output", new_view), 0);
+  EXPECT_EQ(refusal_of_hello(target, "remote", new_remote), 0);
+  EXPECT_EQ(post("/api/r/" + room.id + "/blackout", "", bearer(room.remote)).status, 401u);
+  EXPECT_EQ(post("/api/r/" + room.id + "/blackout", "", bearer(new_remote)).status, 200u);
+  EXPECT_EQ(json::parse(get("/api/r/" + room.id + "/info", bearer(room.control)).body).at("gen"),
+            1);
+}
+
+TEST_F(Cloud, MediaAreStoredPerRoomAndServedWithRanges) {
+  const auto room = create();
+  const auto other = create();
+  std::string body(10'000, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7);
+  const auto answer = upload(room, room.control, "video/mp4", body);
+  ASSERT_EQ(answer.status, 200u) << answer.body;
+  const std::string url(json::parse(answer.body).at("url").as_string());
+  EXPECT_TRUE(url.starts_with("/media/" + room.id + "/")) << url;
+  EXPECT_EQ(get(url).body, body);  // no key: output pages load media with plain element sources
+  const auto part = get(url, {{"range", "bytes=10-19"}});
+  EXPECT_EQ(part.status, 206u);
+  EXPECT_EQ(part.body, body.substr(10, 10));
+  // The same name under another room is not there.
+  const std::string name = url.substr(url.rfind('/') + 1);
+  EXPECT_EQ(get("/media/" + other.id + "/" + name).status, 404u);
+  EXPECT_EQ(get("/media/" + name).status, 404u);
+  EXPECT_EQ(get("/media/" + room.id + "/..%2f..%2frooms.sqlite3").status, 404u);
+  EXPECT_EQ(upload(room, room.control, "text/html", "<script>").status, 415u);
+  EXPECT_EQ(upload(room, room.view, "image/png", "png").status, 403u);
+}
+
+TEST_F(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
+  const auto room = create();
+  // A declared body over the file limit is answered before a byte of it is sent.
+  const std::string head = "POST /api/r/" + room.id +
+                           "/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\n"
+                           "Authorization: Bearer " +
+                           room.control + "\r\nContent-Length: " + std::to_string(kFileLimit + 1) +
+                           "\r\n\r\n";
+  EXPECT_EQ(http_raw(port(), head).status, 413u);
+
+  // Fill the room: five files at the file limit, then what is left, to the byte.
+  const std::string big(kFileLimit, 'v');
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(upload(room, room.control, "video/mp4", big).status, 200u);
+  const std::uint64_t left = kRoomQuota - 5 * kFileLimit;
+  // Without a length, the body is cut where the room is full.
+  std::string chunked = "POST /api/r/" + room.id +
+                        "/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\n"
+                        "Authorization: Bearer " +
+                        room.control + "\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string chunk(kMiB, 'c');
+  char size_line[32];
+  std::snprintf(size_line, sizeof size_line, "%zx\r\n", chunk.size());
+  for (std::uint64_t sent = 0; sent <= left; sent += kMiB) chunked += size_line + chunk + "\r\n";
+  chunked += "0\r\n\r\n";
+  EXPECT_EQ(http_raw(port(), chunked).status, 413u);
+  ASSERT_EQ(upload(room, room.control, "image/png", std::string(left, 'p')).status, 200u);
+  EXPECT_EQ(upload(room, room.control, "image/png", "1").status, 413u);
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(data_.path() / "rooms" / room.id / "media")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 6u);  // nothing left behind by the refusals
+  // Another room has its own quota.
+  const auto other = create();
+  EXPECT_EQ(upload(other, other.control, "image/png", "png").status, 200u);
+}
+
+TEST_F(Cloud, LibrarySnapshotsGoToTheRoomAndCountInItsQuota) {
+  const auto room = create();
+  const auto other = create();
+  const std::string path = "/api/r/" + room.id + "/library-backup";
+  const std::string snapshot =
+      R"({"format":"tavelunelive.library","version":1,"items":[],"pad":")" +
+      std::string(10 * kMiB, 'x') + "\"}";
+  const auto put = [&](const std::string& key, const std::string& body) {
+    return http_request(port(), bhttp::verb::put, path, body,
+                        bearer(key, {{"content-type", "application/json"}}));
+  };
+  EXPECT_EQ(put(room.view, snapshot).status, 403u);
+  EXPECT_EQ(put(room.remote, snapshot).status, 403u);
+  EXPECT_EQ(put(other.control, snapshot).status, 401u);
+  EXPECT_EQ(put(room.control, R"({"format":"something else"})").status, 400u);
+  const auto stored = put(room.control, snapshot);
+  ASSERT_EQ(stored.status, 201u) << stored.body;
+  const std::string id(json::parse(stored.body).at("id").as_string());
+  const auto listed = get(path, bearer(room.control));
+  EXPECT_EQ(json::parse(listed.body).at("backups").as_array().size(), 1u);
+  EXPECT_EQ(get(path + "/" + id, bearer(room.control)).body, snapshot);
+  EXPECT_EQ(get(path + "/" + id, bearer(room.view)).status, 403u);
+  EXPECT_EQ(get("/api/r/" + other.id + "/library-backup/" + id, bearer(other.control)).status,
+            404u);
+  EXPECT_FALSE(fs::exists(data_.path() / "library-backups"));  // not the local relay's folder
+
+  // The snapshot counts in the room's quota; a newer one replaces none of it until ten are kept.
+  const auto info = [&] {
+    return json::parse(get("/api/r/" + room.id + "/info", bearer(room.control)).body).as_object();
+  };
+  EXPECT_EQ(info().at("storedBytes"), snapshot.size());
+  EXPECT_EQ(info().at("quotaBytes"), kRoomQuota);
+  ASSERT_EQ(upload(room, room.control, "image/png", "png").status, 200u);
+  ASSERT_EQ(put(room.control, snapshot).status, 201u);
+  EXPECT_EQ(info().at("storedBytes"), 2 * snapshot.size() + 3);
+}
+
+TEST_F(Cloud, ARestartKeepsRoomsTheirNamesAndTheirKeptStates) {
+  const auto room = create("Paroisse");
+  {
+    auto control = page(room, "control", room.control);
+    auto output = page(room, "output", room.view);
+    control->send_json(state_frame(77, {{"blackout", true}}));
+    ASSERT_TRUE(output->next_of_type("state"));
+  }
+  ASSERT_EQ(post("/api/r/" + room.id + "/rename", R"({"name":"Cathédrale"})", bearer(room.control))
+                .status,
+            200u);
+  restart({"--cloud"});
+  auto output = page(room, "output", room.view);
+  EXPECT_EQ(output->welcome.at("state"), json::parse(R"({"blackout":true,"updatedAt":77})"));
+  const auto info = json::parse(get("/api/r/" + room.id + "/info", bearer(room.control)).body);
+  EXPECT_EQ(info.at("name"), "Cathédrale");
+  EXPECT_EQ(info.at("gen"), 0);
+}
+
+TEST_F(Cloud, RoomsUnusedFor180DaysAreDeletedWithTheirMedia) {
+  const auto forgotten = create("Oubliée");
+  const auto used = create("Utilisée");
+  const auto media = upload(forgotten, forgotten.control, "image/png", "png");
+  const std::string url(json::parse(media.body).at("url").as_string());
+  ASSERT_TRUE(fs::exists(data_.path() / "rooms" / forgotten.id));
+
+  // Day 100: one room is used again.
+  restart({"--cloud"}, {{"TAVELUNE_CLOUD_CLOCK_SHIFT_DAYS", "100"}});
+  ASSERT_EQ(get("/api/r/" + used.id + "/info", bearer(used.control)).status, 200u);
+  // Day 181: the other has not been used for more than 180 days.
+  restart({"--cloud"}, {{"TAVELUNE_CLOUD_CLOCK_SHIFT_DAYS", "181"}});
+  EXPECT_EQ(get("/api/r/" + forgotten.id + "/info", bearer(forgotten.control)).status, 404u);
+  EXPECT_EQ(get(url).status, 404u);
+  EXPECT_FALSE(fs::exists(data_.path() / "rooms" / forgotten.id));
+  EXPECT_EQ(refusal_of_hello("/ws?room=" + forgotten.id, "control", forgotten.control), 4401);
+  EXPECT_EQ(get("/api/r/" + used.id + "/info", bearer(used.control)).status, 200u);
+}
+
+TEST_F(Cloud, TwoRoomsSideBySideShareNothing) {
+  const auto a = create("A");
+  const auto b = create("B");
+  auto control_a = page(a, "control", a.control);
+  auto control_b = page(b, "control", b.control);
+  auto output_a = page(a, "output", a.view);
+  auto output_b = page(b, "output", b.view);
+  auto remote_b = page(b, "remote", b.remote);
+  EXPECT_EQ(output_a->welcome.at("clients"), 1);
+
+  control_a->send_json(state_frame(1, {{"item", "A"}}));
+  ASSERT_TRUE(output_a->next_of_type("state"));
+  EXPECT_FALSE(output_b->next_of_type("state", kNothingWait));
+  // Presence counts each room's own pages.
+  EXPECT_EQ(as_object(control_b->next_of_type("presence"))["clients"], 2);
+  remote_b->send_json(json::parse(R"({"type":"command","command":{"type":"next"}})"));
+  ASSERT_TRUE(control_b->next_of_type("command"));
+  EXPECT_FALSE(control_a->next_of_type("command", kNothingWait));
+  EXPECT_EQ(post("/api/r/" + a.id + "/blackout", "", bearer(b.remote)).status, 401u);
+  EXPECT_EQ(get("/api/r/" + b.id + "/state", bearer(a.view)).status, 401u);
+  EXPECT_EQ(get("/api/r/" + b.id + "/state", bearer(b.view)).body, "null");
+}
+
+TEST_F(Cloud, PagesGetTheEntryDocumentWithTheCloudMarker) {
+  const std::string marker = R"(<meta name="tavelunelive-mode" content="cloud" />)";
+  for (const char* path : {"/", "/index.html", "/r/abcdefghij12/", "/r/abcdefghij12/output/main",
+                           "/r/abcdefghij12/remote", "/remote"}) {
+    const auto answer = get(path);
+    EXPECT_EQ(answer.status, 200u) << path;
+    EXPECT_NE(answer.body.find("<head>" + marker), std::string::npos) << path;
+    EXPECT_EQ(answer.header("content-type"), "text/html; charset=utf-8") << path;
+  }
+  const auto again = get("/", {{"if-none-match", get("/").header("etag")}});
+  EXPECT_EQ(again.status, 304u);
+  EXPECT_EQ(get("/assets/app-3f9a1c.js").body, "console.log('app');");
+  EXPECT_EQ(get("/assets/missing.js").status, 404u);
+}
+
+}  // namespace
+}  // namespace tavelune::testing
