@@ -17,6 +17,7 @@ const pureLogic = [
   "control/media/uploadBatch.ts",
   "control/media/sendMedia.ts",
   "control/media/droppedFiles.ts",
+  "cloud/**/*.ts",
 ];
 
 export default tseslint.config(
