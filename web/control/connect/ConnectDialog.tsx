@@ -14,8 +14,11 @@ import { lanAddresses } from "../outputs/lanAddresses";
 import { connectLink, type ConnectTarget } from "./connectLink";
 import { connectWording, NO_ADDRESS_WARNING, TARGET_STEP } from "./connectWording";
 import { latestOnly, qrImage } from "./qrImage";
+import { qrPanel } from "./qrPanel";
 
 type QrShown = { link: string; src: string };
+/** An encoding's result: no image when it failed. */
+type Encoded = { link: string; src: string | null };
 
 export default function ConnectDialog() {
   const [wording] = useState(connectWording);
@@ -23,7 +26,12 @@ export default function ConnectDialog() {
   const [index, setIndex] = useState(0);
   const [target, setTarget] = useState<ConnectTarget>("remote");
   const [qr, setQr] = useState<QrShown | null>(null);
-  const [encoder] = useState(() => latestOnly<QrShown>(setQr));
+  const [failedLink, setFailedLink] = useState<string | null>(null);
+  const [encoder] = useState(() =>
+    latestOnly<Encoded>(({ link, src }) =>
+      src === null ? setFailedLink(link) : setQr({ link, src }),
+    ),
+  );
 
   useEffect(() => {
     let open = true;
@@ -37,13 +45,21 @@ export default function ConnectDialog() {
 
   useEffect(() => {
     if (link === null) return;
-    encoder.run(async () => ({ link, src: await qrImage(link) }));
+    encoder.run(() =>
+      qrImage(link).then(
+        (src) => ({ link, src }),
+        () => ({ link, src: null }),
+      ),
+    );
   }, [link, encoder]);
   useEffect(() => () => encoder.cancel(), [encoder]);
 
-  const loading = addresses === null;
-  // Between a new link and its image the previous image stays, as after a failed encoding.
-  const waitingForFirstImage = link !== null && qr === null;
+  const panel = qrPanel({
+    addressesLoaded: addresses !== null,
+    link,
+    imageLink: qr?.link ?? null,
+    failedLink,
+  });
 
   return (
     <DialogFrame title="Connecter un mobile" subtitle={wording.subtitle} icon={Smartphone}>
@@ -53,9 +69,9 @@ export default function ConnectDialog() {
             className="grid aspect-square w-full max-w-[300px] place-items-center overflow-hidden rounded-2xl bg-white p-3 text-center text-sm font-medium text-[#0b0d12]"
             data-qr-panel=""
           >
-            {loading || waitingForFirstImage ? (
+            {panel === "loading" ? (
               <Loader2 size={28} className="animate-spin text-[#7b849a]" aria-label="Chargement" />
-            ) : qr ? (
+            ) : panel === "image" && qr ? (
               <img
                 src={qr.src}
                 alt={`QR code ${qr.link}`}

@@ -27,6 +27,7 @@ async function run(
     send: async (file, onProgress) => {
       sent.push(file.name);
       onProgress(0.5);
+      if (file.name.startsWith("throws")) throw new TypeError("Failed to send");
       return answers[file.name] ?? { kind: "stored", url: `/media/${file.name}` };
     },
     addMedia: async (record) => {
@@ -82,6 +83,12 @@ describe("uploadBatch", () => {
     expect(stored.map((r) => r.name)).toEqual(["a.png"]);
     expect(warnings).toEqual([UNREACHABLE_TEXT]);
     expect(states.filter(([, s]) => s === "skipped").map(([i]) => i)).toEqual([1, 2]);
+  });
+
+  it("takes a send that fails outright for an unreachable relay", async () => {
+    const { sent, warnings } = await run([png("throws.png"), png("b.png")], {});
+    expect(sent).toEqual(["throws.png"]);
+    expect(warnings).toEqual([UNREACHABLE_TEXT]);
   });
 
   it("stops when a record cannot be stored", async () => {

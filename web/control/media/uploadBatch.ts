@@ -50,7 +50,9 @@ export async function uploadBatch<F extends UploadFile>(
   for (let i = 0; i < files.length; i++) {
     const file = files[i];
     deps.onFileState?.(i, "sending");
-    const outcome = await deps.send(file, (fraction) => deps.onProgress?.(i, fraction));
+    const outcome = await deps
+      .send(file, (fraction) => deps.onProgress?.(i, fraction))
+      .catch((): SendOutcome => ({ kind: "unreachable" }));
     if (outcome.kind === "refused") {
       deps.onFileState?.(i, "refused");
       deps.warn(refusalText(file.name, outcome.status));
