@@ -180,6 +180,7 @@ export function initialControlState(now: number): ControlState {
 }
 
 const ignore = () => {};
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 const byCode = (a: BibleVersion, b: BibleVersion) => a.code.localeCompare(b.code);
 
 function without<T>(record: Record<string, T>, key: string): Record<string, T> {
@@ -531,13 +532,16 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       async importSongFiles(files) {
         if (get().songImport?.phase === "reading") return false;
         set({ songImport: { phase: "reading", done: 0, total: files.length } });
-        const reads = await readSongBatch(files, {
+        const outcomes = await readSongBatch(files, {
+          createdAt: now(),
           onProgress: (progress) => set({ songImport: { phase: "reading", ...progress } }),
         });
         // Planned in the library queue, so it sees every change made while the files were read.
         return serial(async () => {
-          const plan = planSongImport(reads, libraryItems(), now());
+          const plan = planSongImport(outcomes, libraryItems());
           const written = await writeImported(plan.fresh);
+          // The longer library list and the summary are laid out in two tasks, not one.
+          await nextTask();
           const summary: SongImportSummary = {
             imported: written ? plan.fresh : [],
             duplicates: written ? plan.duplicates : [],

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
   libraryBackupFileName,
+  libraryBackupParts,
   makeLibraryBackup,
   parseLibraryBackup,
   type LibraryContents,
@@ -42,6 +43,16 @@ describe("library backup file", () => {
     const read = parseLibraryBackup(`\uFEFF${JSON.stringify(makeLibraryBackup(contents(), 9))}`);
     const { items, ...rest } = contents();
     expect(read).toEqual({ contents: { items: [items[0]], ...rest }, savedAt: 9 });
+  });
+
+  it("writes the same JSON in pieces, reusing the text of records written before", () => {
+    const backup = makeLibraryBackup(contents(), 9);
+    const cache = new WeakMap<object, string>();
+    expect(JSON.parse(libraryBackupParts(backup, cache).join(""))).toEqual(
+      JSON.parse(JSON.stringify(backup)),
+    );
+    cache.set(backup.bibles[0], '{"code":"CACHED"}');
+    expect(libraryBackupParts(backup, cache).join("")).toContain('"bibles":[{"code":"CACHED"}]');
   });
 
   it("repairs what the stored-record step repairs", () => {

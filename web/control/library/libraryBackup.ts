@@ -62,6 +62,33 @@ export function libraryBackupFileName(at: Date): string {
   return `tavelunelive-bibliotheque-${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}.json`;
 }
 
+const TABLES = ["items", "playlists", "bibles", "media", "settings"] as const;
+
+/**
+ * The backup as JSON text in pieces, to make a file from without one large string. Records are
+ * never changed in place, so the text of one already written comes from `cache`: a snapshot
+ * after a small change does not serialise every installed Bible again.
+ */
+export function libraryBackupParts(
+  backup: LibraryBackup,
+  cache: WeakMap<object, string> = new WeakMap(),
+): string[] {
+  const json = (record: object) => {
+    let text = cache.get(record);
+    if (text === undefined) cache.set(record, (text = JSON.stringify(record)));
+    return text;
+  };
+  const { format, version, savedAt } = backup;
+  const parts = [JSON.stringify({ format, version, savedAt }).slice(0, -1)];
+  for (const table of TABLES) {
+    parts.push(`,${JSON.stringify(table)}:[`);
+    backup[table].forEach((record, i) => parts.push(i ? `,${json(record)}` : json(record)));
+    parts.push("]");
+  }
+  parts.push("}");
+  return parts;
+}
+
 class BackupError extends Error {}
 
 function readTable<T>(

@@ -8,6 +8,8 @@ import type { Item, MediaRecord, Playlist, SettingRecord } from "./records";
 import { readBible, readItem, readMedia, readPlaylist } from "./storedRecords";
 
 export const LIBRARY_DB_NAME = "tavelunelive";
+/** Items handed to the database per request when a batch is imported. */
+const IMPORT_CHUNK_ITEMS = 50;
 
 /** Schema version 1, the only one. The first field of each table is its key. */
 export const librarySchema = {
@@ -151,10 +153,16 @@ export class LibraryDb {
     return this.db.settings.toArray();
   }
 
-  /** Writes a batch of new items all together or not at all. */
+  /**
+   * Writes a batch of new items all together or not at all. The records are handed over a few
+   * at a time within the one transaction, so copying hundreds of songs does not hold the page.
+   */
   importItems(batch: Item[]): Promise<void> {
     const { items } = this.db;
-    return this.db.transaction("rw", items, () => items.bulkPut(batch).then(() => undefined));
+    return this.db.transaction("rw", items, async () => {
+      for (let start = 0; start < batch.length; start += IMPORT_CHUNK_ITEMS)
+        await items.bulkPut(batch.slice(start, start + IMPORT_CHUNK_ITEMS));
+    });
   }
 
   /** Every table, its records through the repair step (settings as stored). */

@@ -4,10 +4,16 @@ import { isCloudMode, refreshRoomInfo } from "../../shell/rooms";
 import { SyncClient } from "../../sync/syncClient";
 import { createControlStore } from "./controlStore";
 import { LibraryDb } from "./libraryDb";
+import { sendLibrarySnapshot } from "./librarySnapshotRelay";
+import { startLibrarySnapshots } from "./librarySnapshots";
+import { requestPersistentStorage } from "./persistentStorage";
 
 export const useControlStore = createControlStore({
   db: new LibraryDb(),
   connect: () => new SyncClient("control"),
   isCloudMode,
   refreshRoomInfo,
+  persistStorage: requestPersistentStorage,
 });
+
+startLibrarySnapshots(useControlStore, { send: sendLibrarySnapshot });

@@ -3,6 +3,8 @@ import { ClipboardPaste, Megaphone, Timer } from "lucide-react";
 import { newAnnouncementItem, newCountdownItem } from "../library/itemTemplates";
 import { useControlStore } from "../library/useControlStore";
 import { LabelButton } from "../room/LabelButton";
+import { ImportSongsButton } from "../songImport/ImportSongsButton";
+import { SongImportArea } from "../songImport/SongImportArea";
 import { LibraryPanel } from "./LibraryPanel";
 import { ProgrammeList } from "./ProgrammeList";
 
@@ -62,7 +64,9 @@ export function ProgrammePanel() {
   return (
     <aside aria-label="Programme et bibliothèque" className="flex min-h-0 flex-col gap-3">
       <ProgrammeSection />
-      <LibraryPanel />
+      <SongImportArea>
+        <LibraryPanel actions={<ImportSongsButton />} />
+      </SongImportArea>
     </aside>
   );
 }

@@ -1,8 +1,9 @@
-// The summary of a song import: what came in, what the library already held (with a way to take
-// it anyway), and every refused file with its reason.
+// The summary of a song import: every refused file with its reason, what the library already held
+// (with a way to take it anyway), then what came in.
 import { CircleCheck, CopyPlus, FileWarning, Music, TriangleAlert } from "lucide-react";
 import type { ReactNode } from "react";
 import { DialogFrame } from "../dialogs/DialogFrame";
+import type { FailedFile, ImportedEntry } from "../library/import/planSongImport";
 import {
   duplicatesFound,
   filesRefused,
@@ -10,18 +11,31 @@ import {
   summaryLine,
 } from "../library/import/importSummaryText";
 import { useControlStore } from "../library/useControlStore";
+import { VirtualRows } from "../programme/VirtualRows";
 
-function Section({
+const SONG_ROW_PX = 32;
+const FAILED_ROW_PX = 44;
+/** A list taller than this scrolls; only its visible rows are drawn (an import may be 500 files). */
+const LIST_MAX_PX = 224;
+
+function Section<T>({
   title,
   icon,
   note,
-  children,
+  rows,
+  rowHeight,
+  rowKey,
+  renderRow,
 }: {
   title: string;
   icon: ReactNode;
   note?: string;
-  children: ReactNode;
+  rows: readonly T[];
+  rowHeight: number;
+  rowKey: (row: T) => string;
+  renderRow: (row: T) => ReactNode;
 }) {
+  if (!rows.length) return null;
   return (
     <section className="mb-5 last:mb-0" aria-label={title}>
       <h3 className="mb-1 flex items-center gap-2 text-sm font-semibold text-white">
@@ -29,23 +43,46 @@ function Section({
         {title}
       </h3>
       {note && <p className="mb-2 text-xs text-[#9aa3b5]">{note}</p>}
-      <ul className="max-h-56 overflow-y-auto rounded-xl border border-white/8 bg-black/20 text-sm">
-        {children}
-      </ul>
+      <div
+        className="flex flex-col overflow-hidden rounded-xl border border-white/8 bg-black/20 text-sm"
+        style={{ height: Math.min(rows.length * rowHeight, LIST_MAX_PX) + 2 }}
+      >
+        <VirtualRows
+          label={title}
+          rows={rows}
+          rowHeight={rowHeight}
+          rowKey={rowKey}
+          renderRow={renderRow}
+          resetKey=""
+        />
+      </div>
     </section>
   );
 }
 
-function Row({ main, detail }: { main: string; detail: string }) {
+function SongRow({ entry }: { entry: ImportedEntry }) {
   return (
-    <li className="flex items-baseline justify-between gap-3 border-b border-white/5 px-3 py-1.5 last:border-b-0">
-      <span className="min-w-0 truncate text-[#e8ebf2]">{main}</span>
-      <span className="min-w-0 shrink truncate text-xs text-[#7b849a]" title={detail}>
-        {detail}
+    <div className="flex h-full items-center justify-between gap-3 border-b border-white/5 px-3">
+      <span className="min-w-0 truncate text-[#e8ebf2]">{entry.item.title}</span>
+      <span className="min-w-0 shrink truncate text-xs text-[#7b849a]" title={entry.file}>
+        {entry.file}
       </span>
-    </li>
+    </div>
   );
 }
+
+function FailedRow({ entry }: { entry: FailedFile }) {
+  return (
+    <div className="flex h-full flex-col justify-center border-b border-white/5 px-3">
+      <span className="truncate text-[#e8ebf2]">{entry.file}</span>
+      <span className="truncate text-xs text-amber-300" title={entry.reason}>
+        {entry.reason}
+      </span>
+    </div>
+  );
+}
+
+const songKey = (entry: ImportedEntry) => entry.item.id;
 
 export default function SongImportDialog() {
   const state = useControlStore((s) => s.songImport);
@@ -53,6 +90,8 @@ export default function SongImportDialog() {
   const importDuplicates = useControlStore((s) => s.importDuplicates);
   if (state?.phase !== "done") return null;
   const { imported, duplicates, failed, writeFailed } = state.summary;
+  // Two files may share a name (from two dropped folders): rows are told apart by position.
+  const failedKeys = new Map(failed.map((entry, i) => [entry, String(i)]));
 
   return (
     <DialogFrame
@@ -68,7 +107,7 @@ export default function SongImportDialog() {
             </button>
           )}
           <button type="button" className="btn-primary" onClick={() => open(null)}>
-            Fermer
+            Terminé
           </button>
         </>
       }
@@ -82,40 +121,31 @@ export default function SongImportDialog() {
           L'enregistrement dans la bibliothèque a échoué : aucun chant n'a été importé.
         </p>
       )}
-      {imported.length > 0 && (
-        <Section
-          title={songsImported(imported.length)}
-          icon={<CircleCheck size={16} className="text-emerald-400" aria-hidden />}
-        >
-          {imported.map((entry) => (
-            <Row key={entry.item.id} main={entry.item.title} detail={entry.file} />
-          ))}
-        </Section>
-      )}
-      {duplicates.length > 0 && (
-        <Section
-          title={duplicatesFound(duplicates.length)}
-          icon={<CopyPlus size={16} className="text-accent2" aria-hidden />}
-          note="Même titre et mêmes premières lignes qu'un chant déjà présent : non importés."
-        >
-          {duplicates.map((entry) => (
-            <Row key={entry.item.id} main={entry.item.title} detail={entry.file} />
-          ))}
-        </Section>
-      )}
-      {failed.length > 0 && (
-        <Section
-          title={filesRefused(failed.length)}
-          icon={<FileWarning size={16} className="text-amber-400" aria-hidden />}
-        >
-          {failed.map((entry, i) => (
-            <li key={i} className="border-b border-white/5 px-3 py-1.5 last:border-b-0">
-              <span className="block truncate text-[#e8ebf2]">{entry.file}</span>
-              <span className="block text-xs text-amber-300">{entry.reason}</span>
-            </li>
-          ))}
-        </Section>
-      )}
+      <Section
+        title={filesRefused(failed.length)}
+        icon={<FileWarning size={16} className="text-amber-400" aria-hidden />}
+        rows={failed}
+        rowHeight={FAILED_ROW_PX}
+        rowKey={(entry) => failedKeys.get(entry) ?? entry.file}
+        renderRow={(entry) => <FailedRow entry={entry} />}
+      />
+      <Section
+        title={duplicatesFound(duplicates.length)}
+        icon={<CopyPlus size={16} className="text-accent2" aria-hidden />}
+        note="Même titre et mêmes premières lignes qu'un chant de la bibliothèque ou de ce même import : laissés de côté."
+        rows={duplicates}
+        rowHeight={SONG_ROW_PX}
+        rowKey={songKey}
+        renderRow={(entry) => <SongRow entry={entry} />}
+      />
+      <Section
+        title={songsImported(imported.length)}
+        icon={<CircleCheck size={16} className="text-emerald-400" aria-hidden />}
+        rows={imported}
+        rowHeight={SONG_ROW_PX}
+        rowKey={songKey}
+        renderRow={(entry) => <SongRow entry={entry} />}
+      />
     </DialogFrame>
   );
 }

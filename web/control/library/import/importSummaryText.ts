@@ -1,6 +1,7 @@
 // The French counts the import summary and its progress bar show.
 
-const counted = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+// French counts 0 and 1 in the singular.
+const counted = (n: number, one: string, many: string) => `${n} ${n < 2 ? one : many}`;
 
 export const songsImported = (n: number) => counted(n, "chant importé", "chants importés");
 export const duplicatesFound = (n: number) => counted(n, "doublon", "doublons");
@@ -9,7 +10,7 @@ export const filesRead = (done: number, total: number) =>
   `${done} / ${counted(total, "fichier lu", "fichiers lus")}`;
 
 export function summaryLine(imported: number, duplicates: number, refused: number): string {
-  const parts = [songsImported(imported)];
+  const parts = [imported ? songsImported(imported) : "Aucun chant importé"];
   if (duplicates) parts.push(duplicatesFound(duplicates));
   if (refused) parts.push(filesRefused(refused));
   return parts.join(" · ");

@@ -1,11 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { Item } from "../records";
-import { duplicateKey, planSongImport } from "./planSongImport";
-import type { SongFileRead } from "./readSongFile";
+import { duplicateKey, fileOutcome, planSongImport, type FileOutcome } from "./planSongImport";
 import { readSongFile } from "./readSongFile";
 
-const file = (name: string, text: string): SongFileRead =>
-  readSongFile(name, new TextEncoder().encode(text));
+const file = (name: string, text: string): FileOutcome =>
+  fileOutcome(readSongFile(name, new TextEncoder().encode(text)), 7);
 
 const stored = (title: string, ...lines: string[]): Item => ({
   id: title,
@@ -44,7 +43,6 @@ describe("planSongImport", () => {
         file("vide.xml", "<song/>"),
       ],
       library,
-      7,
     );
     expect(plan.fresh.map((e) => [e.file, e.item.title, e.item.createdAt])).toEqual([
       ["annonce.txt", "Annonce", 7],

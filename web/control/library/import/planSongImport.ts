@@ -7,6 +7,14 @@ import type { Item } from "../records";
 import type { SongFileRead } from "./readSongFile";
 import { songToItem } from "./songToItem";
 
+/** One file of a batch once read: the items its songs make, or why it gave none. */
+export type FileOutcome = { file: string; items: Item[] } | { file: string; error: string };
+
+export function fileOutcome(read: SongFileRead, createdAt: number): FileOutcome {
+  if ("error" in read) return { file: read.name, error: read.error };
+  return { file: read.name, items: read.songs.map((song) => songToItem(song, createdAt)) };
+}
+
 /** How many first lines, with the title, make two songs the same song. */
 export const DUPLICATE_FIRST_LINES = 2;
 
@@ -26,26 +34,24 @@ export function duplicateKey(item: Pick<Item, "title" | "slides">): string {
 }
 
 export function planSongImport(
-  reads: readonly SongFileRead[],
+  outcomes: readonly FileOutcome[],
   library: readonly Item[],
-  now: number,
 ): SongImportPlan {
   const known = new Map<string, string>();
   for (const item of library) if (item.kind === "song") known.set(duplicateKey(item), item.title);
   const plan: SongImportPlan = { fresh: [], duplicates: [], failed: [] };
-  for (const read of reads) {
-    if ("error" in read) {
-      plan.failed.push({ file: read.name, reason: read.error });
+  for (const outcome of outcomes) {
+    if ("error" in outcome) {
+      plan.failed.push({ file: outcome.file, reason: outcome.error });
       continue;
     }
-    for (const song of read.songs) {
-      const item = songToItem(song, now);
+    for (const item of outcome.items) {
       const key = duplicateKey(item);
       const existing = known.get(key);
-      if (existing !== undefined) plan.duplicates.push({ file: read.name, item, existing });
+      if (existing !== undefined) plan.duplicates.push({ file: outcome.file, item, existing });
       else {
         known.set(key, item.title);
-        plan.fresh.push({ file: read.name, item });
+        plan.fresh.push({ file: outcome.file, item });
       }
     }
   }

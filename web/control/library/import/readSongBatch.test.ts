@@ -18,13 +18,16 @@ describe("readSongBatch", () => {
     const progress: string[] = [];
     let yields = 0;
     const reads = await readSongBatch(files, {
+      createdAt: 5,
       now: () => (clock += BATCH_SLICE_MS),
       yieldToPage: async () => void yields++,
       onProgress: ({ done, total }) => progress.push(`${done}/${total}`),
     });
-    expect(
-      reads.map((r) => ("error" in r ? `${r.name}: ${r.error}` : r.songs[0].titles[0])),
-    ).toEqual(["A", "gone.txt: Fichier illisible.", "C"]);
+    expect(reads.map((r) => ("error" in r ? `${r.file}: ${r.error}` : r.items[0].title))).toEqual([
+      "A",
+      "gone.txt: Fichier illisible.",
+      "C",
+    ]);
     expect(yields).toBe(3);
     expect(progress).toEqual(["0/3", "1/3", "2/3", "3/3", "3/3"]);
   });

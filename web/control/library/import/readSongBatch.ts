@@ -2,8 +2,9 @@
 // parsing yields to the page every few milliseconds, so the live controls stay responsive and a
 // progress bar can move while hundreds of files are read.
 
+import { fileOutcome, type FileOutcome } from "./planSongImport";
 import { songImportMessages } from "./songImportMessages";
-import { readSongFile, type SongFileRead } from "./readSongFile";
+import { readSongFile } from "./readSongFile";
 
 /** A file chosen or dropped by the operator: its name and a way to get its bytes. */
 export type SongFileSource = { name: string; bytes: () => Promise<ArrayBuffer> };
@@ -11,6 +12,8 @@ export type SongFileSource = { name: string; bytes: () => Promise<ArrayBuffer> }
 export type BatchProgress = { done: number; total: number };
 
 export type BatchOptions = {
+  /** The creation time the batch's items get. */
+  createdAt: number;
   onProgress?: (progress: BatchProgress) => void;
   /** Lets the page run between slices; a macrotask by default. */
   yieldToPage?: () => Promise<void>;
@@ -24,15 +27,15 @@ const READ_AHEAD_FILES = 16;
 
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
-/** Every file's outcome, in the order given; a file that cannot be read says so. */
+/** Every file's items, in the order given; a file that cannot be read says so. */
 export async function readSongBatch(
   files: readonly SongFileSource[],
-  options: BatchOptions = {},
-): Promise<SongFileRead[]> {
+  options: BatchOptions,
+): Promise<FileOutcome[]> {
   const yieldToPage = options.yieldToPage ?? nextTask;
   const now = options.now ?? (() => performance.now());
   const total = files.length;
-  const results: SongFileRead[] = [];
+  const results: FileOutcome[] = [];
   options.onProgress?.({ done: 0, total });
   let sliceStart = now();
   for (let start = 0; start < total; start += READ_AHEAD_FILES) {
@@ -42,8 +45,11 @@ export async function readSongBatch(
       const content = contents[i];
       results.push(
         content.status === "fulfilled"
-          ? readSongFile(group[i].name, new Uint8Array(content.value))
-          : { name: group[i].name, error: songImportMessages.unreadable },
+          ? fileOutcome(
+              readSongFile(group[i].name, new Uint8Array(content.value)),
+              options.createdAt,
+            )
+          : { file: group[i].name, error: songImportMessages.unreadable },
       );
       if (now() - sliceStart >= BATCH_SLICE_MS) {
         options.onProgress?.({ done: results.length, total });

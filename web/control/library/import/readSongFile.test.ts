@@ -61,6 +61,8 @@ describe("readSongFile", () => {
     ["other JSON", "x.json", '{"items": []}', "pas un recueil de chants"],
     ["broken JSON", "x.json", '{"Songs": [', "Fichier JSON illisible"],
     ["no lyric in a ChordPro file", "x.cho", "{title: Seul}\n{comment: rien}", "Aucune parole"],
+    ["a hidden file", "chants/.DS_Store", "Bud1", "Fichier caché"],
+    ["a Markdown document", "README.md", "# Chants\n\nLisez-moi", "Document .md"],
   ])("refuses %s with a reason", (_, name, content, reason) => {
     const result = read(name, content);
     expect("error" in result && result.error).toContain(reason);

@@ -32,6 +32,8 @@ const INLINE_CHORD = /\S\s*\[[A-G][#b]?[^\]\s]{0,12}\]|\[[A-G][#b]?[^\]\s]{0,12}
 const MIN_INLINE_CHORD_LINES = 2;
 /** A line that is one directive and nothing else: "{titles: center}", "{soc}". */
 const DIRECTIVE_LINE = /^\s*\{\s*[A-Za-z_][\w-]*\s*(?:[:\s][^{}]*)?\}\s*$/;
+// Text documents that are plainly not song files, whatever lines they hold.
+const DOCUMENT_NAME = /\.(md|markdown|html?|css|js)$/i;
 const SONGSELECT_USR_SECTION = /^\s*\[S A?\d*\]\s*$/m;
 
 /** The songs that have lyrics, or the reason when none has. */
@@ -96,6 +98,10 @@ function readText(name: string, text: string): SongFileRead {
 
 /** Reads one file's bytes. The title of a song that names none is the file's name. */
 export function readSongFile(name: string, bytes: Uint8Array): SongFileRead {
+  const base = name.slice(name.lastIndexOf("/") + 1);
+  if (base.startsWith(".")) return { name, error: messages.hidden };
+  const document = DOCUMENT_NAME.exec(base);
+  if (document) return { name, error: messages.document(`.${document[1].toLowerCase()}`) };
   if (bytes.length > MAX_SONG_FILE_BYTES)
     return { name, error: messages.tooLarge(MAX_SONG_FILE_BYTES / 1024 / 1024) };
   const decoded = decodeSongText(bytes);

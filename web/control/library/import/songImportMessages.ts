@@ -14,4 +14,6 @@ export const songImportMessages = {
   invalidJson: (detail: string) => `Fichier JSON illisible : ${detail}.`,
   otherJson: "Fichier JSON qui n'est pas un recueil de chants reconnu.",
   noLyrics: "Aucune parole trouvée dans ce fichier.",
+  hidden: "Fichier caché du système : ignoré.",
+  document: (extension: string) => `Document ${extension} : ce n'est pas un fichier de chant.`,
 } as const;

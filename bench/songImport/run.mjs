@@ -1,0 +1,324 @@
+#!/usr/bin/env node
+// Song import benchmark: 500 song files made from the real test files, imported through the
+// control room's "Importer des chants" in Debian's Chromium against the real relay, until the
+// summary shows. Prints the time and the longest main-thread task next to their targets, and
+// the floor: reading and planning the same files in the same page with no interface or database.
+//
+//   node bench/songImport/run.mjs [--songs N] [--runs N]
+//
+// Needs the relay binary (build/server/tavelunelive-server) and the built client (web/dist).
+import { spawn } from "node:child_process";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { basename, dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const HERE = dirname(fileURLToPath(import.meta.url));
+const ROOT = join(HERE, "../..");
+const WEB = join(ROOT, "web");
+const OUT = join(ROOT, "bench/out");
+const FIXTURES = join(WEB, "control/library/import/fixtures");
+const SERVER_BIN =
+  process.env.TAVELUNE_SERVER_BIN ??
+  join(
+    process.env.TAVELUNE_BUILD_DIR ?? join(ROOT, "build"),
+    "server",
+    "tavelunelive-server",
+  );
+const STATIC_DIR = process.env.TAVELUNE_STATIC_DIR ?? join(WEB, "dist");
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 ? Number(process.argv[i + 1]) : fallback;
+};
+const SONGS = arg("songs", 500);
+const RUNS = arg("runs", 3);
+const TIME_TARGET_MS = 3000;
+const TASK_TARGET_MS = 50;
+const START_TIMEOUT_MS = 10_000;
+const MARK_START = "tvl-song-import-start";
+const MARK_END = "tvl-song-import-end";
+// A task of the main thread as the scheduler runs it (the name differs between Chromium versions).
+const TASK_EVENTS = new Set(["RunTask", "ThreadControllerImpl::RunTask"]);
+const fromWeb = createRequire(join(WEB, "package.json"));
+
+for (const [what, path] of [
+  ["relay binary", SERVER_BIN],
+  ["built client", join(STATIC_DIR, "index.html")],
+]) {
+  if (!existsSync(path)) {
+    console.error(
+      `${what} not found at ${path}: build it first (bash scripts/setup.sh)`,
+    );
+    process.exit(1);
+  }
+}
+
+// The real files that hold songs, each made a distinct song by numbering its title (in the
+// file's own bytes, so that every encoding stays as it was).
+const TITLE_PATTERNS = [
+  /(<title[^>]*>)([^<]*)(<\/title>)/, // OpenLyrics, OpenSong
+  /(\{\s*(?:title|t)\s*:\s*)([^}]*)(\})/, // ChordPro
+  /(^Title=)(.*)(\r?$)/m, // SongSelect .usr
+  /(Text:")([^"]*)("\}\],Guid)/, // VideoPsalm: the song's own Text, not a verse's
+  /(^)([^\r\n]+)(\r?\n)/, // first line of a text file
+];
+function allFiles(folder) {
+  return readdirSync(folder).flatMap((name) => {
+    const path = join(folder, name);
+    return statSync(path).isDirectory() ? allFiles(path) : [path];
+  });
+}
+const sources = allFiles(FIXTURES)
+  .filter(
+    (p) =>
+      !basename(p).startsWith(".") && !basename(p).startsWith("InvalidXml"),
+  )
+  .map((path) => ({
+    name: basename(path),
+    text: readFileSync(path).toString("latin1"),
+  }));
+
+function generate(folder) {
+  const files = [];
+  for (let n = 0; n < SONGS; n++) {
+    const source = sources[n % sources.length];
+    const pattern = TITLE_PATTERNS.find((p) => p.test(source.text));
+    const text = source.text.replace(
+      pattern,
+      (_, a, title, b) => `${a}${title} ${n + 1}${b}`,
+    );
+    const path = join(
+      folder,
+      `${String(n + 1).padStart(3, "0")} ${source.name}`,
+    );
+    writeFileSync(path, Buffer.from(text, "latin1"));
+    files.push(path);
+  }
+  return files;
+}
+
+async function startRelay() {
+  const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
+  const child = spawn(
+    SERVER_BIN,
+    [
+      "--port",
+      "0",
+      "--bind",
+      "127.0.0.1",
+      "--static",
+      STATIC_DIR,
+      "--data",
+      dataDir,
+    ],
+    { stdio: ["ignore", "pipe", "pipe"] },
+  );
+  const port = await new Promise((resolve, reject) => {
+    let out = "";
+    const timer = setTimeout(
+      () => reject(new Error(`relay did not start: ${out}`)),
+      START_TIMEOUT_MS,
+    );
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const m = /listening on port (\d+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve(Number(m[1]));
+      }
+    });
+    child.on("exit", (code) =>
+      reject(new Error(`relay exited with ${code}: ${out}`)),
+    );
+  });
+  return {
+    base: `http://127.0.0.1:${port}`,
+    stop: () => {
+      child.kill("SIGTERM");
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+async function bundleFloor() {
+  const { build } = await import(pathToFileURL(fromWeb.resolve("vite")).href);
+  mkdirSync(OUT, { recursive: true });
+  await build({
+    configFile: false,
+    logLevel: "warn",
+    root: HERE,
+    build: {
+      outDir: OUT,
+      emptyOutDir: false,
+      minify: false,
+      target: "es2022",
+      lib: {
+        entry: join(HERE, "benchEntry.ts"),
+        name: "SongImportBench",
+        formats: ["iife"],
+        fileName: () => "song-import-bench.js",
+      },
+    },
+  });
+  return readFileSync(join(OUT, "song-import-bench.js"), "utf8");
+}
+
+/**
+ * The page's main-thread tasks between the two marks of the trace, in ms. The task that carries
+ * the start mark is the browser handing the chosen files to the page, with the page's change
+ * handler inside it: only that handler counts as the page's, the rest is reported apart.
+ */
+function mainThreadTasks(trace) {
+  const events = trace.traceEvents ?? trace;
+  const mark = (label) =>
+    events.find(
+      (e) => e.name === "TimeStamp" && e.args?.data?.message === label,
+    );
+  const start = mark(MARK_START);
+  const end = mark(MARK_END);
+  if (!start || !end) return { longest: NaN, delivery: NaN };
+  // The marks are made on the page's main thread: its tasks are those of the same thread.
+  const onMain = (e) =>
+    e.pid === start.pid && e.tid === start.tid && e.ph === "X";
+  const tasks = events.filter((e) => TASK_EVENTS.has(e.name) && onMain(e));
+  const delivery = tasks.find(
+    (t) => t.ts <= start.ts && start.ts <= t.ts + t.dur,
+  );
+  const handler = events.find(
+    (e) =>
+      e.name === "EventDispatch" &&
+      e.args?.data?.type === "change" &&
+      onMain(e) &&
+      delivery &&
+      e.ts >= delivery.ts &&
+      e.ts <= delivery.ts + delivery.dur,
+  );
+  let longest = handler?.dur ?? 0;
+  for (const task of tasks)
+    if (task !== delivery && task.ts >= start.ts && task.ts <= end.ts)
+      longest = Math.max(longest, task.dur);
+  return { longest: longest / 1000, delivery: (delivery?.dur ?? NaN) / 1000 };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const verdict = (value, target) => (value <= target ? "" : "  OVER");
+
+const work = mkdtempSync(join(tmpdir(), "tavelune-songs-"));
+const files = generate(work);
+const payload = files.map((path) => ({
+  name: basename(path),
+  base64: readFileSync(path).toString("base64"),
+}));
+const floorCode = await bundleFloor();
+const { chromium } = fromWeb("playwright");
+const relay = await startRelay();
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
+  headless: true,
+});
+const totals = [];
+const tasks = [];
+const floors = [];
+const deliveries = [];
+let summaryText = "";
+try {
+  for (let run = 0; run < RUNS; run++) {
+    // A fresh profile each run: an empty library but for the demonstration items.
+    const context = await browser.newContext({
+      viewport: { width: 1366, height: 768 },
+      serviceWorkers: "block",
+    });
+    const page = await context.newPage();
+    await page.goto(`${relay.base}/`);
+    const button = page.getByRole("button", { name: "Importer des chants" });
+    await button.waitFor();
+    await page.evaluate(
+      ([startMark, endMark]) => {
+        const input = document.querySelector("[data-song-import-input]");
+        input.addEventListener(
+          "change",
+          () => {
+            window.__importStart = performance.now();
+            console.timeStamp(startMark);
+          },
+          { capture: true, once: true },
+        );
+        window.__importDone = new Promise((resolve) => {
+          const seen = () =>
+            [...document.querySelectorAll("[role=dialog]")].some((d) =>
+              d.textContent.includes("Import des chants"),
+            );
+          new MutationObserver((_, observer) => {
+            if (!seen()) return;
+            observer.disconnect();
+            // The frame that shows the summary.
+            requestAnimationFrame(() =>
+              setTimeout(() => {
+                console.timeStamp(endMark);
+                resolve(performance.now() - window.__importStart);
+              }),
+            );
+          }).observe(document.body, { childList: true, subtree: true });
+        });
+      },
+      [MARK_START, MARK_END],
+    );
+    // "toplevel" carries the main thread's tasks (RunTask), as the DevTools performance panel reads them.
+    await browser.startTracing(page, {
+      categories: ["devtools.timeline", "toplevel"],
+    });
+    const chooser = page.waitForEvent("filechooser");
+    await button.click();
+    await (await chooser).setFiles(files);
+    const total = await page.evaluate(() => window.__importDone);
+    const trace = JSON.parse((await browser.stopTracing()).toString());
+    if (process.env.DUMP_TRACE)
+      writeFileSync(process.env.DUMP_TRACE, JSON.stringify(trace));
+    summaryText = await page.locator("[role=dialog] header").innerText();
+    totals.push(total);
+    const measured = mainThreadTasks(trace);
+    tasks.push(measured.longest);
+    deliveries.push(measured.delivery);
+    await page.addScriptTag({ content: floorCode });
+    const floor = await page.evaluate(
+      (p) => globalThis.SongImportBench.readAll(p),
+      payload,
+    );
+    floors.push(floor.ms);
+    await context.close();
+  }
+  const agent = browser.version();
+  const total = median(totals);
+  const task = median(tasks);
+  const floor = median(floors);
+  console.log(
+    `Song import, ${SONGS} files made from ${sources.length} real song files, Chromium ${agent} headless, ${RUNS} runs (medians; worst in brackets)`,
+  );
+  console.log(`  summary: ${summaryText.replace(/\s*\n\s*/g, " — ")}`);
+  console.log(
+    `  chooser to summary:        ${total.toFixed(0).padStart(6)} ms  [${Math.max(...totals).toFixed(0)}]  (target ≤ ${TIME_TARGET_MS} ms${verdict(total, TIME_TARGET_MS)})`,
+  );
+  console.log(
+    `  longest main-thread task:  ${task.toFixed(1).padStart(6)} ms  [${Math.max(...tasks).toFixed(1)}]  (target ≤ ${TASK_TARGET_MS} ms${verdict(task, TASK_TARGET_MS)})`,
+  );
+  console.log(
+    `  the browser's own delivery of the ${SONGS} chosen files to the page (one task before the page's change handler, not counted above): ${median(deliveries).toFixed(0)} ms`,
+  );
+  console.log(
+    `  floor, reading and planning alone in the page: ${floor.toFixed(0)} ms; the import takes ×${(total / floor).toFixed(1)} (slices, file reads, the database's one transaction, the summary)`,
+  );
+} finally {
+  await browser.close();
+  relay.stop();
+  rmSync(work, { recursive: true, force: true });
+}
