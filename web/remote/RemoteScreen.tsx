@@ -2,7 +2,7 @@ import { useState } from "react";
 import { formatMinSec } from "../render/countdown";
 import { MainComposition } from "../render/MainComposition";
 import { StagePreview } from "../render/StagePreview";
-import { currentAccessKey, currentRoomId } from "../shell/rooms";
+import { currentAccessKey, currentRoomId, savedKeys } from "../shell/rooms";
 import { timerElapsedMs } from "../sync/liveState";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";
@@ -35,6 +35,7 @@ export function RemoteScreen() {
     stageDisplayLink({
       roomId: currentRoomId(),
       accessKey: currentAccessKey(),
+      viewKey: savedKeys().view,
       search: window.location.search,
     }),
   );

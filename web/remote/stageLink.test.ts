@@ -24,6 +24,11 @@ describe("stageDisplayLink", () => {
       note: "cloud room: room path and the remote's key",
     },
     {
+      context: { roomId: "abcdef123456", accessKey: "r_remote", viewKey: "v_view", search: "" },
+      expected: "/r/abcdef123456/output/stage#k=v_view",
+      note: "cloud room whose view key this browser holds: the read-only key",
+    },
+    {
       context: { roomId: "abcdef123456", search: "?server=http://x:1" },
       expected: "/r/abcdef123456/output/stage",
       note: "cloud room without a key: the stage page shows its denial",

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { fakeBrowser } from "../../shell/testing/fakeBrowser";
 import { connectLink } from "./connectLink";
+import { cloudConnectWording, connectWording, localConnectWording } from "./connectWording";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -13,5 +14,29 @@ describe("connectLink", () => {
     expect(connectLink(addresses, 1, "stage")).toBe("http://[fd00::2]:8080/output/stage");
     expect(connectLink(null, 0, "remote")).toBeNull();
     expect(connectLink([], 0, "stage")).toBeNull();
+  });
+});
+
+describe("in a cloud room", () => {
+  it("links the remote and the stage display with their keys, from any network", () => {
+    const { local } = fakeBrowser("https://cloud.example/r/room12345678/#k=c_control", {
+      cloud: true,
+    });
+    local.setItem(
+      "tavelunelive.rooms",
+      JSON.stringify([
+        { id: "room12345678", name: "", keys: { remote: "r_remote", view: "v_view" }, savedAt: 1 },
+      ]),
+    );
+    const origin = ["https://cloud.example"];
+    expect(connectLink(origin, 0, "remote")).toBe(
+      "https://cloud.example/r/room12345678/remote#k=r_remote",
+    );
+    expect(connectLink(origin, 0, "stage")).toBe(
+      "https://cloud.example/r/room12345678/output/stage#k=v_view",
+    );
+    expect(connectWording()).toBe(cloudConnectWording);
+    fakeBrowser("http://192.168.1.23:8080/");
+    expect(connectWording()).toBe(localConnectWording);
   });
 });

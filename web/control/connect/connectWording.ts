@@ -1,4 +1,5 @@
 // What the "Connecter un mobile" dialog says, for the page's mode.
+import { isCloudMode } from "../../shell/rooms";
 
 /** A run of text, `bold` ones set in bold. */
 export type WordingPart = { text: string; bold?: boolean };
@@ -21,9 +22,19 @@ export const localConnectWording: ConnectWording = {
   note: "Pare-feu Windows : autorisez TaveluneLive sur les réseaux privés si le téléphone ne se connecte pas.",
 };
 
+export const cloudConnectWording: ConnectWording = {
+  subtitle: "Zéro configuration : on scanne, c'est prêt, depuis n'importe où.",
+  networkStep: [
+    { text: "Le téléphone peut être sur " },
+    { text: "n'importe quel réseau", bold: true },
+    { text: " (Wi-Fi, 4G)." },
+  ],
+  note: "Ce lien donne le droit de piloter la projection : ne le partagez qu'avec votre équipe. Réglages › Changer les clés le révoque.",
+};
+
 /** The one place that picks the wording by the page's mode. */
 export function connectWording(): ConnectWording {
-  return localConnectWording;
+  return isCloudMode() ? cloudConnectWording : localConnectWording;
 }
 
 export const NO_ADDRESS_WARNING =

@@ -1,5 +1,6 @@
 // One file's upload to the relay: the raw bytes in the body (not a form), with the progress of
 // the sending, which for a video loop of hundreds of megabytes takes a while.
+import { isCloudMode, roomApiRequest } from "../../shell/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
 import type { SendOutcome } from "./uploadBatch";
 
@@ -7,6 +8,8 @@ export type UploadRequest = { url: string; headers: Record<string, string> };
 
 /** Where uploads go: the one place that decides it for the page's mode. */
 export function uploadRequest(): UploadRequest {
+  // A cloud room stores its own media, on the control key.
+  if (isCloudMode()) return roomApiRequest("/media");
   return { url: `${resolveServerBase()}/api/media`, headers: {} };
 }
 

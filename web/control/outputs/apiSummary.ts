@@ -29,3 +29,26 @@ export function localApiSummary(base: string): ApiSummary {
     ],
   };
 }
+
+/** What the "Sorties" dialog says instead of the remote key when this browser does not hold it. */
+export const MISSING_REMOTE_KEY = "(ouvrez la régie depuis le navigateur qui a créé l'espace)";
+
+/** The cloud room's control requests: `origin` and `roomId` make the room prefix. */
+export function cloudApiSummary(origin: string, roomId: string, remoteKey?: string): ApiSummary {
+  const prefix = `${origin}/api/r/${roomId}`;
+  const line = (...entries: string[]) => entries.join(ENTRY_GAP);
+  return {
+    intro: [
+      { text: "POST avec " },
+      { text: "Content-Type: application/json", code: true },
+      { text: " et " },
+      { text: "Authorization: Bearer <clé télécommande>", code: true },
+      { text: " :" },
+    ],
+    lines: [
+      line(`${prefix}/slide/next`, "…/slide/prev", "…/blackout", "…/logo", "…/clear"),
+      line(`${prefix}/bible/show  ${BIBLE_EXAMPLE}`),
+      `Clé télécommande : ${remoteKey ?? MISSING_REMOTE_KEY}`,
+    ],
+  };
+}

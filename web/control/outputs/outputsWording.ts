@@ -1,5 +1,6 @@
 // What the "Sorties" dialog says about where its addresses work, for the page's mode.
-import { localApiSummary, type ApiSummary } from "./apiSummary";
+import { currentRoomId, isCloudMode, savedKeys } from "../../shell/rooms";
+import { cloudApiSummary, localApiSummary, type ApiSummary } from "./apiSummary";
 
 export type OutputsWording = {
   /** Shown instead of the buttons that choose the computer running the streaming software. */
@@ -12,7 +13,21 @@ export const localOutputsWording: OutputsWording = {
   apiSummary: localApiSummary,
 };
 
+/** In a cloud room every address is a room link with the read-only view key, whatever the base. */
+export function cloudOutputsWording(
+  origin: string,
+  roomId: string,
+  remoteKey?: string,
+): OutputsWording {
+  return {
+    baseNote:
+      "Ces liens fonctionnent depuis n'importe quel ordinateur connecté à Internet. Ils ne permettent que d'afficher (clé de lecture seule).",
+    apiSummary: () => cloudApiSummary(origin, roomId, remoteKey),
+  };
+}
+
 /** The one place that picks the wording by the page's mode. */
 export function outputsWording(): OutputsWording {
-  return localOutputsWording;
+  if (!isCloudMode()) return localOutputsWording;
+  return cloudOutputsWording(location.origin, currentRoomId() ?? "", savedKeys().remote);
 }
