@@ -82,10 +82,15 @@ export async function pressOnRoom(room: Page, key: string) {
 /** Media files for uploads. */
 export const FIXTURES = new URL("./fixtures/", import.meta.url).pathname;
 
+/** A loaded machine can take a while to open the room's database and join the relay. */
+const ROOM_READY_TIMEOUT_MS = 15_000;
+
 /** Opens the control room from the relay and waits until it is joined to it. */
 export async function openControlRoom(page: Page, relay: RelayServer): Promise<void> {
   await page.goto(relay.base + "/");
-  await expect(page.locator('[data-link="online"]')).toBeVisible();
+  await expect(page.locator('[data-link="online"]')).toBeVisible({
+    timeout: ROOM_READY_TIMEOUT_MS,
+  });
 }
 
 /** The relay's kept live state. */
