@@ -210,6 +210,29 @@ function mainThreadTasks(trace) {
   return { longest: longest / 1000, delivery: (delivery?.dur ?? NaN) / 1000 };
 }
 
+/** The longest main-thread task from a click to the frame after a dialog appears, in ms. */
+async function dialogOpening(browser, page, open, name) {
+  await browser.startTracing(page, {
+    categories: ["devtools.timeline", "toplevel"],
+  });
+  await page.evaluate((label) => console.timeStamp(label), MARK_START);
+  await open();
+  await page.getByRole("dialog", { name }).waitFor();
+  await page.evaluate(
+    (label) =>
+      new Promise((resolve) =>
+        requestAnimationFrame(() =>
+          setTimeout(() => resolve(console.timeStamp(label))),
+        ),
+      ),
+    MARK_END,
+  );
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog", { name }).waitFor({ state: "detached" });
+  return mainThreadTasks(trace).longest;
+}
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const verdict = (value, target) => (value <= target ? "" : "  OVER");
 
@@ -230,6 +253,7 @@ const totals = [];
 const tasks = [];
 const floors = [];
 const deliveries = [];
+const peers = [];
 let summaryText = "";
 try {
   for (let run = 0; run < RUNS; run++) {
@@ -242,6 +266,15 @@ try {
     await page.goto(`${relay.base}/`);
     const button = page.getByRole("button", { name: "Importer des chants" });
     await button.waitFor();
+    // The peer: the room's own paste dialog, opened in the same frame as the summary.
+    peers.push(
+      await dialogOpening(
+        browser,
+        page,
+        () => page.getByRole("button", { name: "Coller" }).click(),
+        "Smart Auto-Split",
+      ),
+    );
     await page.evaluate(
       ([startMark, endMark]) => {
         const input = document.querySelector("[data-song-import-input]");
@@ -310,6 +343,9 @@ try {
   );
   console.log(
     `  longest main-thread task:  ${task.toFixed(1).padStart(6)} ms  [${Math.max(...tasks).toFixed(1)}]  (target ≤ ${TASK_TARGET_MS} ms${verdict(task, TASK_TARGET_MS)})`,
+  );
+  console.log(
+    `  peer, opening the room's paste dialog ("Coller"), longest task: ${median(peers).toFixed(1)} ms [${Math.max(...peers).toFixed(1)}]; the import's longest task is ×${(task / median(peers)).toFixed(1)} of it`,
   );
   console.log(
     `  the browser's own delivery of the ${SONGS} chosen files to the page (one task before the page's change handler, not counted above): ${median(deliveries).toFixed(0)} ms`,

@@ -9,7 +9,7 @@ import { readBible, readItem, readMedia, readPlaylist } from "./storedRecords";
 
 export const LIBRARY_DB_NAME = "tavelunelive";
 /** Items handed to the database per request when a batch is imported. */
-const IMPORT_CHUNK_ITEMS = 50;
+const IMPORT_CHUNK_ITEMS = 25;
 
 /** Schema version 1, the only one. The first field of each table is its key. */
 export const librarySchema = {

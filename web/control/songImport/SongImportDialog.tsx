@@ -1,7 +1,7 @@
 // The summary of a song import: every refused file with its reason, what the library already held
 // (with a way to take it anyway), then what came in.
 import { CircleCheck, CopyPlus, FileWarning, Music, TriangleAlert } from "lucide-react";
-import type { ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { DialogFrame } from "../dialogs/DialogFrame";
 import type { FailedFile, ImportedEntry } from "../library/import/planSongImport";
 import {
@@ -22,6 +22,7 @@ function Section<T>({
   title,
   icon,
   note,
+  shown,
   rows,
   rowHeight,
   rowKey,
@@ -30,6 +31,8 @@ function Section<T>({
   title: string;
   icon: ReactNode;
   note?: string;
+  /** False while the dialog's frame is first laid out: the list's room is kept, empty. */
+  shown: boolean;
   rows: readonly T[];
   rowHeight: number;
   rowKey: (row: T) => string;
@@ -47,14 +50,16 @@ function Section<T>({
         className="flex flex-col overflow-hidden rounded-xl border border-white/8 bg-black/20 text-sm"
         style={{ height: Math.min(rows.length * rowHeight, LIST_MAX_PX) + 2 }}
       >
-        <VirtualRows
-          label={title}
-          rows={rows}
-          rowHeight={rowHeight}
-          rowKey={rowKey}
-          renderRow={renderRow}
-          resetKey=""
-        />
+        {shown && (
+          <VirtualRows
+            label={title}
+            rows={rows}
+            rowHeight={rowHeight}
+            rowKey={rowKey}
+            renderRow={renderRow}
+            resetKey=""
+          />
+        )}
       </div>
     </section>
   );
@@ -84,7 +89,21 @@ function FailedRow({ entry }: { entry: FailedFile }) {
 
 const songKey = (entry: ImportedEntry) => entry.item.id;
 
+/**
+ * The lists come one task after the frame: opening a dialog restyles the whole room, and the
+ * two together would hold the page longer than a frame's worth of work.
+ */
+function useAfterFirstTask(): boolean {
+  const [ready, setReady] = useState(false);
+  useEffect(() => {
+    const timer = setTimeout(() => setReady(true), 0);
+    return () => clearTimeout(timer);
+  }, []);
+  return ready;
+}
+
 export default function SongImportDialog() {
+  const listsShown = useAfterFirstTask();
   const state = useControlStore((s) => s.songImport);
   const open = useControlStore((s) => s.open);
   const importDuplicates = useControlStore((s) => s.importDuplicates);
@@ -124,6 +143,7 @@ export default function SongImportDialog() {
       <Section
         title={filesRefused(failed.length)}
         icon={<FileWarning size={16} className="text-amber-400" aria-hidden />}
+        shown={listsShown}
         rows={failed}
         rowHeight={FAILED_ROW_PX}
         rowKey={(entry) => failedKeys.get(entry) ?? entry.file}
@@ -133,6 +153,7 @@ export default function SongImportDialog() {
         title={duplicatesFound(duplicates.length)}
         icon={<CopyPlus size={16} className="text-accent2" aria-hidden />}
         note="Même titre et mêmes premières lignes qu'un chant de la bibliothèque ou de ce même import : laissés de côté."
+        shown={listsShown}
         rows={duplicates}
         rowHeight={SONG_ROW_PX}
         rowKey={songKey}
@@ -141,6 +162,7 @@ export default function SongImportDialog() {
       <Section
         title={songsImported(imported.length)}
         icon={<CircleCheck size={16} className="text-emerald-400" aria-hidden />}
+        shown={listsShown}
         rows={imported}
         rowHeight={SONG_ROW_PX}
         rowKey={songKey}

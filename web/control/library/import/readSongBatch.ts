@@ -25,7 +25,24 @@ export const BATCH_SLICE_MS = 8;
 /** Files whose bytes are requested together. */
 const READ_AHEAD_FILES = 16;
 
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+type Scheduler = { yield?: () => Promise<void> };
+
+/**
+ * The next task: the scheduler's yield where the engine has one, else a message to ourselves.
+ * Not a zero timeout, which the engine stretches to 4 ms once timeouts nest.
+ */
+function nextTask(): Promise<void> {
+  const scheduler = (globalThis as { scheduler?: Scheduler }).scheduler;
+  if (scheduler?.yield) return scheduler.yield();
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
 
 /** Every file's items, in the order given; a file that cannot be read says so. */
 export async function readSongBatch(
