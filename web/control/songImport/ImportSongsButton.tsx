@@ -12,7 +12,7 @@ export function ImportSongsButton() {
     <>
       <button
         type="button"
-        className="btn-soft px-2 py-1 text-xs whitespace-nowrap"
+        className="btn-soft px-1.5 py-1 text-xs whitespace-nowrap"
         disabled={reading}
         title="OpenLyrics, OpenSong, ChordPro, SongSelect, VideoPsalm ou texte ; ou déposez les fichiers sur la liste"
         onClick={() => input.current?.click()}
