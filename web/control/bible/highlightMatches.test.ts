@@ -18,6 +18,14 @@ describe("highlightMatches", () => {
     ["paix 🕊 paix", "paix", "[paix] 🕊 [paix]"],
     ["Dieu", "a b", "Dieu"],
     ["Dieudonné", "dieu donne", "[Dieudonné]"],
+    // A ligature is one character that folds to two letters; the marks follow the text.
+    ["mon cœur", "coeur", "mon [cœur]"],
+    ["mon coeur", "cœur", "mon [coeur]"],
+    ["l'œuvre de Dieu", "oeuvre dieu", "l'[œuvre] de [Dieu]"],
+    ["CŒUR et cœur", "coeur", "[CŒUR] et [cœur]"],
+    ["Cæsar, César", "caesar", "[Cæsar], César"],
+    ["le cœur, 🕊 le cœur", "ur", "le cœ[ur], 🕊 le cœ[ur]"],
+    ["sœur", "soe", "[sœ]ur"],
   ])("%j with %j is %j", (text, query, expected) => expect(marked(text, query)).toBe(expected));
 
   it("gives maximal runs that put the text back together", () => {

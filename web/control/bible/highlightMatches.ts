@@ -1,17 +1,20 @@
 // A verse cut into runs, the parts matching the query words marked, for search results.
 
-import { foldAccents, queryWords } from "./foldText";
+import { foldLetters, queryWords } from "./foldText";
 
 export type HighlightRun = { text: string; hit: boolean };
 
-/** Marks, by code point, the characters of the text whose folded forms spell a query word. */
+/**
+ * Marks, by code point, the characters of the text whose folded forms spell a query word. A
+ * ligature folds to two letters: it is marked when either of them is part of a match.
+ */
 export function highlightMatches(text: string, query: string): HighlightRun[] {
   const characters = Array.from(text);
   const words = queryWords(query);
   const hits = new Array<boolean>(characters.length).fill(false);
   if (words.length > 0) {
     // Fold character by character, remembering which character each folded unit came from.
-    const pieces = characters.map(foldAccents);
+    const pieces = characters.map(foldLetters);
     const origin: number[] = [];
     pieces.forEach((piece, index) => {
       for (let k = 0; k < piece.length; k++) origin.push(index);

@@ -19,6 +19,7 @@ const books: BibleBooks = {
     ["Au commencement, Dieu créa les cieux et la terre.", "", "Dieu dit: Que la lumière soit!"],
   ],
   Song: [["", "", "", "", "", "", "", "L’amour est fort comme la mort; ÉTERNEL"]],
+  Matt: [["Mon cœur est doux; l'œuvre de Cæsar"], ["Son coeur, son oeuvre, Caesar"]],
 };
 const version = { books };
 const found = (query: string, limit?: number): string[] =>
@@ -42,6 +43,10 @@ describe("searchVerses", () => {
     ["", []],
     ["  ,;  ", []],
     ["dieu xyz", []],
+    ["coeur", ["Matt 1:1", "Matt 2:1"]],
+    ["cœur oeuvre", ["Matt 1:1", "Matt 2:1"]],
+    ["CÆSAR", ["Matt 1:1", "Matt 2:1"]],
+    ["oeu", ["Matt 1:1", "Matt 2:1"]],
   ])("%j finds %j", (query, expected) => expect(found(query)).toEqual(expected));
 
   it("stops at the limit, 200 by default", () => {

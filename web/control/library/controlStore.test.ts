@@ -1,7 +1,7 @@
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Background, LiveState, Slide } from "../../sync/liveState";
-import { createControlStore, type ControlStore } from "./controlStore";
+import { createControlStore, type ControlStore, type ControlStoreDeps } from "./controlStore";
 import { LibraryDb } from "./libraryDb";
 import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "./records";
 import { RecordingSync } from "./testing/recordingSync";
@@ -50,7 +50,13 @@ type Room = {
 };
 
 async function openRoom(
-  options: { indexedDB?: IDBFactory; items?: Item[]; programme?: string[]; init?: boolean } = {},
+  options: {
+    indexedDB?: IDBFactory;
+    items?: Item[];
+    programme?: string[];
+    init?: boolean;
+    deps?: Partial<ControlStoreDeps>;
+  } = {},
 ): Promise<Room> {
   const indexedDB = options.indexedDB ?? new IDBFactory();
   const db = new LibraryDb({ indexedDB, IDBKeyRange });
@@ -66,7 +72,12 @@ async function openRoom(
   }
   const clock = { t: 10_000 };
   const sync = new RecordingSync();
-  const store = createControlStore({ db, connect: () => sync, now: () => clock.t });
+  const store = createControlStore({
+    db,
+    connect: () => sync,
+    now: () => clock.t,
+    ...options.deps,
+  });
   if (options.init !== false) await store.getState().init();
   return {
     store,
@@ -698,6 +709,60 @@ describe("a failing database write leaves the store unchanged", () => {
     vi.spyOn(room.db, method).mockRejectedValue(new Error("QuotaExceededError"));
     expect(await act(s())).toBe(false);
     expect(s()).toMatchObject({ items, playlist, bibles, media: list, selectedId, toast });
+  });
+});
+
+describe("installBibles", () => {
+  const zefania = (code: string, text: string) =>
+    new File(
+      [
+        `<XMLBIBLE biblename="${code}"><BIBLEBOOK bnumber="43"><CHAPTER cnumber="3"><VERS vnumber="16">${text}</VERS></CHAPTER></BIBLEBOOK></XMLBIBLE>`,
+      ],
+      `${code}.xml`,
+    );
+
+  it("reads, asks before replacing, installs and says so; one import at a time", async () => {
+    const questions: string[] = [];
+    const room = await openRoom({
+      deps: {
+        confirm: (q) => {
+          questions.push(q);
+          return true;
+        },
+      },
+    });
+    const s = room.state;
+    const first = s().installBibles([zefania("lsg", "Car Dieu a tant aimé le monde")], {
+      code: "LSG",
+      lang: "fr",
+    });
+    expect(s().bibleImport).toEqual({ percent: 0 });
+    expect(await s().installBibles([zefania("x", "y")], {})).toBe(false);
+    expect(await first).toBe(true);
+    expect(s().bibleImport).toBeNull();
+    expect(questions).toEqual(["Une version LSG existe déjà. La remplacer ?"]);
+    expect(s().toast?.text).toBe("LSG importée (ZEFANIA) · 1 verset");
+    const stored = await room.db.bible("LSG");
+    expect([stored?.source, stored?.books.John[2][15]]).toEqual([
+      "Import Zefania XML",
+      "Car Dieu a tant aimé le monde",
+    ]);
+    expect(s().bibles.map((b) => b.code)).toEqual(["KJV", "LSG"]);
+  });
+
+  it("installs nothing when the operator keeps the version he has, or the file is unreadable", async () => {
+    const room = await openRoom({ deps: { confirm: () => false } });
+    const s = room.state;
+    const before = s().bibles;
+    expect(await s().installBibles([zefania("kjv", "For God")], { code: "KJV" })).toBe(false);
+    expect(s().toast).toBeNull();
+    expect(await s().installBibles([new File(["hello"], "notes.txt")], {})).toBe(false);
+    expect(s().toast).toMatchObject({
+      tone: "warn",
+      text: expect.stringMatching(/^Import impossible/),
+    });
+    expect(s().bibles).toBe(before);
+    expect((await room.db.bible("KJV"))?.source).toBe("Démo (extraits)");
   });
 });
 

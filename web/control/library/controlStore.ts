@@ -20,6 +20,9 @@ import type { SyncMessage } from "../../sync/messages";
 import type { SyncClient, SyncStatus } from "../../sync/syncClient";
 import type { BibleVersion } from "../bible/bibleVersion";
 import { demoBibles } from "../bible/demoBibles";
+import type { BibleOverrides } from "../bible/import/bibleRecord";
+import { importBiblesInPlace, type ImportBibles } from "../bible/import/importBibleOffThread";
+import { installBible } from "../bible/install/installBible";
 import { lookupPassage } from "../bible/lookupPassage";
 import { demoItems, demoPlaylist } from "./demoLibrary";
 import { planSongImport, type FailedFile, type ImportedEntry } from "./import/planSongImport";
@@ -50,6 +53,8 @@ export type ExportTarget = { itemId: string } | { slide: Slide };
 export type ToastTone = "ok" | "warn";
 export type Toast = { id: number; text: string; tone: ToastTone };
 export type LinkInfo = { status: SyncStatus; clients: number };
+/** A Bible being read from the operator's files, with the share read so far. */
+export type BibleImportState = { percent: number };
 
 /** What an import of song files gave. Duplicates are not written unless asked again. */
 export type SongImportSummary = {
@@ -90,6 +95,8 @@ export type ControlState = {
   /** The song import under way or last finished; null before the first. */
   songImport: SongImportState | null;
   storagePersistence: StoragePersistence;
+  /** Set while a Bible import runs; one at a time. */
+  bibleImport: BibleImportState | null;
 };
 
 /**
@@ -123,6 +130,11 @@ export type ControlActions = {
   removeFromPlaylist(position: number): Promise<boolean>;
   movePlaylist(from: number, to: number): Promise<boolean>;
   addBible(bible: BibleVersion): Promise<boolean>;
+  /**
+   * Reads the files into one version, asks before replacing one of the same code, installs it
+   * and says how it went; true once installed. Ignored while another import runs.
+   */
+  installBibles(files: readonly File[], overrides: BibleOverrides): Promise<boolean>;
   removeBible(code: string): Promise<boolean>;
   setBiblePrefs(patch: Partial<BiblePrefs>): void;
   addMedia(media: MediaRecord): Promise<boolean>;
@@ -156,6 +168,10 @@ export type ControlStoreDeps = {
   refreshRoomInfo?: () => Promise<unknown>;
   /** Asks the browser to keep the library's storage; resolves to whether it agreed. */
   persistStorage?: () => Promise<boolean>;
+  /** Reads Bible files; the page runs the readers in a worker. */
+  importBibles?: ImportBibles;
+  /** The browser's yes/no question. */
+  confirm?: (question: string) => boolean;
 };
 
 export function initialControlState(now: number): ControlState {
@@ -176,6 +192,7 @@ export function initialControlState(now: number): ControlState {
     toast: null,
     songImport: null,
     storagePersistence: null,
+    bibleImport: null,
   };
 }
 
@@ -201,6 +218,8 @@ export function lookOf(live: LiveState): LookSettings {
 export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreApi<ControlStore>> {
   const { db } = deps;
   const now = deps.now ?? Date.now;
+  const importBibles = deps.importBibles ?? importBiblesInPlace;
+  const confirm = deps.confirm ?? (() => false);
   let sync: ControlSync | undefined;
   let starting: Promise<void> | undefined;
   let toastCounter = 0;
@@ -501,6 +520,26 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
           set({ bibles: [...others, bible].sort(byCode) });
           return true;
         }),
+
+      async installBibles(files, overrides) {
+        if (get().bibleImport !== null) return false;
+        set({ bibleImport: { percent: 0 } });
+        try {
+          const result = await installBible({
+            read: () =>
+              importBibles(files, overrides, (percent) => {
+                if (get().bibleImport?.percent !== percent) set({ bibleImport: { percent } });
+              }),
+            installedCodes: () => get().bibles.map((b) => b.code),
+            confirm,
+            addBible: (bible) => get().addBible(bible),
+            notify: (text, tone) => get().notify(text, tone),
+          });
+          return result === "installed";
+        } finally {
+          set({ bibleImport: null });
+        }
+      },
 
       removeBible: (code) =>
         serial(async () => {

@@ -2,6 +2,7 @@
 
 import { isCloudMode, refreshRoomInfo } from "../../shell/rooms";
 import { SyncClient } from "../../sync/syncClient";
+import { importBiblesOffThread } from "../bible/import/importBibleOffThread";
 import { createControlStore } from "./controlStore";
 import { LibraryDb } from "./libraryDb";
 import { sendLibrarySnapshot } from "./librarySnapshotRelay";
@@ -14,6 +15,8 @@ export const useControlStore = createControlStore({
   isCloudMode,
   refreshRoomInfo,
   persistStorage: requestPersistentStorage,
+  importBibles: importBiblesOffThread,
+  confirm: (question) => window.confirm(question),
 });
 
 startLibrarySnapshots(useControlStore, { send: sendLibrarySnapshot });

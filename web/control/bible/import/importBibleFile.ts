@@ -19,6 +19,7 @@ import { readOsis } from "./readOsis";
 import { readPlainXml } from "./readPlainXml";
 import { readUsfm } from "./readUsfm";
 import { readZefania } from "./readZefania";
+import type { ReadProgress } from "./scanXml";
 
 /** Only this many characters at the start of a file decide its format. */
 export const DETECTION_HEAD_CHARS = 4000;
@@ -53,10 +54,15 @@ function isUsfm(file: BibleFile): boolean {
   return USFM_NAME.test(file.name) || USFM_ID_LINE.test(file.text.slice(0, DETECTION_HEAD_CHARS));
 }
 
-function readUsfmFiles(files: readonly BibleFile[], overrides: BibleOverrides): BibleImported {
+function readUsfmFiles(
+  files: readonly BibleFile[],
+  overrides: BibleOverrides,
+  onProgress?: ReadProgress,
+): BibleImported {
   const { bible, texts } = readUsfm(
     files.map((f) => f.text),
     overrides,
+    onProgress,
   );
   const unsupported = texts.flatMap((t) => t.unsupportedBooks);
   if (countVerses(bible) === 0 && unsupported.length > 0)
@@ -72,15 +78,22 @@ function readUsfmFiles(files: readonly BibleFile[], overrides: BibleOverrides): 
   return { bible, format: "usfm", warnings };
 }
 
-function readOneFile(file: BibleFile, overrides: BibleOverrides): BibleImported {
+function readOneFile(
+  file: BibleFile,
+  overrides: BibleOverrides,
+  onProgress?: ReadProgress,
+): BibleImported {
   const { text } = file;
-  if (isUsfm(file)) return readUsfmFiles([file], overrides);
+  if (isUsfm(file)) return readUsfmFiles([file], overrides, onProgress);
   const head = text.slice(0, DETECTION_HEAD_CHARS);
   const read = (): BibleRead => {
     if (JSON_START.test(head)) return readBibleJson(JSON.parse(text), overrides);
-    if (ZEFANIA_ROOT.test(head)) return { bible: readZefania(text, overrides), format: "zefania" };
-    if (OSIS_ROOT.test(head)) return { bible: readOsis(text, overrides), format: "osis" };
-    if (PLAIN_XML_ROOT.test(head)) return { bible: readPlainXml(text, overrides), format: "xml" };
+    if (ZEFANIA_ROOT.test(head))
+      return { bible: readZefania(text, overrides, onProgress), format: "zefania" };
+    if (OSIS_ROOT.test(head))
+      return { bible: readOsis(text, overrides, onProgress), format: "osis" };
+    if (PLAIN_XML_ROOT.test(head))
+      return { bible: readPlainXml(text, overrides, onProgress), format: "xml" };
     throw new BibleImportError(UNKNOWN_FORMAT_MESSAGE);
   };
   return { ...read(), warnings: [] };
@@ -117,17 +130,25 @@ export function codeFromFileNames(fileNames: readonly string[]): string {
   return codeFromText(suffix.length >= prefix.length ? suffix : prefix);
 }
 
+/** The share of the files read so far, from 0 to 1. */
+export type ImportProgress = (fraction: number) => void;
+
 /** Several files only when all are USFM; they then go into one version. */
 export function importBibleFiles(
   files: readonly BibleFile[],
   overrides: BibleOverrides = {},
+  onProgress?: ImportProgress,
 ): BibleImportResult {
   try {
     const bare = files.map((f) => ({ name: f.name, text: withoutByteOrderMark(f.text) }));
     if (bare.length === 0) throw new BibleImportError(NO_VERSE_MESSAGE);
     if (bare.length > 1 && !bare.every(isUsfm)) throw new BibleImportError(MIXED_FILES_MESSAGE);
+    const total = bare.reduce((sum, f) => sum + f.text.length, 0);
+    const progress = onProgress && ((chars: number) => onProgress(total ? chars / total : 1));
     const read =
-      bare.length === 1 ? readOneFile(bare[0], overrides) : readUsfmFiles(bare, overrides);
+      bare.length === 1
+        ? readOneFile(bare[0], overrides, progress)
+        : readUsfmFiles(bare, overrides, progress);
     if (countVerses(read.bible) === 0) throw new BibleImportError(NO_VERSE_MESSAGE);
     if (read.bible.code === "") read.bible.code = codeFromFileNames(bare.map((f) => f.name));
     return read;

@@ -5,7 +5,7 @@
 import { addVerse, type BibleVersion } from "../bibleVersion";
 import { resolveBook } from "../bookNames";
 import { codeFrom, newBibleRecord, type BibleOverrides } from "./bibleRecord";
-import { scanXml } from "./scanXml";
+import { scanXml, type ReadProgress } from "./scanXml";
 
 const DEFAULT_CODE = "OSIS";
 const PATH_SEPARATOR = /[/\\]/;
@@ -33,7 +33,11 @@ function verseId(osisId: string): VerseId | undefined {
   return book && c && v ? { bookId: book.id, chapter: c, verse: v } : undefined;
 }
 
-export function readOsis(text: string, overrides: BibleOverrides = {}): BibleVersion {
+export function readOsis(
+  text: string,
+  overrides: BibleOverrides = {},
+  onProgress?: ReadProgress,
+): BibleVersion {
   const bible = newBibleRecord(overrides, "osis");
   let current: VerseId | undefined;
   let verseText = "";
@@ -90,6 +94,7 @@ export function readOsis(text: string, overrides: BibleOverrides = {}): BibleVer
       if (current && skipDepth <= 0)
         verseText += wordDepth > 0 ? piece.replace(MORPHEME_SEPARATOR, "") : piece;
     },
+    onProgress,
   );
   closeVerse();
   if (!workSeen && bible.code === "") bible.code = DEFAULT_CODE;

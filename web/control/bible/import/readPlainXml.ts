@@ -5,10 +5,14 @@ import { bookByOrder, type BibleBook } from "../bibleBooks";
 import type { BibleVersion } from "../bibleVersion";
 import { resolveBook } from "../bookNames";
 import { newBibleRecord, type BibleOverrides } from "./bibleRecord";
-import { scanXml } from "./scanXml";
+import { scanXml, type ReadProgress } from "./scanXml";
 import { verseCollector } from "./verseCollector";
 
-export function readPlainXml(text: string, overrides: BibleOverrides = {}): BibleVersion {
+export function readPlainXml(
+  text: string,
+  overrides: BibleOverrides = {},
+  onProgress?: ReadProgress,
+): BibleVersion {
   const bible = newBibleRecord(overrides, "xml");
   const verses = verseCollector(bible.books);
   let book: BibleBook | undefined;
@@ -29,6 +33,7 @@ export function readPlainXml(text: string, overrides: BibleOverrides = {}): Bibl
       else if (name === "chapter") verses.startChapter(attributes.number);
     },
     verses.addText,
+    onProgress,
   );
   return bible;
 }

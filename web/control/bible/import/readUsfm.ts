@@ -8,6 +8,7 @@
 import { bibleBooks, type BibleBook } from "../bibleBooks";
 import { addVerse, type BibleVersion } from "../bibleVersion";
 import { newBibleRecord, type BibleOverrides } from "./bibleRecord";
+import type { ReadProgress } from "./scanXml";
 
 /** The standard identifiers of the 66 books, in table order; any other book is not imported. */
 export const usfmBookCodes = [
@@ -49,10 +50,21 @@ export type UsfmTextReport = {
 
 export type UsfmRead = { bible: BibleVersion; texts: UsfmTextReport[] };
 
-/** All texts into one version, with a report per text. */
-export function readUsfm(texts: readonly string[], overrides: BibleOverrides = {}): UsfmRead {
+/** All texts into one version, with a report per text; progress is told after each text. */
+export function readUsfm(
+  texts: readonly string[],
+  overrides: BibleOverrides = {},
+  onProgress?: ReadProgress,
+): UsfmRead {
   const bible = newBibleRecord(overrides, "usfm");
-  return { bible, texts: texts.map((text) => readBook(text, bible)) };
+  let charsRead = 0;
+  const reports = texts.map((text) => {
+    const report = readBook(text, bible);
+    charsRead += text.length;
+    onProgress?.(charsRead);
+    return report;
+  });
+  return { bible, texts: reports };
 }
 
 function withoutNotes(text: string, report: UsfmTextReport): string {

@@ -5,10 +5,14 @@ import { bookByOrder, type BibleBook } from "../bibleBooks";
 import type { BibleBooks, BibleVersion } from "../bibleVersion";
 import { resolveBook } from "../bookNames";
 import { newBibleRecord, type BibleOverrides } from "./bibleRecord";
-import { scanXml } from "./scanXml";
+import { scanXml, type ReadProgress } from "./scanXml";
 import { verseCollector } from "./verseCollector";
 
-export function readZefania(text: string, overrides: BibleOverrides = {}): BibleVersion {
+export function readZefania(
+  text: string,
+  overrides: BibleOverrides = {},
+  onProgress?: ReadProgress,
+): BibleVersion {
   const bible = newBibleRecord(overrides, "zefania");
   const placeBook = bookPlacer(bible.books);
   const verses = verseCollector(bible.books);
@@ -44,6 +48,7 @@ export function readZefania(text: string, overrides: BibleOverrides = {}): Bible
     (piece) => {
       if (noteDepth <= 0) verses.addText(piece);
     },
+    onProgress,
   );
   return bible;
 }

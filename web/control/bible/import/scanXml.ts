@@ -15,6 +15,12 @@ export type XmlTagHandler = (
 
 export type XmlTextHandler = (text: string) => void;
 
+/** Told from time to time how many characters of the text have been read. */
+export type ReadProgress = (charsRead: number) => void;
+
+/** How often a long read tells its progress. */
+export const PROGRESS_STEP_CHARS = 128 * 1024;
+
 const TAG = /<(\/?)([A-Za-z_][\w:.-]*)((?:\s+[^\s=>/]+\s*=\s*(?:"[^"]*"|'[^']*'))*)\s*(\/?)>/y;
 const ATTRIBUTE = /([^\s=>/]+)\s*=\s*(?:"([^"]*)"|'([^']*)')/g;
 const NO_ATTRIBUTES: XmlAttributes = Object.freeze({});
@@ -43,9 +49,19 @@ function after(text: string, close: string, from: number): number {
   return at < 0 ? text.length : at + close.length;
 }
 
-export function scanXml(text: string, onTag: XmlTagHandler, onText: XmlTextHandler): void {
+export function scanXml(
+  text: string,
+  onTag: XmlTagHandler,
+  onText: XmlTextHandler,
+  onProgress?: ReadProgress,
+): void {
   let i = 0;
+  let nextReport = PROGRESS_STEP_CHARS;
   while (i < text.length) {
+    if (onProgress && i >= nextReport) {
+      onProgress(i);
+      nextReport = i + PROGRESS_STEP_CHARS;
+    }
     const lt = text.indexOf("<", i);
     const end = lt < 0 ? text.length : lt;
     if (end > i) onText(decodeXmlEntities(text.slice(i, end)));
