@@ -1,6 +1,24 @@
-// Placeholder until this dialog's own content lands; the room opens it through `modal`.
+// "Réglages": the church's identity and the keys on the left; the installed Bibles and their
+// import on the right. Each section is its own component; the dialog only places them.
+import { Settings } from "lucide-react";
 import { DialogFrame } from "../dialogs/DialogFrame";
+import { BiblesSection } from "./BiblesSection";
+import { IdentitySection } from "./IdentitySection";
+import { ShortcutsSection } from "./ShortcutsSection";
 
 export default function SettingsDialog() {
-  return <DialogFrame title="Réglages" />;
+  return (
+    <DialogFrame title="Réglages" icon={Settings} wide>
+      <div className="grid gap-4 md:grid-cols-[minmax(0,5fr)_minmax(0,7fr)]">
+        <div className="flex min-w-0 flex-col gap-4">
+          <IdentitySection />
+          <ShortcutsSection />
+        </div>
+        <div className="flex min-w-0 flex-col gap-4">
+          {/* In cloud mode the cloud space panel comes first in this column. */}
+          <BiblesSection />
+        </div>
+      </div>
+    </DialogFrame>
+  );
 }
