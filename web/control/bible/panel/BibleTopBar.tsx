@@ -40,7 +40,8 @@ function VersionSelectors() {
       <label className="flex min-w-0 items-center gap-2 text-sm text-[#9aa3b5]">
         <span className="shrink-0">Version</span>
         <select
-          className="input w-auto min-w-0 py-1.5"
+          aria-label="Version"
+          className="input w-auto max-w-44 min-w-0 py-1.5"
           value={primary?.code ?? ""}
           disabled={!primary}
           onChange={(event) => setPrefs({ primary: event.target.value })}
@@ -55,7 +56,8 @@ function VersionSelectors() {
       <label className="flex min-w-0 items-center gap-2 text-sm text-[#9aa3b5]">
         <span className="shrink-0">+ comparer avec</span>
         <select
-          className="input w-auto min-w-0 py-1.5"
+          aria-label="+ comparer avec"
+          className="input w-auto max-w-44 min-w-0 py-1.5"
           value={secondary?.code ?? ""}
           onChange={(event) => setPrefs({ secondary: event.target.value || null })}
         >
