@@ -10,6 +10,7 @@ import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import vm from "node:vm";
+import { measureRoom } from "./roomBench.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = join(HERE, "../..");
@@ -47,6 +48,11 @@ const SEARCHES = [
   { key: "LSG", query: "l'esprit saint" },
   { key: "LSG", query: "xyz qwv" },
   { key: "OST", query: "grâce foi" },
+  // The panel's queries over the Bible that prints "cœur": ligatures folded in the patterns.
+  { key: "OST", query: "paix cœur" },
+  { key: "OST", query: "berger" },
+  { key: "OST", query: "amour" },
+  { key: "KJV", query: "amour" },
 ];
 
 if (!existsSync(BIBLES)) {
@@ -158,3 +164,31 @@ try {
 } finally {
   await browser.close();
 }
+
+const pathsOf = (entry) =>
+  entry.file
+    ? [join(BIBLES, entry.file)]
+    : readdirSync(join(BIBLES, entry.folder))
+        .filter((n) => n.endsWith(".usfm"))
+        .map((n) => join(BIBLES, entry.folder, n));
+const byKey = (key) => FILES.find((f) => f.key === key);
+const BUILD = process.env.TAVELUNE_BUILD_DIR ?? join(ROOT, "build");
+await measureRoom({
+  chromium,
+  binary: join(BUILD, "server", "tavelunelive-server"),
+  staticDir: process.env.TAVELUNE_STATIC_DIR ?? join(WEB, "dist"),
+  // Codes of their own, so that no replacement question is open while the import is timed.
+  complete: FILES.filter((f) => f.complete).map((f) => ({
+    key: f.key,
+    paths: pathsOf(f),
+    code: `${f.key}X`,
+  })),
+  // The two complete French Bibles and the KJV, in place of the demonstration LSG and KJV.
+  searchSet: [
+    { code: "LSG", paths: pathsOf(byKey("LSG")) },
+    { code: "OST", paths: pathsOf(byKey("OST")) },
+    { code: "KJV", paths: pathsOf(byKey("KJV")) },
+  ],
+  queries: ["paix cœur", "berger", "amour"],
+  runs: Math.max(3, Math.ceil(IMPORT_RUNS / 2)),
+});

@@ -4,6 +4,19 @@ import { foldLetters, queryWords } from "./foldText";
 
 export type HighlightRun = { text: string; hit: boolean };
 
+// Search results show up to 180 verses on every keystroke: fold each distinct character once.
+const MAX_CACHED_CHARACTERS = 4096;
+const foldedCharacters = new Map<string, string>();
+
+function foldCharacter(character: string): string {
+  let folded = foldedCharacters.get(character);
+  if (folded === undefined) {
+    folded = foldLetters(character);
+    if (foldedCharacters.size < MAX_CACHED_CHARACTERS) foldedCharacters.set(character, folded);
+  }
+  return folded;
+}
+
 /**
  * Marks, by code point, the characters of the text whose folded forms spell a query word. A
  * ligature folds to two letters: it is marked when either of them is part of a match.
@@ -14,7 +27,7 @@ export function highlightMatches(text: string, query: string): HighlightRun[] {
   const hits = new Array<boolean>(characters.length).fill(false);
   if (words.length > 0) {
     // Fold character by character, remembering which character each folded unit came from.
-    const pieces = characters.map(foldLetters);
+    const pieces = characters.map(foldCharacter);
     const origin: number[] = [];
     pieces.forEach((piece, index) => {
       for (let k = 0; k < piece.length; k++) origin.push(index);

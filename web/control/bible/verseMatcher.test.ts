@@ -34,6 +34,26 @@ describe("makeVerseMatcher", () => {
     expect(makeVerseMatcher(words)(text)).toBe(reference(words, text));
   });
 
+  it("finds every piece of a ligature's folded letters, and nothing more", () => {
+    const disagreements: string[] = [];
+    for (const text of ["mon cœur", "Cæsar", "l'œuvre", "SŒUR", "œœ", "æœ", "Ǣ ǽ", "oeœ"]) {
+      const folded = foldForSearch(text);
+      const words = new Set<string>();
+      for (let from = 0; from < folded.length; from++)
+        for (let to = from + 2; to <= folded.length; to++) {
+          const word = folded.slice(from, to);
+          words.add(word);
+          // The same piece with one letter changed, which may or may not occur.
+          for (const letter of "aeoz") words.add(word.slice(0, -1) + letter);
+          for (const letter of "aeoz") words.add(letter + word.slice(1));
+        }
+      for (const word of words)
+        if (makeVerseMatcher([word])(text) !== reference([word], text))
+          disagreements.push(`${JSON.stringify(word)} in ${JSON.stringify(text)}`);
+    }
+    expect(disagreements).toEqual([]);
+  });
+
   it("agrees with the full fold for every character of the basic plane", () => {
     const disagreements: string[] = [];
     for (let unit = 0; unit <= 0xffff; unit++) {
@@ -46,5 +66,5 @@ describe("makeVerseMatcher", () => {
       }
     }
     expect(disagreements).toEqual([]);
-  });
+  }, 60_000); // 196,000 matchers: slow on a loaded machine, never a timing check
 });

@@ -21,13 +21,13 @@ import type { SyncClient, SyncStatus } from "../../sync/syncClient";
 import type { BibleVersion } from "../bible/bibleVersion";
 import { demoBibles } from "../bible/demoBibles";
 import type { BibleOverrides } from "../bible/import/bibleRecord";
-import { importBiblesInPlace, type ImportBibles } from "../bible/import/importBibleOffThread";
 import { installBible } from "../bible/install/installBible";
 import { lookupPassage } from "../bible/lookupPassage";
 import { demoItems, demoPlaylist } from "./demoLibrary";
 import { planSongImport, type FailedFile, type ImportedEntry } from "./import/planSongImport";
 import { readSongBatch, type BatchProgress, type SongFileSource } from "./import/readSongBatch";
 import { makeLibraryBackup, type LibraryBackup, type LibraryContents } from "./libraryBackup";
+import { importBiblesInPlace, type BibleReading, type ImportBibles } from "./importBibles";
 import { summarizeItem } from "./itemSummary";
 import type { LibraryDb } from "./libraryDb";
 import { newId } from "./newId";
@@ -168,7 +168,7 @@ export type ControlStoreDeps = {
   refreshRoomInfo?: () => Promise<unknown>;
   /** Asks the browser to keep the library's storage; resolves to whether it agreed. */
   persistStorage?: () => Promise<boolean>;
-  /** Reads Bible files; the page runs the readers in a worker. */
+  /** Reads Bible files; the page reads and writes them in a worker. */
   importBibles?: ImportBibles;
   /** The browser's yes/no question. */
   confirm?: (question: string) => boolean;
@@ -297,6 +297,12 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       for (const item of batch) items[item.id] = item;
       set({ items });
       return true;
+    }
+
+    /** Puts a written version in the list, in place of one of the same code. */
+    function listBible(bible: BibleVersion): void {
+      const others = get().bibles.filter((b) => b.code !== bible.code);
+      set({ bibles: [...others, bible].sort(byCode) });
     }
 
     async function seedLibrary(): Promise<void> {
@@ -516,27 +522,37 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       addBible: (bible) =>
         serial(async () => {
           if (!(await wrote(db.putBible(bible)))) return false;
-          const others = get().bibles.filter((b) => b.code !== bible.code);
-          set({ bibles: [...others, bible].sort(byCode) });
+          listBible(bible);
           return true;
         }),
 
       async installBibles(files, overrides) {
         if (get().bibleImport !== null) return false;
         set({ bibleImport: { percent: 0 } });
+        let reading: BibleReading | undefined;
         try {
           const result = await installBible({
-            read: () =>
-              importBibles(files, overrides, (percent) => {
+            read: async () => {
+              reading = await importBibles(files, overrides, (percent) => {
                 if (get().bibleImport?.percent !== percent) set({ bibleImport: { percent } });
-              }),
+              });
+              return reading.outcome;
+            },
             installedCodes: () => get().bibles.map((b) => b.code),
             confirm,
-            addBible: (bible) => get().addBible(bible),
+            // Written where it was read when the reading can (a worker); else here.
+            install: (bible) =>
+              serial(async () => {
+                const save = reading?.save;
+                if (!(await (save ? save() : wrote(db.putBible(bible))))) return false;
+                listBible(bible);
+                return true;
+              }),
             notify: (text, tone) => get().notify(text, tone),
           });
           return result === "installed";
         } finally {
+          reading?.end();
           set({ bibleImport: null });
         }
       },

@@ -2,8 +2,8 @@
 
 import { isCloudMode, refreshRoomInfo } from "../../shell/rooms";
 import { SyncClient } from "../../sync/syncClient";
-import { importBiblesOffThread } from "../bible/import/importBibleOffThread";
 import { createControlStore } from "./controlStore";
+import { importBiblesOffThread } from "./importBibles";
 import { LibraryDb } from "./libraryDb";
 import { sendLibrarySnapshot } from "./librarySnapshotRelay";
 import { startLibrarySnapshots } from "./librarySnapshots";

@@ -79,9 +79,10 @@ function ImportProgress({ percent }: { percent: number }) {
         aria-valuenow={percent}
         className="h-1.5 overflow-hidden rounded-full bg-white/10"
       >
+        {/* Scaled rather than resized: no layout while a Bible is read. */}
         <div
-          className="h-full rounded-full bg-gradient-to-r from-accent to-accent2 transition-[width] duration-150"
-          style={{ width: `${percent}%` }}
+          className="h-full origin-left rounded-full bg-gradient-to-r from-accent to-accent2 transition-transform duration-150"
+          style={{ transform: `scaleX(${percent / 100})` }}
         />
       </div>
     </div>

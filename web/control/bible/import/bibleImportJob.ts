@@ -12,10 +12,16 @@ export type BibleImportOutcome =
   | { ok: false; message: string };
 
 export type BibleImportMessage =
-  { type: "progress"; percent: number } | { type: "outcome"; outcome: BibleImportOutcome };
+  | { type: "progress"; percent: number }
+  | { type: "outcome"; outcome: BibleImportOutcome }
+  /** One book of the version read, sent ahead of an outcome whose `books` are left empty. */
+  | { type: "book"; id: string; chapters: string[][] }
+  /** Whether the version read was written to the library database. */
+  | { type: "saved"; ok: boolean };
 
-/** What the page asks the worker for. */
-export type BibleImportRequest = { files: readonly File[]; overrides: BibleOverrides };
+/** What the page asks the worker: read the files, then write what was read. */
+export type BibleImportRequest =
+  { type: "read"; files: readonly File[]; overrides: BibleOverrides } | { type: "save" };
 
 /** Reads the files (UTF-8) and imports them, telling each whole percent once. */
 export async function runBibleImport(

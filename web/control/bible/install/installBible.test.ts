@@ -26,7 +26,7 @@ function steps(
       calls.confirm.push(question);
       return options.accept ?? false;
     },
-    addBible: vi.fn(async (b: BibleVersion) => {
+    install: vi.fn(async (b: BibleVersion) => {
       calls.added.push(b.code);
       return options.saved ?? true;
     }),

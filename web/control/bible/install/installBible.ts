@@ -10,8 +10,8 @@ export type InstallSteps = {
   installedCodes(): readonly string[];
   /** The browser's yes/no question. */
   confirm(question: string): boolean;
-  /** The store's `addBible`: false when the write failed. */
-  addBible(bible: BibleVersion): Promise<boolean>;
+  /** Writes the version and lists it, replacing one of the same code; false when the write failed. */
+  install(bible: BibleVersion): Promise<boolean>;
   notify(text: string, tone: "ok" | "warn"): void;
 };
 
@@ -49,7 +49,7 @@ export async function installBible(steps: InstallSteps): Promise<InstallResult> 
   const { bible, format, warnings } = outcome;
   if (steps.installedCodes().includes(bible.code) && !steps.confirm(replaceQuestion(bible.code)))
     return "refused";
-  if (!(await steps.addBible(bible))) {
+  if (!(await steps.install(bible))) {
     // Saying nothing here would read as success: the operator chose a file and waited.
     steps.notify(NOT_SAVED_MESSAGE, "warn");
     return "failed";

@@ -22,7 +22,8 @@ function Hit({
 }) {
   const reference = hitReference(hit);
   return (
-    <li>
+    // Rows out of view are not laid out: most of 180 hits are below the fold.
+    <li className="[contain-intrinsic-size:auto_72px] [content-visibility:auto]">
       <button
         type="button"
         data-hit={`${reference} · ${hit.code}`}

@@ -1,0 +1,209 @@
+// The Bible module in the real control room, in Chromium against the real relay: importing each
+// complete file through the settings dialog (choice to toast, and the longest main-thread task
+// meanwhile), then a keystroke in the "Recherche" box until its results are painted.
+
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+export const IMPORT_TO_TOAST_TARGET_MS = 1500;
+export const LONG_TASK_TARGET_MS = 50;
+export const KEYSTROKE_TARGET_MS = 50;
+const START_TIMEOUT_MS = 10_000;
+const TOAST_TIMEOUT_MS = 30_000;
+
+async function startRelay(binary, staticDir) {
+  const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
+  const child = spawn(
+    binary,
+    ["--port", "0", "--bind", "127.0.0.1", "--static", staticDir, "--data", dataDir],
+    { stdio: ["ignore", "pipe", "pipe"] },
+  );
+  const port = await new Promise((resolve, reject) => {
+    let out = "";
+    const timer = setTimeout(() => reject(new Error(`relay did not start: ${out}`)), START_TIMEOUT_MS);
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const m = /listening on port (\d+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve(Number(m[1]));
+      }
+    });
+  });
+  return {
+    base: `http://127.0.0.1:${port}`,
+    stop() {
+      child.kill("SIGTERM");
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+async function openRoom(page, base) {
+  await page.goto(base + "/");
+  await page.getByRole("button", { name: "Réglages" }).waitFor();
+}
+
+/** Chooses the files in the settings dialog; the time from the chooser's change to the toast. */
+async function timedImport(page, paths, code) {
+  await page.getByRole("button", { name: "Réglages" }).click();
+  const dialog = page.getByRole("dialog", { name: "Réglages" });
+  await dialog.getByLabel("Code").fill(code);
+  await page.evaluate(() => {
+    const w = window;
+    w.benchLongTasks = [];
+    w.benchObserver?.disconnect();
+    w.benchObserver = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) w.benchLongTasks.push(entry);
+    });
+    w.benchObserver.observe({ type: "longtask" });
+    w.benchImport = new Promise((resolve) => {
+      const input = document.querySelector('input[type="file"]');
+      input.addEventListener(
+        "change",
+        () => {
+          const start = performance.now();
+          const seen = new MutationObserver(() => {
+            const toast = document.querySelector("[data-toast]:not([inert])");
+            if (!toast || !/importée|Import impossible/.test(toast.textContent)) return;
+            seen.disconnect();
+            const end = performance.now();
+            // Long tasks are reported after they end: give the last one a moment to arrive.
+            setTimeout(() => {
+              const during = w.benchLongTasks.filter(
+                (t) => t.startTime + t.duration >= start && t.startTime <= end,
+              );
+              resolve({
+                ms: end - start,
+                text: toast.textContent,
+                longest: Math.max(0, ...during.map((t) => t.duration)),
+                longTasks: during.length,
+              });
+            }, 200);
+          });
+          seen.observe(document.body, { subtree: true, childList: true, characterData: true });
+        },
+        { once: true, capture: true },
+      );
+    });
+  });
+  const chooser = page.waitForEvent("filechooser");
+  await dialog.getByRole("button", { name: "Choisir un fichier…" }).click();
+  await (await chooser).setFiles(paths);
+  const result = await page.evaluate(
+    (timeout) =>
+      Promise.race([
+        window.benchImport,
+        new Promise((_, reject) => setTimeout(() => reject(new Error("no toast")), timeout)),
+      ]),
+    TOAST_TIMEOUT_MS,
+  );
+  await dialog.getByRole("button", { name: "Fermer" }).click();
+  return result;
+}
+
+/** Types all of the query but its last character, then times that last keystroke to paint. */
+async function timedKeystroke(page, query) {
+  const box = page.getByLabel("Rechercher dans les Bibles");
+  await box.fill(query.slice(0, -1));
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
+  const painted = page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const box = document.querySelector('input[aria-label="Rechercher dans les Bibles"]');
+        box.addEventListener(
+          "keydown",
+          (event) => {
+            const start = event.timeStamp;
+            // The input event and its render run in this same task; the frame after it paints
+            // them, and a message posted from that frame's callback runs once it is painted.
+            requestAnimationFrame(() => {
+              const channel = new MessageChannel();
+              channel.port1.onmessage = () =>
+                resolve({
+                  ms: performance.now() - start,
+                  hits: document.querySelectorAll("[data-hit]").length,
+                });
+              channel.port2.postMessage(0);
+            });
+          },
+          { once: true, capture: true },
+        );
+      }),
+  );
+  await box.press(query.slice(-1));
+  return painted;
+}
+
+/**
+ * `complete`: [{ key, paths, code }] each timed in a fresh page; `searchSet`: the codes and paths
+ * installed together before the keystrokes; `queries`: what is typed.
+ */
+export async function measureRoom({ chromium, binary, staticDir, complete, searchSet, queries, runs }) {
+  if (!existsSync(binary) || !existsSync(join(staticDir, "index.html"))) {
+    console.log(`\n== Control room: no relay binary or build (${binary}, ${staticDir}); skipped.`);
+    return;
+  }
+  const relay = await startRelay(binary, staticDir);
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
+    headless: true,
+  });
+  try {
+    console.log(`\n== Control room in Chromium ${browser.version()}, through the settings dialog`);
+    for (const { key, paths, code } of complete) {
+      const rows = [];
+      for (let run = 0; run < runs; run++) {
+        const context = await browser.newContext({ serviceWorkers: "block" });
+        const page = await context.newPage();
+        // LSG and KJV replace the demonstration versions.
+        page.on("dialog", (question) => question.accept());
+        await openRoom(page, relay.base);
+        rows.push(await timedImport(page, paths, code));
+        await context.close();
+      }
+      const ms = median(rows.map((r) => r.ms));
+      const longest = Math.max(...rows.map((r) => r.longest));
+      const over = ms > IMPORT_TO_TOAST_TARGET_MS ? "  OVER" : "";
+      const longOver = longest > LONG_TASK_TARGET_MS ? "  OVER" : "";
+      console.log(
+        `import ${key.padEnd(7)} choice → toast median ${ms.toFixed(0).padStart(5)} ms (target ≤ ${IMPORT_TO_TOAST_TARGET_MS} ms${over})  ` +
+          `longest main-thread task ${longest.toFixed(0).padStart(3)} ms (target ≤ ${LONG_TASK_TARGET_MS} ms${longOver})  ` +
+          `« ${rows[0].text} »`,
+      );
+    }
+
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    const page = await context.newPage();
+    page.on("dialog", (question) => question.accept());
+    await openRoom(page, relay.base);
+    for (const { paths, code } of searchSet) await timedImport(page, paths, code);
+    await page.getByRole("button", { name: "Bible", exact: true }).click();
+    await page.getByRole("button", { name: "Recherche", exact: true }).click();
+    const installed = searchSet.map((s) => s.code).join(", ");
+    for (const query of queries) {
+      const rows = [];
+      await timedKeystroke(page, query); // warm-up
+      for (let run = 0; run < runs * 3; run++) rows.push(await timedKeystroke(page, query));
+      const ms = median(rows.map((r) => r.ms));
+      const over = ms > KEYSTROKE_TARGET_MS ? "  OVER" : "";
+      console.log(
+        `search ${JSON.stringify(query).padEnd(12)} keystroke → results painted median ${ms.toFixed(1).padStart(5)} ms ` +
+          `(target ≤ ${KEYSTROKE_TARGET_MS} ms${over}), max ${Math.max(...rows.map((r) => r.ms)).toFixed(1)} ms, ` +
+          `${rows[0].hits} hits over ${installed}`,
+      );
+    }
+    await context.close();
+  } finally {
+    await browser.close();
+    relay.stop();
+  }
+}
