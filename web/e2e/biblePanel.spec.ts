@@ -148,6 +148,14 @@ test.describe("the passage", () => {
 
     await panel.getByRole("button", { name: "Programme" }).click();
     await expect(toast(page)).toHaveText("Psaumes 23 · LSG + KJV ajouté au programme");
+    await expect(page.getByRole("region", { name: "Programme" }).first()).toContainText(
+      "Psaumes 23 · LSG + KJV",
+    );
+
+    // "Carte verset" opens the export dialog on the passage's first slide, without going live.
+    await panel.getByRole("button", { name: "Carte verset" }).click();
+    await expect(page.getByRole("dialog", { name: "Publier & exporter" })).toBeVisible();
+    await expect(stacked).toContainText("Celui qui croit en lui n'est point jugé");
   });
 });
 

@@ -41,7 +41,7 @@ function VersionSelectors() {
         <span className="shrink-0">Version</span>
         <select
           aria-label="Version"
-          className="input w-auto max-w-44 min-w-0 py-1.5"
+          className="input w-auto max-w-44 min-w-0 py-1.5 2xl:max-w-72"
           value={primary?.code ?? ""}
           disabled={!primary}
           onChange={(event) => setPrefs({ primary: event.target.value })}
@@ -57,7 +57,7 @@ function VersionSelectors() {
         <span className="shrink-0">+ comparer avec</span>
         <select
           aria-label="+ comparer avec"
-          className="input w-auto max-w-44 min-w-0 py-1.5"
+          className="input w-auto max-w-44 min-w-0 py-1.5 2xl:max-w-72"
           value={secondary?.code ?? ""}
           onChange={(event) => setPrefs({ secondary: event.target.value || null })}
         >
