@@ -18,6 +18,15 @@ BridgeReply value(const json::value& v) { return {true, json::serialize(v)}; }
 BridgeReply nothing() { return {true, "null"}; }
 BridgeReply fromResult(const Result<void>& r) { return r ? nothing() : refused(r.error()); }
 
+/// `"key"` for the errors a page sees; appended, since GCC 12 at -O3 reports a false -Wrestrict
+/// on `"\"" + std::string(key)`.
+std::string quoted(std::string_view key) {
+  std::string text = "\"";
+  text.append(key);
+  text += '"';
+  return text;
+}
+
 json::object describe(const WindowInfo& w) {
   return {{"label", w.label},         {"title", w.title},           {"visible", w.visible},
           {"focused", w.focused},     {"fullscreen", w.fullscreen}, {"maximized", w.maximized},
@@ -32,7 +41,7 @@ class Args {
   Result<void> only(std::initializer_list<std::string_view> known) const {
     for (const auto& [key, _] : o_) {
       if (std::find(known.begin(), known.end(), std::string_view(key)) == known.end()) {
-        return fail("unknown option \"" + std::string(key) + "\"");
+        return fail("unknown option " + quoted(key));
       }
     }
     return {};
@@ -42,14 +51,14 @@ class Args {
   Result<std::string> string(std::string_view key, std::size_t maxLength) const {
     const auto* v = o_.if_contains(key);
     if (v == nullptr || !v->is_string())
-      return fail("\"" + std::string(key) + "\" must be a string");
-    if (v->as_string().size() > maxLength) return fail("\"" + std::string(key) + "\" is too long");
+      return fail(quoted(key) + " must be a string");
+    if (v->as_string().size() > maxLength) return fail(quoted(key) + " is too long");
     return std::string(v->as_string());
   }
   Result<bool> boolean(std::string_view key) const {
     const auto* v = o_.if_contains(key);
     if (v == nullptr || !v->is_bool())
-      return fail("\"" + std::string(key) + "\" must be true or false");
+      return fail(quoted(key) + " must be true or false");
     return v->as_bool();
   }
   Result<int> integer(std::string_view key, int low, int high) const {
@@ -62,9 +71,9 @@ class Args {
     else if (v != nullptr && v->is_double())
       n = v->as_double();
     else
-      return fail("\"" + std::string(key) + "\" must be a number");
+      return fail(quoted(key) + " must be a number");
     if (!std::isfinite(n) || n != std::floor(n) || n < low || n > high) {
-      return fail("\"" + std::string(key) + "\" must be a whole number from " +
+      return fail(quoted(key) + " must be a whole number from " +
                   std::to_string(low) + " to " + std::to_string(high));
     }
     return static_cast<int>(n);
