@@ -1,11 +1,32 @@
+import { mkdirSync, renameSync, rmSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
+import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
 import { webManifest } from "./shell/webManifest.ts";
 
+// Vite writes its manifest into the output folder, which the relay serves and the host embeds
+// and bundles. It is build metadata: moved to "<outDir>-meta/" beside it (read by scripts/size.mjs).
+function manifestBesideOutput(): Plugin {
+  return {
+    name: "tavelune-manifest-beside-output",
+    apply: "build",
+    writeBundle(options) {
+      if (!options.dir) return;
+      const written = join(options.dir, ".vite");
+      const meta = join(dirname(options.dir), `${basename(options.dir)}-meta`);
+      mkdirSync(meta, { recursive: true });
+      renameSync(join(written, "manifest.json"), join(meta, "manifest.json"));
+      rmSync(written, { recursive: true, force: true });
+    },
+  };
+}
+
 export default defineConfig({
   plugins: [
+    manifestBesideOutput(),
     react(),
     tailwindcss(),
     VitePWA({
@@ -31,7 +52,7 @@ export default defineConfig({
   build: {
     outDir: "dist",
     emptyOutDir: true,
-    // Read by scripts/size.mjs to follow each page's import graph.
+    // Read by scripts/size.mjs to follow each page's import graph (see manifestBesideOutput).
     manifest: true,
     target: "es2022",
   },

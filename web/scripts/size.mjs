@@ -5,6 +5,8 @@ import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 
 const DIST = new URL("../dist/", import.meta.url).pathname;
+// The build moves Vite's manifest out of dist/ (vite.config.ts).
+const MANIFEST = new URL("../dist-meta/manifest.json", import.meta.url).pathname;
 const KIB = 1024;
 const pages = [
   { name: "sortie (/output/*)", src: "outputs/OutputPage.tsx", budgetKiB: 120 },
@@ -13,7 +15,7 @@ const pages = [
   { name: "cloud", src: "cloud/CloudHomePage.tsx" },
 ];
 
-const manifest = JSON.parse(readFileSync(join(DIST, ".vite/manifest.json"), "utf8"));
+const manifest = JSON.parse(readFileSync(MANIFEST, "utf8"));
 const entryKey = Object.keys(manifest).find((k) => manifest[k].isEntry);
 
 function staticClosure(key, seen = new Set()) {

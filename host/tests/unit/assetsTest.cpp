@@ -78,6 +78,8 @@ TEST(EmbeddedTable, HoldsTheBuiltClientWithDigestsOfItsScripts) {
   EXPECT_NE(std::string(html->begin(), html->end()).find("<div id=\"root\">"), std::string::npos);
   std::size_t scripts = 0;
   for (const auto& asset : table.all()) {
+    // Nothing hidden, such as the bundler's /.vite/manifest.json: pages never load those.
+    EXPECT_EQ(asset.path.find("/."), std::string::npos) << asset.path;
     auto decoded = shell::decodeAsset(asset);
     EXPECT_TRUE(decoded) << asset.path;
     EXPECT_LE(asset.brotliSize, asset.size + 8) << asset.path;
