@@ -23,7 +23,9 @@ void writeLine(std::FILE* stream, std::string_view text) {
 }
 
 void reportLaunchFailure(const std::string& why) {
-  writeLine(stderr, std::string(kLogPrefix) + "local server failed to start: " + why);
+  // The reason may quote a folder's bytes: text for the console, lossily.
+  writeLine(stderr,
+            std::string(kLogPrefix) + "local server failed to start: " + shell::lossyUtf8(why));
 }
 
 std::string signalName(int sig) {
@@ -66,13 +68,9 @@ std::string signalName(int sig) {
 }  // namespace
 
 std::vector<std::string> serverArguments(const fs::path& webFolder, const fs::path& dataFolder) {
-  return {"--port",
-          kServerPort,
-          "--static",
-          shell::lossyUtf8(webFolder.native()),
-          "--data",
-          shell::lossyUtf8(dataFolder.native()),
-          "--exit-with-parent"};
+  // The folders' own bytes: a name that is not UTF-8 still names the folder for the server.
+  return {"--port", kServerPort,         "--static",          webFolder.native(),
+          "--data", dataFolder.native(), "--exit-with-parent"};
 }
 
 shell::Result<fs::path> webFolderFor(const fs::path& executableFolder) {

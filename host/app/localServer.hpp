@@ -22,7 +22,7 @@ struct Server {
   std::unique_ptr<shell::Child> child;
 };
 
-/// The seven arguments, in order; folder paths turned into text lossily.
+/// The seven arguments, in order; folder paths as their bytes (they need not be UTF-8).
 std::vector<std::string> serverArguments(const std::filesystem::path& webFolder,
                                          const std::filesystem::path& dataFolder);
 

@@ -10,6 +10,7 @@
 #include "../hostMarker.hpp"
 #include "../paths.hpp"
 #include "../url.hpp"
+#include "../webStorage.hpp"
 #include "compat.hpp"
 #include "menus.hpp"
 
@@ -202,17 +203,19 @@ Result<void> GtkShellApp::init() {
   }
 
   // Web content: one context for every window, its storage kept per user.
-  WebKitWebsiteDataManager* storage = nullptr;
-  auto dataRoot = userDataFolder();
-  auto cacheRoot = userCacheFolder();
-  if (dataRoot && cacheRoot) {
-    const auto dataDir = *dataRoot / config_.identity.identifier / "webkit";
-    const auto cacheDir = *cacheRoot / config_.identity.identifier / "webkit";
-    storage = webkit_website_data_manager_new("base-data-directory", dataDir.c_str(),
-                                              "base-cache-directory", cacheDir.c_str(), nullptr);
-  } else {
-    storage = webkit_website_data_manager_new_ephemeral();
-  }
+  auto inFolder = [this](Result<std::filesystem::path> root) -> Result<std::filesystem::path> {
+    if (!root) return root;
+    return *root / config_.identity.identifier / "webkit";
+  };
+  const auto folders =
+      chooseWebStorage(inFolder(userDataFolder()), inFolder(userCacheFolder()), g_get_tmp_dir());
+  for (const auto& warning : folders.warnings)
+    std::fprintf(stderr, "%s%s\n", config_.logPrefix.c_str(), warning.c_str());
+  WebKitWebsiteDataManager* storage =
+      folders.data.empty()
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+                                            "base-cache-directory", folders.cache.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(storage);
   g_object_unref(storage);
   if (auto reason = sandboxCheck.get(); reason.empty()) {

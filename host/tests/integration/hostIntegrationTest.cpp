@@ -55,6 +55,13 @@ std::vector<std::string> starting(const std::vector<std::string>& lines,
   return found;
 }
 
+/// Latin-1 é (0xE9) as the host shows it in text: U+FFFD.
+std::string lossy(std::string bytes) {
+  for (auto at = bytes.find('\xE9'); at != std::string::npos; at = bytes.find('\xE9', at + 3))
+    bytes.replace(at, 1, "\xEF\xBF\xBD");
+  return bytes;
+}
+
 std::vector<std::string> numbered(const std::string& prefix, int count) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) lines.push_back(prefix + std::to_string(i));
@@ -100,11 +107,24 @@ class BundleTest : public ::testing::Test {
     placeExecutable(TAVELUNE_PROBE, bin_ / "tavelunelive-probe");
     dataHome_ = root_ / "xdg-data";
     fs::create_directories(root_ / "xdg-cache");  // as in a user's session (Mesa warns otherwise)
+    // Started from a folder of its own, so that a file made relative to it is seen.
+    cwd_ = root_ / "cwd";
+    fs::create_directories(cwd_);
+    fs::create_directories(root_ / "tmp");
     env_ = {{"XDG_DATA_HOME", dataHome_.string()},
             {"XDG_CACHE_HOME", (root_ / "xdg-cache").string()},
             {"XDG_CONFIG_HOME", (root_ / "xdg-config").string()},
+            {"TMPDIR", (root_ / "tmp").string()},
             {"GSETTINGS_BACKEND", "memory"},
             {"NO_AT_BRIDGE", "1"}};
+  }
+
+  /// Moves the bundle into `folder` (under the test's root).
+  void moveBundleInto(const fs::path& folder) {
+    fs::create_directories(root_ / folder);
+    fs::rename(root_ / "TaveluneLive", root_ / folder / "TaveluneLive");
+    bin_ = root_ / folder / "TaveluneLive" / "bin";
+    resources_ = root_ / folder / "TaveluneLive" / "Resources";
   }
 
   void placeExecutable(const fs::path& from, const fs::path& to) {
@@ -121,6 +141,7 @@ class BundleTest : public ::testing::Test {
     fs::permissions(bin_ / "tavelunelive-server", fs::perms::owner_all);
     env_["STANDIN_MODE"] = mode;
     env_["STANDIN_PIDFILE"] = (root_ / "stand-in.pid").string();
+    env_["STANDIN_ARGSFILE"] = (root_ / "stand-in.args").string();
   }
 
   ProbeRun runProbe(const std::vector<std::string>& steps) {
@@ -137,6 +158,7 @@ class BundleTest : public ::testing::Test {
     for (const auto& [name, value] : env_)
       g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     for (const auto& name : unset_) g_subprocess_launcher_unsetenv(launcher, name.c_str());
+    g_subprocess_launcher_set_cwd(launcher, cwd_.c_str());
     const std::string path = program.string();
     std::vector<const gchar*> argv{path.c_str()};
     for (const auto& a : args) argv.push_back(a.c_str());
@@ -175,7 +197,7 @@ class BundleTest : public ::testing::Test {
     return "--- stdout:\n" + run.out + "--- stderr:\n" + run.err;
   }
 
-  fs::path root_, bin_, resources_, dataHome_;
+  fs::path root_, bin_, resources_, dataHome_, cwd_;
   std::map<std::string, std::string> env_;
   std::vector<std::string> unset_;
 };
@@ -298,6 +320,69 @@ TEST_F(ServerLaunch, ExistingDataFolderIsReused) {
   kept >> text;
   EXPECT_EQ(text, "kept");
   EXPECT_EQ(countStarting(run.errLines, kFailed), 0);
+}
+
+TEST_F(ServerLaunch, FolderNamesThatAreNotUtf8ReachTheServerAsTheyAre) {
+  placeStandIn("idle");
+  moveBundleInto(
+      "T\xE9l\xE9"
+      "chargements");  // Latin-1 bytes, as an old archive tool writes them
+  dataHome_ = root_ /
+              "donn\xE9"
+              "es";
+  env_["XDG_DATA_HOME"] = dataHome_.string();
+  const std::string idb =
+      "const r = indexedDB.open('essai'); await new Promise((ok, ko) => {"
+      " r.onsuccess = ok; r.onerror = () => ko(r.error); }); return 'storage ok'";
+  const ProbeRun run =
+      runProbe({"wait-title main " + std::string(kTitle), "eval main " + idb, "sleep 300", "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+
+  // The server is told the folders' bytes, and finds them; the console shows them as text.
+  std::ifstream argsFile(root_ / "stand-in.args", std::ios::binary);
+  const std::string args((std::istreambuf_iterator<char>(argsFile)),
+                         std::istreambuf_iterator<char>());
+  const auto argLines = linesOf(args);
+  ASSERT_EQ(argLines.size(), 7u) << args;
+  EXPECT_EQ(argLines[3], (fs::canonical(resources_) / "web").string());
+  EXPECT_EQ(argLines[5], (dataHome_ / kBundleId).string());
+  EXPECT_EQ(countStarting(run.outLines, "arg 4: " + lossy(argLines[3])), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.outLines, "folder --static: present"), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.outLines, "folder --data: present"), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, kFailed), 0) << dump(run);
+
+  // The web engine cannot take that name: its storage goes to a temporary folder, said once,
+  // in text; never in the folder the host was started from.
+  EXPECT_EQ(countStarting(run.errLines, "[probe] eval main: \"storage ok\""), 1) << dump(run);
+  const auto storage = starting(run.errLines, "[tavelunelive] web storage cannot live in ");
+  ASSERT_EQ(storage.size(), 1u) << dump(run);
+  EXPECT_NE(storage[0].find(lossy(dataHome_.string())), std::string::npos) << storage[0];
+  EXPECT_NE(storage[0].find((root_ / "tmp").string()), std::string::npos) << storage[0];
+  EXPECT_TRUE(fs::is_empty(cwd_)) << "the web engine wrote into the current folder";
+}
+
+TEST_F(ServerLaunch, DataFolderBlockedByAFileLeavesTheWindowUp) {
+  placeStandIn("idle");
+  fs::create_directories(dataHome_);
+  std::ofstream(dataHome_ / kBundleId) << "a file where the data folder should be";
+  const std::string idb =
+      "const r = indexedDB.open('essai'); await new Promise((ok, ko) => {"
+      " r.onsuccess = ok; r.onerror = () => ko(r.error); }); return 'storage ok'";
+  // The web engine's sandbox used to abort the host about a second after the window opened.
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 2500",
+                                 "eval main " + idb, "print still open", "quit"});
+  ASSERT_EQ(run.status, 0) << dump(run);
+  ASSERT_EQ(countStarting(run.errLines, kFailed), 1) << dump(run);
+  EXPECT_NE(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kFailed))].find(
+                "cannot create " + (dataHome_ / kBundleId).string() + ": Not a directory"),
+            std::string::npos)
+      << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, "[probe] eval main: \"storage ok\""), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, "[probe] still open"), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, "[tavelunelive] web storage cannot live in "), 1)
+      << dump(run);
+  EXPECT_EQ(countStarting(run.outLines, "arg "), 0) << "the server was started all the same";
+  EXPECT_EQ(countStarting(run.errLines, kStopped), 0) << dump(run);
 }
 
 TEST_F(ServerLaunch, ClosingTheLastWindowKillsTheServer) {

@@ -19,12 +19,13 @@ TEST(ServerArguments, AreTheFixedSevenInOrder) {
   EXPECT_EQ(args, expected);
 }
 
-TEST(ServerArguments, FolderPathsWithInvalidBytesCarryReplacementCharacters) {
+TEST(ServerArguments, FolderPathsThatAreNotUtf8KeepTheirBytes) {
+  // A lossy conversion would name folders that do not exist.
   const auto args =
       serverArguments("/opt/T\xE9l\xE9/Resources/web", "/home/\xFF/.local/share/fr.tavelune.live");
   ASSERT_EQ(args.size(), 7u);
-  EXPECT_EQ(args[3], "/opt/T\xEF\xBF\xBDl\xEF\xBF\xBD/Resources/web");
-  EXPECT_EQ(args[5], "/home/\xEF\xBF\xBD/.local/share/fr.tavelune.live");
+  EXPECT_EQ(args[3], "/opt/T\xE9l\xE9/Resources/web");
+  EXPECT_EQ(args[5], "/home/\xFF/.local/share/fr.tavelune.live");
 }
 
 }  // namespace
