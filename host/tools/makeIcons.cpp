@@ -1,5 +1,6 @@
 // Renders the logo (web/public/icon.svg) into the bundle icons of host/icons/:
-// 32x32.png, 128x128.png, 128x128@2x.png, icon.png (512), icon.ico and icon.icns.
+// 32x32.png, 128x128.png, 128x128@2x.png, icon.png (512), icon.ico and icon.icns, and the other
+// sizes a Linux desktop's icon theme looks for (16x16.png, 24x24.png, 48x48.png, 64x64.png).
 // Run after changing the logo:  cmake --build build --target host-icons
 #include <cstdint>
 #include <cstdio>
@@ -107,7 +108,10 @@ int main(int argc, char** argv) {
   const fs::path folder = argv[2];
   try {
     fs::create_directories(folder);
-    write(folder / "32x32.png", renderPng(svg, 32));
+    for (int side : {16, 24, 32, 48, 64}) {
+      const std::string name = std::to_string(side) + "x" + std::to_string(side) + ".png";
+      write(folder / name, renderPng(svg, side));
+    }
     write(folder / "128x128.png", renderPng(svg, 128));
     write(folder / "128x128@2x.png", renderPng(svg, 256));
     write(folder / "icon.png", renderPng(svg, 512));
