@@ -1,43 +1,152 @@
 #!/usr/bin/env bash
-# Installs what the project needs on a Debian 12 machine and builds everything.
+# Installs what the project needs on a Debian 12 machine and builds it.
+#   scripts/setup.sh run    what running needs: the web client, the relay server, and the
+#                           desktop host when there is a display to show it on
+#   scripts/setup.sh test   everything, test suites included (the default)
 # Safe to run again: packages already present are skipped, builds are incremental.
+# Tool output goes to $BUILD_DIR/logs/ and is shown only when a step fails (TAVELUNE_VERBOSE=1
+# shows it as it comes).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}"
+MODE="${1:-test}"
 
-DEBIAN_PACKAGES=(
-  build-essential cmake pkg-config git clang-format
+# What running needs: compilers, the relay server's libraries, Node.js for the web client.
+RUN_PACKAGES=(
+  build-essential cmake pkg-config git
   libboost1.81-dev libboost-json1.81-dev libssl-dev libsqlite3-dev libbrotli-dev
-  libgtest-dev libgmock-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev
   nodejs npm
+)
+# The desktop host's libraries: for running, only where there is a display.
+HOST_PACKAGES=(libgtk-3-dev libwebkit2gtk-4.1-dev)
+# What only the test suites need.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev clang-format desktop-file-utils
   chromium xvfb xauth fonts-noto-color-emoji
   poppler-utils
   zbar-tools  # zbarimg reads the QR codes back in the browser tests
 )
 
+# What running builds (CMake targets); the test mode builds every target.
+RUN_TARGETS=(tavelunelive-server)
+HOST_TARGETS=(tavelunelive-bundle)
+
+has_display() { [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; }
+
+case "$MODE" in
+  run)
+    packages=("${RUN_PACKAGES[@]}")
+    with_host=0
+    if has_display; then
+      packages+=("${HOST_PACKAGES[@]}")
+      with_host=1
+    fi
+    ;;
+  test)
+    packages=("${RUN_PACKAGES[@]}" "${HOST_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+    with_host=1
+    ;;
+  *)
+    echo "usage: scripts/setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
+
+say() { echo "[setup] $*"; }
+
+LOG_DIR="$BUILD_DIR/logs"
+mkdir -p "$LOG_DIR"
+# Runs a command with its output in $LOG_DIR/<name>.log; on failure shows the end of that log.
+quietly() {
+  local name="$1"
+  shift
+  local log="$LOG_DIR/$name.log"
+  if [[ -n "${TAVELUNE_VERBOSE:-}" ]]; then
+    "$@" 2>&1 | tee "$log"
+    return "${PIPESTATUS[0]}"
+  fi
+  if ! "$@" >"$log" 2>&1; then
+    say "ÉCHEC : $name (journal complet : $log)"
+    if [[ -n "${CI:-}" ]]; then cat "$log"; else tail -n 60 "$log"; fi | sed 's/^/    /'
+    return 1
+  fi
+}
+
+# --- Debian packages ---------------------------------------------------------------------------
 missing=()
-for p in "${DEBIAN_PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # The machine's Node.js may come from outside Debian; only install Debian's when none is on PATH.
 if command -v node >/dev/null && command -v npm >/dev/null; then
-  filtered=(); for p in "${missing[@]}"; do [[ "$p" == nodejs || "$p" == npm ]] || filtered+=("$p"); done; missing=("${filtered[@]}")
+  filtered=()
+  for p in "${missing[@]}"; do [[ "$p" == nodejs || "$p" == npm ]] || filtered+=("$p"); done
+  missing=("${filtered[@]}")
 fi
 if ((${#missing[@]})); then
-  echo "[setup] installing Debian packages: ${missing[*]}"
-  SUDO=""; [[ $(id -u) -eq 0 ]] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  say "paquets Debian à installer : ${missing[*]}"
+  SUDO=""
+  [[ $(id -u) -eq 0 ]] || SUDO="sudo"
+  quietly apt-update $SUDO apt-get update -q
+  quietly apt-install $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    --no-install-recommends "${missing[@]}"
 fi
 
-echo "[setup] web client: npm ci and build"
+# --- Web client --------------------------------------------------------------------------------
 cd "$ROOT/web"
 if [[ ! -d node_modules ]] || [[ package-lock.json -nt node_modules/.package-lock.json ]]; then
-  npm ci --no-audit --no-fund
+  say "client web : installation des dépendances (npm ci)"
+  quietly npm-ci npm ci --no-audit --no-fund
 fi
-npm run --silent build
+# Built again only when a source is newer than the last build (a deleted file changes its
+# folder's time, so it counts too).
+web_sources_changed() {
+  [[ ! -f dist/index.html || ! -f dist-meta/manifest.json ]] && return 0
+  [[ -n "$(find . \( -name node_modules -o -name dist -o -name dist-meta -o -name test-results \
+    -o -name playwright-report \) -prune -o -newer dist/index.html -print -quit)" ]]
+}
+if web_sources_changed; then
+  say "client web : construction (vite build)"
+  quietly web-build npm run build
+else
+  say "client web : à jour"
+fi
 
-echo "[setup] native programs: cmake build in $BUILD_DIR"
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+# --- Native programs ---------------------------------------------------------------------------
+CACHE="$BUILD_DIR/CMakeCache.txt"
+# Warnings are errors in every build the scripts make.
+settings=(TAVELUNE_WERROR=ON)
+if [[ "$MODE" == test ]]; then
+  settings+=(BUILD_TESTING=ON)
+elif [[ ! -f "$CACHE" ]]; then
+  settings+=(BUILD_TESTING=OFF) # a first build for running only does not need GoogleTest
+fi
+[[ -f "$CACHE" ]] || settings+=(CMAKE_BUILD_TYPE=RelWithDebInfo)
+# Configured again only when a setting differs: the build itself re-runs CMake when its files
+# change.
+configure=()
+for setting in "${settings[@]}"; do
+  grep -q "^${setting%%=*}:[A-Z]*=${setting#*=}\$" "$CACHE" 2>/dev/null || configure+=("-D$setting")
+done
+if ((${#configure[@]})) || [[ ! -f "$CACHE" ]]; then
+  say "programmes natifs : configuration (cmake)"
+  quietly cmake-configure cmake -S "$ROOT" -B "$BUILD_DIR" "${configure[@]}"
+fi
+
+build=(--build "$BUILD_DIR" -j"$(nproc)")
+if [[ "$MODE" == run ]]; then
+  targets=("${RUN_TARGETS[@]}")
+  if ((with_host)); then
+    if grep -q '^WEBKITGTK_FOUND:INTERNAL=1' "$BUILD_DIR/CMakeCache.txt"; then
+      targets+=("${HOST_TARGETS[@]}")
+    else
+      say "GTK 3 et WebKitGTK 4.1 introuvables : l'application de bureau n'est pas construite"
+    fi
+  fi
+  build+=(--target "${targets[@]}")
+  say "programmes natifs : compilation de ${targets[*]} (une à deux minutes la première fois)"
+else
+  say "programmes natifs : compilation de tout, tests compris"
+fi
+quietly cmake-build cmake "${build[@]}"
+say "prêt"

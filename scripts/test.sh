@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}"
 export TAVELUNE_BUILD_DIR="$BUILD_DIR"
 
-"$ROOT/scripts/setup.sh" || { echo "[test] set-up failed"; exit 1; }
+"$ROOT/scripts/setup.sh" test || { echo "[test] set-up failed"; exit 1; }
 
 failed=()
 step() {
@@ -23,6 +23,21 @@ run_ctest() {
   fi
 }
 
+# Release flags (-O3) bring warnings of their own: the programs must build clean there too. Its own
+# build folder, without the test suites, so that it stays quick.
+RELEASE_DIR="${TAVELUNE_RELEASE_BUILD_DIR:-$BUILD_DIR-release}"
+build_release() {
+  local log="$RELEASE_DIR/build.log"
+  mkdir -p "$RELEASE_DIR"
+  if cmake -S "$ROOT" -B "$RELEASE_DIR" -DCMAKE_BUILD_TYPE=Release -DTAVELUNE_WERROR=ON \
+    -DBUILD_TESTING=OFF >"$log" 2>&1 && cmake --build "$RELEASE_DIR" -j"$(nproc)" >>"$log" 2>&1; then
+    echo "Release build passed ($RELEASE_DIR)"
+  else
+    cat "$log"
+    return 1
+  fi
+}
+
 # Style of the native code, against .clang-format (Debian 12's clang-format 14).
 check_cpp_format() {
   find "$ROOT/server" "$ROOT/host" "$ROOT/bench" \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print0 |
@@ -30,6 +45,7 @@ check_cpp_format() {
 }
 
 step "C++ tests (ctest)" run_ctest
+step "C++ Release build" build_release
 step "C++ format (clang-format)" check_cpp_format
 cd "$ROOT/web"
 step "typecheck" npm run --silent typecheck
