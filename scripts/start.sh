@@ -16,6 +16,8 @@ BUNDLE_ID="fr.tavelune.live"
 HOST_PORT=8080
 # How far past a taken port to look for a free one to suggest.
 SUGGESTION_RANGE=20
+# Network addresses printed for other machines.
+MAX_LISTED_ADDRESSES=3
 
 say() { echo "TaveluneLive : $*"; }
 fail() {
@@ -76,15 +78,23 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$HOST_BIN" ]]; then
   fi
 fi
 
-# 0 when the port can be listened on by every interface, 1 when it is taken, 2 when refused
-# (a port below 1024 without the right to it).
+# 0 when the port can be listened on by every interface, as the relay does (IPv6 and IPv4, or
+# IPv4 alone on a machine without IPv6), 1 when it is taken, 2 when refused (a port below 1024
+# without the right to it).
 port_state() {
   node -e '
-    const server = require("node:net").createServer();
-    server.once("error", (e) => process.exit(e.code === "EADDRINUSE" ? 1 : 2));
-    server.listen({ port: Number(process.argv[1]), host: "0.0.0.0", exclusive: true }, () =>
-      server.close(() => process.exit(0)),
-    );
+    const net = require("node:net");
+    const port = Number(process.argv[1]);
+    const attempt = (host, otherwise) => {
+      const server = net.createServer();
+      server.once("error", (e) => {
+        if (e.code === "EADDRINUSE") process.exit(1);
+        if (e.code === "EACCES") process.exit(2);
+        otherwise();
+      });
+      server.listen({ port, host, exclusive: true }, () => server.close(() => process.exit(0)));
+    };
+    attempt("::", () => attempt("0.0.0.0", () => process.exit(0)));
   ' "$1" 2>/dev/null
 }
 
@@ -148,7 +158,10 @@ print_addresses() {
     row "Régie (sur cette machine)" "$local_base/"
   fi
   if ((${#lan[@]})); then
-    for url in "${lan[@]}"; do row "Depuis une autre machine" "$url/"; done
+    # The relay lists them best first; past a few, the others are seldom the ones to use.
+    for url in "${lan[@]:0:MAX_LISTED_ADDRESSES}"; do row "Depuis une autre machine" "$url/"; done
+    ((${#lan[@]} > MAX_LISTED_ADDRESSES)) &&
+      row "" "(et $((${#lan[@]} - MAX_LISTED_ADDRESSES)) autres adresses de cette machine)"
   else
     row "Depuis une autre machine" "aucune adresse réseau : branchez cette machine au réseau"
   fi
