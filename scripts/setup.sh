@@ -121,7 +121,11 @@ if [[ "$MODE" == test ]]; then
 elif [[ ! -f "$CACHE" ]]; then
   settings+=(BUILD_TESTING=OFF) # a first build for running only does not need GoogleTest
 fi
-[[ -f "$CACHE" ]] || settings+=(CMAKE_BUILD_TYPE=RelWithDebInfo)
+# A new build folder for running only skips debug information, which costs a third of the
+# compile time; one for the tests keeps it, for the debugger.
+if [[ ! -f "$CACHE" ]]; then
+  if [[ "$MODE" == run ]]; then settings+=(CMAKE_BUILD_TYPE=Release); else settings+=(CMAKE_BUILD_TYPE=RelWithDebInfo); fi
+fi
 # Configured again only when a setting differs: the build itself re-runs CMake when its files
 # change.
 configure=()

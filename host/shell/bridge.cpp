@@ -18,8 +18,7 @@ BridgeReply value(const json::value& v) { return {true, json::serialize(v)}; }
 BridgeReply nothing() { return {true, "null"}; }
 BridgeReply fromResult(const Result<void>& r) { return r ? nothing() : refused(r.error()); }
 
-/// `"key"` for the errors a page sees; appended, since GCC 12 at -O3 reports a false -Wrestrict
-/// on `"\"" + std::string(key)`.
+/// `"key"`, as the errors a page sees name an option.
 std::string quoted(std::string_view key) {
   std::string text = "\"";
   text.append(key);

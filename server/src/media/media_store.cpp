@@ -118,11 +118,7 @@ void MediaStore::abandon(const Upload& upload) const {
 
 std::optional<fs::path> MediaStore::find(std::string_view name) const {
   if (!is_stored_name(name)) return std::nullopt;
-  // Appended rather than `"/" + std::string(name)`: GCC 12 at -O3 reports a false -Wrestrict
-  // on that form.
-  std::string target = "/";
-  target.append(name);
-  const auto resolved = http::resolve_under(folder_, target);
+  const auto resolved = http::resolve_under(folder_, "/" + std::string(name));
   if (resolved.verdict != http::PathVerdict::ok) return std::nullopt;
   return resolved.file;
 }
