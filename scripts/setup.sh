@@ -74,6 +74,7 @@ quietly() {
 
 # --- Debian packages ---------------------------------------------------------------------------
 missing=()
+installed_packages=0
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
@@ -84,6 +85,7 @@ if command -v node >/dev/null && command -v npm >/dev/null; then
   missing=("${filtered[@]}")
 fi
 if ((${#missing[@]})); then
+  installed_packages=1
   say "paquets Debian à installer : ${missing[*]}"
   SUDO=""
   [[ $(id -u) -eq 0 ]] || SUDO="sudo"
@@ -132,7 +134,9 @@ configure=()
 for setting in "${settings[@]}"; do
   grep -q "^${setting%%=*}:[A-Z]*=${setting#*=}\$" "$CACHE" 2>/dev/null || configure+=("-D$setting")
 done
-if ((${#configure[@]})) || [[ ! -f "$CACHE" ]]; then
+# New packages, or a host wanted that the last configure did not find, need CMake to look again.
+host_found() { grep -q '^WEBKITGTK_FOUND:INTERNAL=1' "$CACHE" 2>/dev/null; }
+if ((${#configure[@]} || installed_packages)) || [[ ! -f "$CACHE" ]] || { ((with_host)) && ! host_found; }; then
   say "programmes natifs : configuration (cmake)"
   quietly cmake-configure cmake -S "$ROOT" -B "$BUILD_DIR" "${configure[@]}"
 fi
@@ -141,14 +145,16 @@ build=(--build "$BUILD_DIR" -j"$(nproc)")
 if [[ "$MODE" == run ]]; then
   targets=("${RUN_TARGETS[@]}")
   if ((with_host)); then
-    if grep -q '^WEBKITGTK_FOUND:INTERNAL=1' "$BUILD_DIR/CMakeCache.txt"; then
+    if host_found; then
       targets+=("${HOST_TARGETS[@]}")
     else
       say "GTK 3 et WebKitGTK 4.1 introuvables : l'application de bureau n'est pas construite"
     fi
   fi
   build+=(--target "${targets[@]}")
-  say "programmes natifs : compilation de ${targets[*]} (une à deux minutes la première fois)"
+  first=""
+  [[ -x "$BUILD_DIR/server/tavelunelive-server" ]] || first=" (une à deux minutes la première fois)"
+  say "programmes natifs : compilation de ${targets[*]}$first"
 else
   say "programmes natifs : compilation de tout, tests compris"
 fi
