@@ -49,15 +49,13 @@ class Args {
 
   Result<std::string> string(std::string_view key, std::size_t maxLength) const {
     const auto* v = o_.if_contains(key);
-    if (v == nullptr || !v->is_string())
-      return fail(quoted(key) + " must be a string");
+    if (v == nullptr || !v->is_string()) return fail(quoted(key) + " must be a string");
     if (v->as_string().size() > maxLength) return fail(quoted(key) + " is too long");
     return std::string(v->as_string());
   }
   Result<bool> boolean(std::string_view key) const {
     const auto* v = o_.if_contains(key);
-    if (v == nullptr || !v->is_bool())
-      return fail(quoted(key) + " must be true or false");
+    if (v == nullptr || !v->is_bool()) return fail(quoted(key) + " must be true or false");
     return v->as_bool();
   }
   Result<int> integer(std::string_view key, int low, int high) const {
@@ -72,8 +70,8 @@ class Args {
     else
       return fail(quoted(key) + " must be a number");
     if (!std::isfinite(n) || n != std::floor(n) || n < low || n > high) {
-      return fail(quoted(key) + " must be a whole number from " +
-                  std::to_string(low) + " to " + std::to_string(high));
+      return fail(quoted(key) + " must be a whole number from " + std::to_string(low) + " to " +
+                  std::to_string(high));
     }
     return static_cast<int>(n);
   }
