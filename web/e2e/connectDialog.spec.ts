@@ -2,10 +2,9 @@
 // the link printed under it; the encoder loads only when the dialog opens.
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import type { Locator, Page } from "@playwright/test";
 import { expect, openControlRoom, test } from "./controlRoomFixtures";
-import { STATIC_DIR } from "./relayServer";
+import { BUILD_MANIFEST } from "./relayServer";
 
 async function openConnectDialog(page: Page): Promise<Locator> {
   await page.getByRole("button", { name: "Connecter un mobile" }).click();
@@ -133,9 +132,10 @@ test("the QR encoder is loaded when the dialog opens, not with the control room"
   page,
   relay,
 }) => {
-  const manifest = JSON.parse(
-    readFileSync(join(STATIC_DIR, ".vite", "manifest.json"), "utf8"),
-  ) as Record<string, { file: string }>;
+  const manifest = JSON.parse(readFileSync(BUILD_MANIFEST, "utf8")) as Record<
+    string,
+    { file: string }
+  >;
   const encoderChunk = manifest["node_modules/qrcode/lib/browser.js"].file;
   await page.route("**/api/info", (route) =>
     route.fulfill({ json: { port: relay.port, addresses: ["192.0.2.10"] } }),

@@ -2,13 +2,19 @@
 import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { basename, dirname, join, resolve } from "node:path";
 
 const ROOT = resolve(import.meta.dirname, "..", "..");
 export const SERVER_BIN =
   process.env.TAVELUNE_SERVER_BIN ??
   join(process.env.TAVELUNE_BUILD_DIR ?? join(ROOT, "build"), "server", "tavelunelive-server");
 export const STATIC_DIR = process.env.TAVELUNE_STATIC_DIR ?? join(ROOT, "web", "dist");
+/** Vite's manifest of that build, which the build keeps beside it (vite.config.ts). */
+export const BUILD_MANIFEST = join(
+  dirname(STATIC_DIR),
+  `${basename(STATIC_DIR)}-meta`,
+  "manifest.json",
+);
 
 const START_TIMEOUT_MS = 10_000;
 
