@@ -1,6 +1,6 @@
 // Songs in, as an operator brings them: the whole song folder through "Importer des chants",
 // the summary, a hymn found and put on air, and the same folder again offered as duplicates.
-import { readdirSync, statSync } from "node:fs";
+import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { expect, test, type Page } from "@playwright/test";
 import { startRelay, type RelayServer } from "./relayServer";
@@ -79,4 +79,28 @@ test("the song folder comes in, a hymn goes on air, and a second import offers d
   await again.getByRole("button", { name: "Terminé" }).click();
   await library.getByRole("searchbox").fill("it is well");
   await expect(library.getByRole("button", { name: "It Is Well with My Soul" })).toHaveCount(2);
+});
+
+test("song files dropped on the library list are imported", async ({ page }) => {
+  await page.goto(relay.base + "/");
+  const drop = page.locator("[data-song-drop]");
+  await expect(drop).toBeVisible();
+  const files = [
+    { name: "ton-amour.chopro", path: "francais/ton-amour.chopro" },
+    { name: "Ô mon cœur - windows-1252.txt", path: "francais/Ô mon cœur - windows-1252.txt" },
+  ].map(({ name, path }) => ({
+    name,
+    bytes: [...readFileSync(join(SONGS, path))],
+  }));
+  const data = await page.evaluateHandle((list) => {
+    const transfer = new DataTransfer();
+    for (const f of list) transfer.items.add(new File([new Uint8Array(f.bytes)], f.name));
+    return transfer;
+  }, files);
+  await drop.dispatchEvent("dragover", { dataTransfer: data });
+  await expect(drop).toContainText("Déposez pour importer les chants");
+  await drop.dispatchEvent("drop", { dataTransfer: data });
+  const summary = page.getByRole("dialog", { name: "Import des chants" });
+  await expect(summary).toContainText("2 chants importés");
+  await expect(summary.getByText("Ô mon cœur, loue l’Éternel", { exact: true })).toBeVisible();
 });
