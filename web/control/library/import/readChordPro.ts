@@ -11,6 +11,8 @@ import {
   type SectionName,
 } from "./songRecord";
 
+/** Longer lines are lyrics: a directive is short, and the pattern must not scan a huge line. */
+const MAX_DIRECTIVE_CHARS = 1000;
 const DIRECTIVE = /^\s*\{\s*([A-Za-z_][\w-]*)\s*(?:[:\s]\s*([^}]*?))?\s*\}\s*$/;
 const CHORD = /\[[^\]]*\]/g;
 const LABEL_ATTRIBUTE = /\blabel\s*=\s*(?:"([^"]*)"|'([^']*)')/;
@@ -52,7 +54,7 @@ function tokenize(text: string): Line[] {
   const lines: Line[] = [];
   for (const raw of text.split(/\r\n?|\n/)) {
     if (raw.trimStart().startsWith("#")) continue;
-    const directive = DIRECTIVE.exec(raw);
+    const directive = raw.length <= MAX_DIRECTIVE_CHARS ? DIRECTIVE.exec(raw) : null;
     if (directive) {
       // "{title-fr: …}": a selector after the name; the directive is the same.
       const name = directive[1].toLowerCase().replace(/-.*$/, "");

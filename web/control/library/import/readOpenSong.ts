@@ -10,6 +10,8 @@ const HEADING = /^\s*\[([^\]]+)\]\s*$/;
 const NUMBERED_LINE = /^(\d{1,2})(.*)$/;
 const DEFAULT_SECTION = "V";
 const ENTRY_AT_END = /^(.*?)\s*#?\s*(\d+[a-z]?)$/i;
+/** A hymn number longer than this is kept whole rather than split into book and entry. */
+const MAX_HYMN_NUMBER_CHARS = 200;
 
 const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
@@ -51,7 +53,7 @@ export function readOpenSong(root: XmlElement): ImportedSong {
   song.ccli = childText(root, "ccli") || undefined;
   const hymn = childText(root, "hymn_number");
   if (hymn) {
-    const entry = ENTRY_AT_END.exec(hymn);
+    const entry = hymn.length <= MAX_HYMN_NUMBER_CHARS ? ENTRY_AT_END.exec(hymn) : null;
     song.songbooks.push(entry ? { name: entry[1], entry: entry[2] } : { name: hymn });
   }
 

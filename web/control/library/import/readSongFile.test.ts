@@ -68,6 +68,13 @@ describe("readSongFile", () => {
     expect("error" in result && result.error).toContain(reason);
   });
 
+  // Matched as a directive, this line would backtrack for hours.
+  it("reads a huge line as lyrics, not as a directive", () => {
+    const line = `{title ${" ".repeat(200_000)}`;
+    const result = read("big.cho", `{title: Grand}\n${line}x\n`);
+    expect("songs" in result && result.songs[0].sections[0].lines[0]).toMatch(/^\{title x$/);
+  });
+
   it("reads OpenLyrics by its structure, whatever its namespace says", () => {
     const text = (ns: string) =>
       `<song xmlns="${ns}"><lyrics><verse name="c"><lines>Alléluia</lines></verse></lyrics></song>`;
