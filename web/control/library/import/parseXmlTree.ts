@@ -18,8 +18,7 @@ export type XmlNode = XmlElement | string;
 export type XmlTreeResult = { root: XmlElement } | { error: string };
 
 const NAME = /[A-Za-z_][\w:.-]*/y;
-const ATTRIBUTE = /\s+([A-Za-z_][\w:.-]*)\s*=\s*(?:"([^"<]*)"|'([^'<]*)')/y;
-const SPACE_THEN_END = /\s*(\/?)>/y;
+const isSpace = (c: string | undefined) => c === " " || c === "\t" || c === "\n" || c === "\r";
 
 class XmlSyntaxError extends Error {}
 
@@ -94,25 +93,41 @@ export function parseXmlTree(text: string): XmlTreeResult {
         NAME.lastIndex = i + 1;
         const qualified = NAME.exec(text)?.[0];
         if (!qualified) fail("« < » qui n'ouvre aucune balise");
+        // Attributes are read by hand: a pattern would backtrack without end on a long broken tag.
         let at = NAME.lastIndex;
         const attributes: Record<string, string> = {};
+        let selfClosing = false;
         for (;;) {
-          ATTRIBUTE.lastIndex = at;
-          const attribute = ATTRIBUTE.exec(text);
-          if (!attribute) break;
-          attributes[attribute[1].toLowerCase()] = decodeXmlEntities(attribute[2] ?? attribute[3]);
-          at = ATTRIBUTE.lastIndex;
+          const spaced = at;
+          while (isSpace(text[at])) at++;
+          if (text[at] === ">") break;
+          if (text.startsWith("/>", at)) {
+            selfClosing = true;
+            at++;
+            break;
+          }
+          NAME.lastIndex = at;
+          const attribute = at > spaced ? NAME.exec(text)?.[0] : undefined;
+          if (!attribute) fail(`balise <${qualified}> mal formée`);
+          at = NAME.lastIndex;
+          while (isSpace(text[at])) at++;
+          if (text[at] !== "=") fail(`balise <${qualified}> mal formée`);
+          at++;
+          while (isSpace(text[at])) at++;
+          const quote = text[at];
+          const close = quote === '"' || quote === "'" ? text.indexOf(quote, at + 1) : -1;
+          const value = close < 0 ? "<" : text.slice(at + 1, close);
+          if (value.includes("<")) fail(`balise <${qualified}> mal formée`);
+          attributes[attribute!.toLowerCase()] = decodeXmlEntities(value);
+          at = close + 1;
         }
-        SPACE_THEN_END.lastIndex = at;
-        const end = SPACE_THEN_END.exec(text);
-        if (!end) fail(`balise <${qualified}> mal formée`);
         if (!stack.length && root) fail("second élément racine");
         const element: XmlElement = { name: localName(qualified!), attributes, children: [] };
         const parent = stack[stack.length - 1];
         if (parent) parent.element.children.push(element);
         else root = element;
-        if (end![1] !== "/") stack.push({ element, qualified: qualified!, at: i });
-        i = SPACE_THEN_END.lastIndex;
+        if (!selfClosing) stack.push({ element, qualified: qualified!, at: i });
+        i = at + 1;
       }
     }
     const unclosed = stack.pop();

@@ -11,9 +11,7 @@ import {
   type SectionName,
 } from "./songRecord";
 
-/** Longer lines are lyrics: a directive is short, and the pattern must not scan a huge line. */
-const MAX_DIRECTIVE_CHARS = 1000;
-const DIRECTIVE = /^\s*\{\s*([A-Za-z_][\w-]*)\s*(?:[:\s]\s*([^}]*?))?\s*\}\s*$/;
+const DIRECTIVE_NAME = /^[A-Za-z_][\w-]*/;
 const CHORD = /\[[^\]]*\]/g;
 const LABEL_ATTRIBUTE = /\blabel\s*=\s*(?:"([^"]*)"|'([^']*)')/;
 const ANY_ATTRIBUTE = /\b[A-Za-z_][\w-]*\s*=\s*["']/;
@@ -50,15 +48,31 @@ type Line =
   | { type: "blank" }
   | { type: "lyric"; text: string };
 
+/**
+ * "{name}", "{name: value}" or "{name value}" alone on a line, its name in lower case. Read by
+ * hand: the obvious pattern backtracks for minutes on a line of a few hundred spaces.
+ */
+export function parseDirective(line: string): { name: string; value: string } | undefined {
+  const trimmed = line.trim();
+  if (!trimmed.startsWith("{") || !trimmed.endsWith("}")) return undefined;
+  const inner = trimmed.slice(1, -1).trimStart();
+  if (inner.includes("{") || inner.includes("}")) return undefined;
+  const name = DIRECTIVE_NAME.exec(inner)?.[0];
+  if (!name) return undefined;
+  const rest = inner.slice(name.length);
+  if (rest && !/^[:\s]/.test(rest)) return undefined;
+  return { name: name.toLowerCase(), value: rest.replace(/^\s*:?/, "").trim() };
+}
+
 function tokenize(text: string): Line[] {
   const lines: Line[] = [];
   for (const raw of text.split(/\r\n?|\n/)) {
     if (raw.trimStart().startsWith("#")) continue;
-    const directive = raw.length <= MAX_DIRECTIVE_CHARS ? DIRECTIVE.exec(raw) : null;
+    const directive = parseDirective(raw);
     if (directive) {
       // "{title-fr: …}": a selector after the name; the directive is the same.
-      const name = directive[1].toLowerCase().replace(/-.*$/, "");
-      lines.push({ type: "directive", name: shortNames[name] ?? name, value: directive[2] ?? "" });
+      const name = directive.name.replace(/-.*$/, "");
+      lines.push({ type: "directive", name: shortNames[name] ?? name, value: directive.value });
     } else if (!raw.trim()) lines.push({ type: "blank" });
     else lines.push({ type: "lyric", text: raw });
   }

@@ -4,9 +4,10 @@
 import { parseSongText, type ParsedSlide } from "../parseSongText";
 import { SongBuilder, type ImportedSong } from "./songRecord";
 
-// A line of chord names only, as written above lyrics: "G   D/F#   Em7   C".
+// A line of chord names only, as written above lyrics: "G   D/F#   Em7   C". Each alteration
+// after the first number starts with its sign, so a long run of digits has one reading only.
 const CHORD_NAME =
-  /^[A-G][#b]?(?:m|maj|min|dim|aug|sus|add|M)?\d*(?:[#b+-]?\d+)*(?:sus\d?)?(?:\/[A-G][#b]?)?$/;
+  /^[A-G][#b]?(?:maj|min|dim|aug|sus|add|m|M)?\d*(?:[#b+-]\d+)*(?:sus\d?)?(?:\/[A-G][#b]?)?$/;
 
 function isChordLine(line: string): boolean {
   const tokens = line.trim().split(/\s+/);

@@ -68,11 +68,37 @@ describe("readSongFile", () => {
     expect("error" in result && result.error).toContain(reason);
   });
 
-  // Matched as a directive, this line would backtrack for hours.
-  it("reads a huge line as lyrics, not as a directive", () => {
-    const line = `{title ${" ".repeat(200_000)}`;
-    const result = read("big.cho", `{title: Grand}\n${line}x\n`);
-    expect("songs" in result && result.songs[0].sections[0].lines[0]).toMatch(/^\{title x$/);
+  // Lines that make a backtracking pattern run for minutes: each must read at once.
+  it.each([
+    [
+      "a brace left open",
+      "big.cho",
+      `{title: Grand}\n{title ${" ".repeat(100_000)}x\n`,
+      "{title x",
+    ],
+    [
+      "a long broken tag",
+      "big.xml",
+      `<song${" ".repeat(50_000)}${"a".repeat(50_000)}${" ".repeat(50_000)}>`,
+      "",
+    ],
+    [
+      "a chord-like word",
+      "big.txt",
+      `Grand\n\nA${"1".repeat(5_000)}x\nAmen`,
+      `A${"1".repeat(5_000)}x`,
+    ],
+    [
+      "a long author line",
+      "big.txt",
+      `Grand\n\nAmen\n\n${"a" + " ".repeat(100_000) + "b"}\nCCLI Song # 1`,
+      "",
+    ],
+  ])("reads %s at once", (_, name, text, firstLine) => {
+    const result = read(name, text);
+    if (firstLine)
+      expect("songs" in result && result.songs[0].sections[0].lines[0]).toBe(firstLine);
+    else expect(result).toBeDefined();
   });
 
   it("reads OpenLyrics by its structure, whatever its namespace says", () => {

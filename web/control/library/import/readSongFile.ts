@@ -5,7 +5,7 @@
 import { decodeSongText } from "./decodeSongText";
 import { parseLooseJson } from "./parseLooseJson";
 import { parseXmlTree, childElement, childElements, type XmlElement } from "./parseXmlTree";
-import { readChordPro } from "./readChordPro";
+import { parseDirective, readChordPro } from "./readChordPro";
 import { readOpenLyrics } from "./readOpenLyrics";
 import { readOpenSong } from "./readOpenSong";
 import { readPlainText } from "./readPlainText";
@@ -24,14 +24,13 @@ export type SongFileRead =
   { name: string; format: SongFormat; songs: ImportedSong[] } | { name: string; error: string };
 
 const CHORDPRO_NAME = /\.(?:cho|chordpro|chopro|crd)$/i;
+// Directives that only ChordPro files hold; "{a directive}" alone could be anything.
 const CHORDPRO_DIRECTIVE =
-  /^\s*\{\s*(?:title|t|subtitle|st|start_of_\w+|end_of_\w+|so[cvbtg]|eo[cvbtg]|chorus|comment|ci|cb|artist|composer|lyricist|key|capo|tempo|define|meta)\s*(?:[:\s][^}]*)?\}\s*$/im;
+  /^(?:title|t|subtitle|st|start_of_\w+|end_of_\w+|so[cvbtg]|eo[cvbtg]|chorus|comment|ci|cb|artist|composer|lyricist|key|capo|tempo|define|meta)$/;
 // A chord in brackets inside a lyric line: "Swing [D]low". A line that is only "[Refrain]" is a
 // heading, not a chord.
 const INLINE_CHORD = /\S\s*\[[A-G][#b]?[^\]\s]{0,12}\]|\[[A-G][#b]?[^\]\s]{0,12}\]\s*\S/g;
 const MIN_INLINE_CHORD_LINES = 2;
-/** A line that is one directive and nothing else: "{titles: center}", "{soc}". */
-const DIRECTIVE_LINE = /^\s*\{\s*[A-Za-z_][\w-]*\s*(?:[:\s][^{}]*)?\}\s*$/;
 // Text documents that are plainly not song files, whatever lines they hold.
 const DOCUMENT_NAME = /\.(md|markdown|html?|css|js)$/i;
 const SONGSELECT_USR_SECTION = /^\s*\[S A?\d*\]\s*$/m;
@@ -41,6 +40,9 @@ function ok(name: string, format: SongFormat, songs: ImportedSong[]): SongFileRe
   const sung = songs.filter((s) => s.order.length > 0);
   return sung.length ? { name, format, songs: sung } : { name, error: messages.noLyrics };
 }
+
+const hasChordProDirective = (head: string) =>
+  head.split("\n").some((line) => CHORDPRO_DIRECTIVE.test(parseDirective(line)?.name ?? ""));
 
 /** Whether lyric lines carry chords in brackets, the way ChordPro files without directives do. */
 function hasInlineChords(head: string): boolean {
@@ -83,13 +85,14 @@ function readText(name: string, text: string): SongFileRead {
   const head = body.slice(0, DETECTION_HEAD_CHARS);
   if (body.startsWith("<")) return readXml(name, body);
   if (body.startsWith("{\\rtf")) return { name, error: messages.rtf };
-  const chordPro = CHORDPRO_NAME.test(name) || DIRECTIVE_LINE.test(head.split("\n", 1)[0]);
+  // A first line that is one directive ("{titles: center}", "{soc}") is ChordPro, not JSON.
+  const chordPro = CHORDPRO_NAME.test(name) || parseDirective(head.split("\n", 1)[0]) !== undefined;
   if (body.startsWith("{") && !chordPro) return readJson(name, body);
   if (body.startsWith("[")) {
     if (USR_FILE_TYPE.test(head) || SONGSELECT_USR_SECTION.test(head))
       return ok(name, "songselect-usr", [readSongSelectUsr(body)]);
   }
-  if (chordPro || CHORDPRO_DIRECTIVE.test(head) || hasInlineChords(head))
+  if (chordPro || hasChordProDirective(head) || hasInlineChords(head))
     return ok(name, "chordpro", [readChordPro(body)]);
   if (CCLI_SONG_LINE.test(head) || /^\s*CCLI Song\s*#/im.test(body))
     return ok(name, "songselect", [readSongSelectText(body)]);

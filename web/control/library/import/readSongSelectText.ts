@@ -8,7 +8,7 @@ import { SongBuilder, sectionFromLabel, type ImportedSong } from "./songRecord";
 export const CCLI_SONG_LINE = /^\s*CCLI Song\s*#\s*(\d+)/i;
 const LICENCE_LINE = /^\s*(?:CCLI Licen[cs]e\s*#|For use solely\b)/i;
 const COPYRIGHT_LINE = /^\s*(?:©|\(c\)|copyright\b)\s*/i;
-const AUTHOR_SEPARATOR = /\s*\|\s*|,\s+/;
+const AUTHOR_SEPARATOR = /\||,(?=\s)/;
 // SongSelect headings the pasted-lyrics matcher has no section for: kept as they are written.
 const OTHER_HEADING =
   /^(?:misc|instrumental|turnaround|channel|post-chorus|spoken|rap|breakdown|descant)(?: \d{1,2})?$/i;
