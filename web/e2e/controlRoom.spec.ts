@@ -11,6 +11,7 @@ import {
   slideCards,
   test,
 } from "./controlRoomFixtures";
+import { pastedHymn } from "../control/paste/testing/pastedHymn";
 
 const DEMO_TITLES = [
   "Le culte commence dans 5 min",
@@ -27,6 +28,13 @@ const rowTitles = (room: Page) =>
 
 /** A toast by its text (the one leaving may still be in the page). */
 const toast = (room: Page, text: string) => room.getByRole("status").filter({ hasText: text });
+
+/** Selects the song "Tu es la lumière" and sends its first slide on air. */
+async function firstSongSlideOnAir(room: Page, output: Page) {
+  await selectItem(room, "Tu es la lumière");
+  await slideCards(room).nth(0).click();
+  await expectOnAir(output, "Au petit matin");
+}
 
 async function selectItem(room: Page, title: string) {
   await programmeRow(room, title).first().getByRole("button", { name: title }).click();
@@ -73,9 +81,7 @@ test.describe("keys and clicks", () => {
     room,
     output,
   }) => {
-    await selectItem(room, "Tu es la lumière");
-    await slideCards(room).nth(0).click();
-    await expectOnAir(output, "Au petit matin");
+    await firstSongSlideOnAir(room, output);
     await expect(slideCards(room).nth(0)).toHaveAttribute("data-live", "true");
     await expect(slideCards(room).nth(0)).toContainText("LIVE");
 
@@ -145,9 +151,7 @@ test.describe("keys and clicks", () => {
     room,
     output,
   }) => {
-    await selectItem(room, "Tu es la lumière");
-    await slideCards(room).nth(0).click();
-    await expectOnAir(output, "Au petit matin");
+    await firstSongSlideOnAir(room, output);
 
     const search = room.getByRole("searchbox", { name: "Rechercher dans la bibliothèque" });
     await search.click();
@@ -244,26 +248,6 @@ test.describe("command palette", () => {
   });
 });
 
-const HYMN = [
-  "À toi la gloire",
-  "",
-  "Couplet 1",
-  "À toi la gloire, ô Ressuscité !",
-  "À toi la victoire pour l'éternité !",
-  "Brillant de lumière, l'ange est descendu,",
-  "Il roule la pierre du tombeau vaincu.",
-  "",
-  "Refrain",
-  "À toi la gloire, ô Ressuscité !",
-  "À toi la victoire pour l'éternité !",
-  "",
-  "Couplet 2",
-  "Vois-le paraître : c'est lui, c'est Jésus,",
-  "Ton Sauveur, ton Maître, oh ! ne doute plus !",
-  "Sois dans l'allégresse, peuple du Seigneur,",
-  "Et redis sans cesse que Christ est vainqueur.",
-].join("\n");
-
 test.describe("paste dialog and editors", () => {
   test("a pasted hymn is previewed live, created, put on air and edited on air", async ({
     room,
@@ -275,7 +259,7 @@ test.describe("paste dialog and editors", () => {
     const create = paste.getByRole("button", { name: "Créer les diapositives" });
     await expect(create).toBeDisabled();
 
-    await paste.getByLabel("Texte à découper").fill(HYMN);
+    await paste.getByLabel("Texte à découper").fill(pastedHymn);
     await expect(paste.locator("[data-paste-summary]")).toHaveText(
       "3 diapositives · chant détecté",
     );
@@ -360,9 +344,7 @@ test.describe("programme", () => {
     await expect(programmeRow(room, "Tu es la lumière")).toHaveCount(2);
     await expect(room.locator("[data-programme-count]")).toHaveText("6");
 
-    await selectItem(room, "Tu es la lumière");
-    await slideCards(room).nth(0).click();
-    await expectOnAir(output, "Au petit matin");
+    await firstSongSlideOnAir(room, output);
     await expect(room.locator("[data-live-dot]")).toHaveCount(2);
 
     const second = programmeRow(room, "Tu es la lumière").nth(1);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { itemToLyricsText } from "../library/itemToLyricsText";
 import { aToiLaGloireHeadings } from "../library/testing/hymnTexts";
+import { pastedHymn } from "./testing/pastedHymn";
 import {
   createdToast,
   parsePaste,
@@ -13,24 +14,6 @@ import {
 const prose =
   "Chers frères et sœurs, nous voici rassemblés ce matin pour célébrer ensemble la fidélité de Dieu dans nos vies. " +
   "Prenons un moment pour remercier chacun de ceux qui ont préparé ce culte, les musiciens, l'accueil et les enfants.";
-
-const hymn = [
-  "Couplet 1",
-  "À toi la gloire, ô Ressuscité !",
-  "À toi la victoire pour l'éternité !",
-  "Brillant de lumière, l'ange est descendu,",
-  "Il roule la pierre du tombeau vaincu.",
-  "",
-  "Refrain",
-  "À toi la gloire, ô Ressuscité !",
-  "À toi la victoire pour l'éternité !",
-  "",
-  "Couplet 2",
-  "Vois-le paraître : c'est lui, c'est Jésus,",
-  "Ton Sauveur, ton Maître, oh ! ne doute plus !",
-  "Sois dans l'allégresse, peuple du Seigneur,",
-  "Et redis sans cesse que Christ est vainqueur.",
-].join("\n");
 
 describe("paste result", () => {
   it.each([
@@ -49,10 +32,10 @@ describe("paste result", () => {
   });
 
   it("a hymn with headings: chips in order of first appearance, four then two lines per slide", () => {
-    const four = parsePaste(hymn, 4, "auto");
+    const four = parsePaste(pastedHymn, 4, "auto");
     expect(parseSummary(four)).toBe("3 diapositives · chant détecté");
     expect(sectionChips(four.slides)).toEqual(["verse", "chorus"]);
-    const two = parsePaste(hymn, 2, "auto");
+    const two = parsePaste(pastedHymn, 2, "auto");
     // Each four-line section doubles; the two-line chorus stays one slide.
     expect(two.slides.length).toBe(5);
     expect(two.slides.every((s) => s.lines.length <= 2)).toBe(true);
@@ -64,7 +47,7 @@ describe("paste result", () => {
     expect(resultTitle("", auto)).toBe("Texte");
     expect(savedSlides(auto).every((s) => s.kind === "song")).toBe(true);
     expect(parsePaste(prose, 4, "song").mode).toBe("song");
-    expect(parsePaste(hymn, 4, "prose").mode).toBe("prose");
+    expect(parsePaste(pastedHymn, 4, "prose").mode).toBe("prose");
   });
 
   it("an edited song's lyrics parse back to its slides", () => {
