@@ -5,11 +5,12 @@
 //
 // Reads the real Bible files from shared/data/bibles/ in a folder above the repository.
 
-import { mkdirSync, readFileSync, readdirSync, existsSync } from "node:fs";
+import { readFileSync, readdirSync, existsSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import vm from "node:vm";
+import { bundleIife } from "../shared/benchTools.mjs";
 import { measureRoom } from "./roomBench.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
@@ -23,7 +24,6 @@ function sharedBibles() {
   }
 }
 const BIBLES = sharedBibles();
-const OUT = join(ROOT, "bench/out");
 const IMPORT_TARGET_MS = 400;
 const SEARCH_TARGET_MS = 16;
 const runsArg = process.argv.indexOf("--runs");
@@ -75,28 +75,13 @@ const sources = FILES.map((entry) => {
   };
 });
 
-async function bundle() {
-  const require = createRequire(join(WEB, "package.json"));
-  const { build } = await import(pathToFileURL(require.resolve("vite")).href);
-  mkdirSync(OUT, { recursive: true });
-  await build({
-    configFile: false,
-    logLevel: "warn",
+function bundle() {
+  return bundleIife({
     root: HERE,
-    build: {
-      outDir: OUT,
-      emptyOutDir: false,
-      minify: false,
-      target: "es2022",
-      lib: {
-        entry: join(HERE, "benchEntry.ts"),
-        name: "BibleBench",
-        formats: ["iife"],
-        fileName: () => "bible-bench.js",
-      },
-    },
+    entry: join(HERE, "benchEntry.ts"),
+    name: "BibleBench",
+    fileName: "bible-bench.js",
   });
-  return readFileSync(join(OUT, "bible-bench.js"), "utf8");
 }
 
 async function measure(call) {

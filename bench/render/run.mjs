@@ -2,30 +2,16 @@
 // Rendering benchmark of the main output page in Debian's Chromium, against the real relay.
 //   node bench/render/run.mjs [--seconds N] [--theme ID] [--switches N]
 // Needs the relay binary (build/server/tavelunelive-server) and the built client (web/dist).
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
 import { performance } from "node:perf_hooks";
-import { fileURLToPath, pathToFileURL } from "node:url";
-
-const HERE = dirname(fileURLToPath(import.meta.url));
-const ROOT = join(HERE, "../..");
-const WEB = join(ROOT, "web");
-const SERVER_BIN =
-  process.env.TAVELUNE_SERVER_BIN ??
-  join(
-    process.env.TAVELUNE_BUILD_DIR ?? join(ROOT, "build"),
-    "server",
-    "tavelunelive-server",
-  );
-const STATIC_DIR = process.env.TAVELUNE_STATIC_DIR ?? join(WEB, "dist");
-const fromWeb = createRequire(join(WEB, "package.json"));
-const load = async (name) => {
-  const mod = await import(pathToFileURL(fromWeb.resolve(name)).href);
-  return mod.default ?? mod;
-};
+import {
+  frameOfLayer,
+  launchChromium,
+  load,
+  relayClient,
+  requireBuilt,
+  songState,
+  startRelay,
+} from "../shared/benchTools.mjs";
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -37,103 +23,12 @@ const SWITCHES = Number(arg("switches", 20));
 const VIEWPORT = { width: 1920, height: 1080 };
 /** Let the entering transitions (0.55 s) finish before each slide change. */
 const SETTLE_MS = 700;
-const START_TIMEOUT_MS = 10_000;
 const MARK = "tvl-bench-second-";
 
 const now = () => performance.timeOrigin + performance.now();
 let stamp = Date.now();
 
-function liveState(index) {
-  return {
-    program: {
-      id: `bench-${index}`,
-      kind: "song",
-      section: index % 2 ? "chorus" : "verse",
-      label: index % 2 ? "Refrain" : "Couplet 1",
-      text: {
-        lines: [
-          "Grâce infinie, ô quel beau son",
-          `Qui sauva le pécheur (${index})`,
-        ],
-      },
-    },
-    next: null,
-    programAt: Date.now(),
-    blackout: false,
-    logo: false,
-    dualLook: true,
-    transition: "fade",
-    background: { type: "preset", id: THEME },
-    item: null,
-    index: 0,
-    stage: {
-      message: "",
-      timer: { running: false, startedAt: null, elapsedMs: 0 },
-    },
-    brand: { name: "TaveluneLive", tagline: "Bienvenue" },
-    updatedAt: ++stamp,
-  };
-}
-
-async function startRelay() {
-  const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
-  const child = spawn(
-    SERVER_BIN,
-    [
-      "--port",
-      "0",
-      "--bind",
-      "127.0.0.1",
-      "--static",
-      STATIC_DIR,
-      "--data",
-      dataDir,
-    ],
-    { stdio: ["ignore", "pipe", "pipe"] },
-  );
-  const port = await new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(
-      () => reject(new Error(`relay did not start: ${out}`)),
-      START_TIMEOUT_MS,
-    );
-    child.stdout.on("data", (chunk) => {
-      out += chunk;
-      const m = /listening on port (\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve(Number(m[1]));
-      }
-    });
-    child.on("exit", (code) =>
-      reject(new Error(`relay exited with ${code}: ${out}`)),
-    );
-  });
-  const stop = () => {
-    child.kill("SIGTERM");
-    rmSync(dataDir, { recursive: true, force: true });
-  };
-  return { base: `http://127.0.0.1:${port}`, stop };
-}
-
-/** A socket client of the relay; `onState` sees every relayed state. */
-async function relayClient(WebSocket, base, role, onState = () => {}) {
-  const ws = new WebSocket(`${base.replace(/^http/, "ws")}/ws`);
-  await new Promise((resolve, reject) => {
-    ws.once("open", resolve);
-    ws.once("error", reject);
-  });
-  const welcomed = new Promise((resolve) =>
-    ws.on("message", (data) => {
-      const msg = JSON.parse(data.toString());
-      if (msg.type === "welcome") resolve();
-      if (msg.type === "state") onState(msg.state, now());
-    }),
-  );
-  ws.send(JSON.stringify({ type: "hello", role }));
-  await welcomed;
-  return ws;
-}
+const liveState = (index) => songState(index, THEME, ++stamp);
 
 /** "Paint" events of the page between consecutive "TimeStamp" marks of the trace. */
 function paintCounts(trace) {
@@ -154,25 +49,11 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const max = (xs) => Math.max(...xs);
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
 
-for (const [what, path] of [
-  ["relay binary", SERVER_BIN],
-  ["built client", join(STATIC_DIR, "index.html")],
-]) {
-  if (!existsSync(path)) {
-    console.error(
-      `${what} not found at ${path}: build it first (bash scripts/setup.sh, or cd web && npx vite build)`,
-    );
-    process.exit(1);
-  }
-}
+requireBuilt();
 
 const WebSocket = await load("ws");
-const { chromium } = await load("playwright-core");
 const relay = await startRelay();
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
-  headless: true,
-});
+const browser = await launchChromium();
 try {
   const arrivals = new Map();
   const control = await relayClient(WebSocket, relay.base, "control");
@@ -258,28 +139,7 @@ try {
   const toReader = [];
   for (let i = 1; i <= SWITCHES; i++) {
     const id = `bench-${i}`;
-    const framed = page.evaluate(
-      (id) =>
-        new Promise((resolve) => {
-          const seen = () => {
-            if (!document.querySelector(`[data-layer="${id}"]`)) return false;
-            observer.disconnect();
-            const inDom = performance.timeOrigin + performance.now();
-            // The callback runs at the start of the frame that first draws the new layer.
-            requestAnimationFrame(() =>
-              resolve({
-                inDom,
-                frame: performance.timeOrigin + performance.now(),
-              }),
-            );
-            return true;
-          };
-          const observer = new MutationObserver(seen);
-          if (!seen())
-            observer.observe(document.body, { childList: true, subtree: true });
-        }),
-      id,
-    );
+    const framed = frameOfLayer(page, id);
     await page.waitForTimeout(50); // the observer is in place
     const sentAt = now();
     control.send(JSON.stringify({ type: "state", state: liveState(i) }));

@@ -10,25 +10,33 @@ export function StagePreview({
   rounded = true,
   className,
   style,
+  scale: knownScale,
 }: {
   children: ReactNode;
   rounded?: boolean;
   className?: string;
   style?: CSSProperties;
+  /**
+   * The scale when the caller already knows the width (a grid of equal thumbnails measures it
+   * once): the stage is then drawn in the first frame, without observing the box.
+   */
+  scale?: number;
 }) {
   const box = useRef<HTMLDivElement>(null);
-  const [scale, setScale] = useState(0);
+  const [measured, setScale] = useState(0);
+  const scale = knownScale ?? measured;
+  const fixed = knownScale !== undefined;
 
   useLayoutEffect(() => {
     const el = box.current;
-    if (!el) return;
+    if (!el || fixed) return;
     const observer = new ResizeObserver((entries) => {
       const width = entries[entries.length - 1].contentRect.width;
       setScale(width / STAGE_WIDTH);
     });
     observer.observe(el);
     return () => observer.disconnect();
-  }, []);
+  }, [fixed]);
 
   return (
     <div

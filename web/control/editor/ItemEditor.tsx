@@ -130,7 +130,7 @@ export function ItemEditor() {
           onToggleEditing={() => setEditingId(editing ? null : item.id)}
         />
       </div>
-      <div className="min-h-0 flex-1 overflow-y-auto p-4">
+      <div className="min-h-0 flex-1 overflow-y-auto p-4 [scrollbar-gutter:stable]">
         {editing && <SlideEditor item={item} onClose={() => setEditingId(null)} />}
         <SlideGrid item={item} />
       </div>

@@ -1,22 +1,28 @@
 // One slide of the selected item: a click sends it on air.
 import { ImageDown, Play } from "lucide-react";
 import { memo } from "react";
+import { STAGE_HEIGHT } from "../../render/stage";
 import { sectionColors, type Background, type Slide } from "../../sync/liveState";
 import { useControlStore } from "../library/useControlStore";
 import { slideCaption } from "./slideCaption";
 import { SlideThumb } from "./SlideThumb";
+
+/** The colour bar and the footer, around the thumbnail. */
+const CARD_CHROME_PX = 31;
 
 export const SlideCard = memo(function SlideCard({
   itemId,
   slide,
   index,
   fallback,
+  thumbScale,
   live,
 }: {
   itemId: string;
   slide: Slide;
   index: number;
   fallback: Background;
+  thumbScale: number;
   live: boolean;
 }) {
   const goLive = useControlStore((s) => s.goLive);
@@ -26,6 +32,11 @@ export const SlideCard = memo(function SlideCard({
     <div
       data-slide-card={index}
       data-live={live || undefined}
+      // Cards scrolled out of view skip style, layout and paint; a long song opens at once.
+      style={{
+        contentVisibility: "auto",
+        containIntrinsicSize: `auto ${Math.round(thumbScale * STAGE_HEIGHT) + CARD_CHROME_PX}px`,
+      }}
       className={`group relative overflow-hidden rounded-xl bg-[#12151d] transition-transform duration-150 hover:-translate-y-0.5 ${
         live ? "live-ring" : "ring-1 ring-white/[0.07]"
       }`}
@@ -37,7 +48,7 @@ export const SlideCard = memo(function SlideCard({
       >
         <span aria-hidden className="block h-[3px]" style={{ background: color }} />
         <span className="relative block">
-          <SlideThumb slide={slide} fallback={fallback} />
+          <SlideThumb slide={slide} fallback={fallback} scale={thumbScale} />
           {!live && (
             <span
               aria-hidden

@@ -1,7 +1,24 @@
 // The selected item's slides as cards, the one on air ringed and badged.
+import { useLayoutEffect, useRef, useState } from "react";
 import type { Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
 import { SlideCard } from "./SlideCard";
+import { CARD_GAP_PX, slideGridLayout } from "./slideGridLayout";
+
+/** The grid's width, measured before the first paint and again on every resize. */
+function useWidth() {
+  const ref = useRef<HTMLDivElement>(null);
+  const [width, setWidth] = useState(0);
+  useLayoutEffect(() => {
+    const el = ref.current;
+    if (!el) return;
+    setWidth(el.clientWidth);
+    const observer = new ResizeObserver(() => setWidth(el.clientWidth));
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
+  return [ref, width] as const;
+}
 
 export function SlideGrid({ item }: { item: Item }) {
   const liveIndex = useControlStore((s) =>
@@ -9,18 +26,27 @@ export function SlideGrid({ item }: { item: Item }) {
   );
   const showBackground = useControlStore((s) => s.live.background);
   const fallback = item.background ?? showBackground;
+  const [ref, width] = useWidth();
+  const { columns, thumbScale } = slideGridLayout(width);
   return (
-    <div className="grid grid-cols-[repeat(auto-fill,minmax(230px,1fr))] gap-4" data-slide-grid="">
-      {item.slides.map((slide, index) => (
-        <SlideCard
-          key={`${index}:${slide.id}`}
-          itemId={item.id}
-          slide={slide}
-          index={index}
-          fallback={fallback}
-          live={index === liveIndex}
-        />
-      ))}
+    <div
+      ref={ref}
+      data-slide-grid=""
+      className="grid"
+      style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: CARD_GAP_PX }}
+    >
+      {width > 0 &&
+        item.slides.map((slide, index) => (
+          <SlideCard
+            key={`${index}:${slide.id}`}
+            itemId={item.id}
+            slide={slide}
+            index={index}
+            fallback={fallback}
+            thumbScale={thumbScale}
+            live={index === liveIndex}
+          />
+        ))}
     </div>
   );
 }

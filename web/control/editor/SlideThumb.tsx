@@ -10,13 +10,16 @@ export const SlideThumb = memo(function SlideThumb({
   slide,
   fallback,
   rounded = false,
+  scale,
 }: {
   slide: Slide;
   fallback: Background;
   rounded?: boolean;
+  /** Known from the layout (a grid of equal cards); measured from the box otherwise. */
+  scale?: number;
 }) {
   return (
-    <StagePreview rounded={rounded}>
+    <StagePreview rounded={rounded} scale={scale}>
       <BackgroundView bg={slide.background ?? fallback} still />
       <SlideView slide={slide} now={0} programAt={0} />
     </StagePreview>

@@ -74,7 +74,7 @@ function ProgramCard({ now }: { now: number }) {
       inline
     >
       <StagePreview>
-        <MainComposition state={live} now={now} />
+        <MainComposition state={live} now={now} still />
       </StagePreview>
       {live.program && (
         <p className="mt-1.5 flex items-center gap-1.5 truncate pl-0.5 text-xs text-[#c9cfdb]">

@@ -52,7 +52,8 @@ export function CommandPalette() {
   const items = useControlStore((s) => s.items);
   const codes = useControlStore((s) => s.bibles.map((b) => b.code).join("\n"));
   const [search, setSearch] = useState("");
-  const itemList = useMemo(() => itemEntries(items), [items]);
+  // Built while the palette is open only: a large library costs nothing to the room otherwise.
+  const itemList = useMemo(() => (isOpen ? itemEntries(items) : []), [isOpen, items]);
   const groups = useMemo(
     () =>
       rankPalette(

@@ -1,17 +1,46 @@
 // The library: a search over titles and lyrics, and every item as a row to select, add to the
 // programme or delete.
 import { Plus, Search, Trash2 } from "lucide-react";
-import { memo, useMemo, useState, type ReactNode } from "react";
+import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useShallow } from "zustand/react/shallow";
 import type { Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
 import { IconButton } from "../room/IconButton";
 import { RowActions, rowActionButton } from "../room/RowActions";
 import { kindStyles } from "../room/kindStyles";
-import { filterLibrary, sortLibrary } from "./libraryFilter";
+import { matchLibrary, sortLibrary, warmSearchText, type LibraryMatch } from "./libraryFilter";
 import { VirtualRows } from "./VirtualRows";
 
 const ROW_HEIGHT_PX = 36;
+/** Slice of idle time kept free for the browser when warming the search texts. */
+const IDLE_MARGIN_MS = 2;
+/** Where idle callbacks are missing (older WebKit), a pause between slices of work instead. */
+const FALLBACK_SLICE_MS = 8;
+
+/** Prepares every item's search text in idle slices, once per library change. */
+function useWarmSearch(sorted: readonly Item[]) {
+  useEffect(() => {
+    let done = 0;
+    let handle = 0;
+    const idle = typeof requestIdleCallback === "function";
+    const slice = (hasTime: () => boolean) => {
+      done = warmSearchText(sorted, done, hasTime);
+      if (done < sorted.length) schedule();
+    };
+    const schedule = () => {
+      if (idle)
+        handle = requestIdleCallback((d) => slice(() => d.timeRemaining() > IDLE_MARGIN_MS));
+      else {
+        handle = window.setTimeout(() => {
+          const end = performance.now() + FALLBACK_SLICE_MS;
+          slice(() => performance.now() < end);
+        }, FALLBACK_SLICE_MS);
+      }
+    };
+    schedule();
+    return () => (idle ? cancelIdleCallback(handle) : clearTimeout(handle));
+  }, [sorted]);
+}
 
 const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; selected: boolean }) {
   const { select, addToPlaylist, deleteItem } = useControlStore(
@@ -70,7 +99,14 @@ export function LibraryPanel({ actions }: { actions?: ReactNode }) {
   const selectedId = useControlStore((s) => s.selectedId);
   const [query, setQuery] = useState("");
   const sorted = useMemo(() => sortLibrary(items), [items]);
-  const rows = useMemo(() => filterLibrary(sorted, query), [sorted, query]);
+  useWarmSearch(sorted);
+  // Typing one more letter narrows the previous matches instead of searching the library again.
+  const last = useRef<LibraryMatch | undefined>(undefined);
+  const match = useMemo(() => matchLibrary(sorted, query, last.current), [sorted, query]);
+  useEffect(() => {
+    last.current = match;
+  }, [match]);
+  const rows = match.items;
 
   return (
     <section aria-label="Bibliothèque" className="glass flex min-h-0 flex-1 flex-col">

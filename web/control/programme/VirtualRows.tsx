@@ -34,8 +34,11 @@ export function VirtualRows<T>({
     return () => observer.disconnect();
   }, []);
 
+  const scrolled = useRef(0);
   useLayoutEffect(() => {
-    if (box.current) box.current.scrollTop = 0;
+    // Writing the position forces a layout: only when the list is not at its top already.
+    if (box.current && scrolled.current !== 0) box.current.scrollTop = 0;
+    scrolled.current = 0;
     setScrollTop(0);
   }, [resetKey]);
 
@@ -47,7 +50,10 @@ export function VirtualRows<T>({
     <div
       ref={box}
       className="min-h-0 flex-1 overflow-y-auto"
-      onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
+      onScroll={(e) => {
+        scrolled.current = e.currentTarget.scrollTop;
+        setScrollTop(scrolled.current);
+      }}
     >
       <ul
         aria-label={label}

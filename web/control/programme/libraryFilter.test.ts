@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { LIVE_SCRIPTURE_ID } from "../library/records";
 import { item, slide } from "../room/testing/sampleItems";
-import { filterLibrary, sortLibrary } from "./libraryFilter";
+import { filterLibrary, matchLibrary, sortLibrary, type LibraryMatch } from "./libraryFilter";
 
 const library = Object.fromEntries(
   [
@@ -64,5 +64,29 @@ describe("library list", () => {
     const again = sortLibrary({ ...library, "4": edited });
     expect(filterLibrary(again, "aujourd'hui").map((i) => i.id)).toEqual(["4"]);
     expect(filterLibrary(again, "descends")).toEqual([]);
+  });
+});
+
+describe("narrowing as the operator types", () => {
+  it.each([
+    {
+      steps: ["t", "to", "ton", "ton ", "ton n"],
+      note: "each letter narrows the previous matches",
+    },
+    { steps: ["ton", "to", "t", ""], note: "deleting searches the whole library again" },
+    { steps: ["zach", "écoute"], note: "a new word is not a narrowing" },
+    { steps: ["  t", "  to ", "TON"], note: "spaces and case as the field holds them" },
+  ])("$note", ({ steps }) => {
+    let previous: LibraryMatch | undefined;
+    for (const query of steps) {
+      previous = matchLibrary(sorted, query, previous);
+      expect(previous.items).toEqual(filterLibrary(sorted, query));
+    }
+  });
+
+  it("never narrows a result that belongs to another library", () => {
+    const before = matchLibrary(sorted, "ton");
+    const grown = sortLibrary({ ...library, n: item("n", "Tonnerre de grâce") });
+    expect(matchLibrary(grown, "tonn", before).items.map((i) => i.id)).toEqual(["n"]);
   });
 });

@@ -27,7 +27,39 @@ function searchTextOf(item: Item): string {
 
 /** The sorted items matching `query` (trimmed, lower case; accents are not folded). */
 export function filterLibrary(sorted: readonly Item[], query: string): readonly Item[] {
+  return matchLibrary(sorted, query).items;
+}
+
+/** A filtered list and what it was filtered from, so that the next keystroke can narrow it. */
+export type LibraryMatch = { from: readonly Item[]; query: string; items: readonly Item[] };
+
+/**
+ * Like `filterLibrary`, keeping what the next call needs: a query that extends the previous one
+ * can only match a subset of its matches, so only those are searched again.
+ */
+export function matchLibrary(
+  sorted: readonly Item[],
+  query: string,
+  previous?: LibraryMatch,
+): LibraryMatch {
   const q = query.trim().toLowerCase();
-  if (q === "") return sorted;
-  return sorted.filter((item) => searchTextOf(item).includes(q));
+  if (q === "") return { from: sorted, query: q, items: sorted };
+  const narrows =
+    previous?.from === sorted && previous.query !== "" && q.startsWith(previous.query);
+  const pool = narrows ? previous.items : sorted;
+  return { from: sorted, query: q, items: pool.filter((item) => searchTextOf(item).includes(q)) };
+}
+
+/**
+ * Computes the search text of `items` from `start` until `hasTime` says stop; returns where it
+ * stopped. Run in idle time after start-up, so the first keystroke does not pay for it.
+ */
+export function warmSearchText(
+  items: readonly Item[],
+  start: number,
+  hasTime: () => boolean,
+): number {
+  let i = start;
+  while (i < items.length && hasTime()) searchTextOf(items[i++]);
+  return i;
 }

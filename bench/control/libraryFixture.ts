@@ -1,0 +1,94 @@
+// Bundled by run.mjs: a realistic library for the control-room benchmark. Songs are made of the
+// stanzas of the hymn fixtures, cut as the paste dialog cuts them, 6 to 40 slides each.
+
+import { parseSongText } from "../../web/control/library/parseSongText";
+import type { Item, Playlist } from "../../web/control/library/records";
+import {
+  amazingGraceHeadings,
+  amazingGraceNumbered,
+  aToiLaGloireHeadings,
+  aToiLaGloirePlain,
+  blessedAssurance,
+} from "../../web/control/library/testing/hymnTexts";
+
+const MIN_SLIDES = 6;
+const MAX_SLIDES = 40;
+
+/** Deterministic, so every run measures the same library. */
+function random(seed: number): () => number {
+  let a = seed;
+  return () => {
+    a = (a + 0x6d2b79f5) | 0;
+    let t = Math.imul(a ^ (a >>> 15), 1 | a);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const stanzas = [
+  amazingGraceHeadings,
+  amazingGraceNumbered,
+  aToiLaGloireHeadings,
+  aToiLaGloirePlain,
+  blessedAssurance,
+].flatMap((text) => parseSongText(text).slides);
+
+const words = stanzas
+  .flatMap((s) => s.lines.join(" ").split(/[\s,;:!?.]+/))
+  .filter((w) => w.length > 3);
+
+export type BenchLibrary = {
+  items: Item[];
+  playlist: Playlist;
+  /** Two songs of 40 slides, titled so that one search lists both. */
+  fortySlideTitles: [string, string];
+};
+
+export function generateLibrary(
+  count: number,
+  programmeLength: number,
+): BenchLibrary {
+  const next = random(7);
+  const pick = <T>(list: readonly T[]) =>
+    list[Math.floor(next() * list.length)];
+  const now = Date.now();
+  const fortySlideTitles: [string, string] = [
+    "Cantique quarante A",
+    "Cantique quarante B",
+  ];
+  const items: Item[] = [];
+  for (let i = 0; i < count; i++) {
+    const forty = i < 2;
+    const slideCount = forty
+      ? MAX_SLIDES
+      : MIN_SLIDES + Math.floor(next() * (MAX_SLIDES - MIN_SLIDES + 1));
+    const first = pick(words);
+    const title = forty
+      ? fortySlideTitles[i]
+      : `${first[0].toUpperCase()}${first.slice(1)} ${pick(words)} ${pick(words)} ${i}`;
+    items.push({
+      id: `bench-song-${i}`,
+      kind: "song",
+      title,
+      slides: Array.from({ length: slideCount }, (_, k) => {
+        const stanza = pick(stanzas);
+        return {
+          id: `bench-song-${i}-slide-${k}`,
+          kind: "song" as const,
+          section: stanza.section,
+          label: stanza.label,
+          text: { lines: stanza.lines },
+        };
+      }),
+      createdAt: now,
+      updatedAt: now,
+    });
+  }
+  const playlist: Playlist = {
+    id: "main",
+    name: "Culte du dimanche",
+    itemIds: items.slice(2, 2 + programmeLength).map((item) => item.id),
+    updatedAt: now,
+  };
+  return { items, playlist, fortySlideTitles };
+}
