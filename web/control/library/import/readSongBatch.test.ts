@@ -1,5 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { BATCH_SLICE_MS, readSongBatch, type SongFileSource } from "./readSongBatch";
+import {
+  BATCH_SLICE_MS,
+  PROGRESS_INTERVAL_MS,
+  readSongBatch,
+  type SongFileSource,
+} from "./readSongBatch";
 
 const source = (name: string, text: string): SongFileSource => ({
   name,
@@ -8,7 +13,8 @@ const source = (name: string, text: string): SongFileSource => ({
 
 describe("readSongBatch", () => {
   it("keeps the order, reports an unreadable file, and yields between slices", async () => {
-    // Each file costs one slice on this clock, so the batch yields after every file.
+    // Each file costs one slice on this clock, so the batch yields after every file; the whole
+    // batch takes less than one progress interval, so the bar moves only at the start and end.
     let clock = 0;
     const files = [
       source("a.txt", "A\n\nAmen"),
@@ -29,6 +35,7 @@ describe("readSongBatch", () => {
       "C",
     ]);
     expect(yields).toBe(3);
-    expect(progress).toEqual(["0/3", "1/3", "2/3", "3/3", "3/3"]);
+    expect(4 * BATCH_SLICE_MS).toBeLessThan(PROGRESS_INTERVAL_MS);
+    expect(progress).toEqual(["0/3", "3/3"]);
   });
 });

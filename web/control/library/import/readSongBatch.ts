@@ -22,6 +22,8 @@ export type BatchOptions = {
 
 /** Work done between two yields, well under a frame. */
 export const BATCH_SLICE_MS = 8;
+/** The progress shown moves at most this often: each move redraws the bar. */
+export const PROGRESS_INTERVAL_MS = 50;
 /** Files whose bytes are requested together. */
 const READ_AHEAD_FILES = 16;
 
@@ -54,10 +56,12 @@ export async function readSongBatch(
   const total = files.length;
   const results: FileOutcome[] = [];
   options.onProgress?.({ done: 0, total });
-  let sliceStart = now();
+  let shownAt = now();
   for (let start = 0; start < total; start += READ_AHEAD_FILES) {
     const group = files.slice(start, start + READ_AHEAD_FILES);
     const contents = await Promise.allSettled(group.map((f) => f.bytes()));
+    // Reading the bytes let the page run: a new slice starts here.
+    let sliceStart = now();
     for (let i = 0; i < group.length; i++) {
       const content = contents[i];
       results.push(
@@ -68,11 +72,14 @@ export async function readSongBatch(
             )
           : { file: group[i].name, error: songImportMessages.unreadable },
       );
-      if (now() - sliceStart >= BATCH_SLICE_MS) {
+      const at = now();
+      if (at - sliceStart < BATCH_SLICE_MS) continue;
+      if (at - shownAt >= PROGRESS_INTERVAL_MS) {
         options.onProgress?.({ done: results.length, total });
-        await yieldToPage();
-        sliceStart = now();
+        shownAt = at;
       }
+      await yieldToPage();
+      sliceStart = now();
     }
   }
   options.onProgress?.({ done: total, total });
