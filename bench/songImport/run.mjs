@@ -7,10 +7,7 @@
 //   node bench/songImport/run.mjs [--songs N] [--runs N]
 //
 // Needs the relay binary (build/server/tavelunelive-server) and the built client (web/dist).
-import { spawn } from "node:child_process";
 import {
-  existsSync,
-  mkdirSync,
   mkdtempSync,
   readFileSync,
   readdirSync,
@@ -18,24 +15,19 @@ import {
   statSync,
   writeFileSync,
 } from "node:fs";
-import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
+import {
+  WEB,
+  bundleIife,
+  launchChromium,
+  requireBuilt,
+  startRelay,
+} from "../shared/benchTools.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
-const ROOT = join(HERE, "../..");
-const WEB = join(ROOT, "web");
-const OUT = join(ROOT, "bench/out");
 const FIXTURES = join(WEB, "control/library/import/fixtures");
-const SERVER_BIN =
-  process.env.TAVELUNE_SERVER_BIN ??
-  join(
-    process.env.TAVELUNE_BUILD_DIR ?? join(ROOT, "build"),
-    "server",
-    "tavelunelive-server",
-  );
-const STATIC_DIR = process.env.TAVELUNE_STATIC_DIR ?? join(WEB, "dist");
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
   return i > 0 ? Number(process.argv[i + 1]) : fallback;
@@ -44,24 +36,12 @@ const SONGS = arg("songs", 500);
 const RUNS = arg("runs", 3);
 const TIME_TARGET_MS = 3000;
 const TASK_TARGET_MS = 50;
-const START_TIMEOUT_MS = 10_000;
 const MARK_START = "tvl-song-import-start";
 const MARK_END = "tvl-song-import-end";
 // A task of the main thread as the scheduler runs it (the name differs between Chromium versions).
 const TASK_EVENTS = new Set(["RunTask", "ThreadControllerImpl::RunTask"]);
-const fromWeb = createRequire(join(WEB, "package.json"));
 
-for (const [what, path] of [
-  ["relay binary", SERVER_BIN],
-  ["built client", join(STATIC_DIR, "index.html")],
-]) {
-  if (!existsSync(path)) {
-    console.error(
-      `${what} not found at ${path}: build it first (bash scripts/setup.sh)`,
-    );
-    process.exit(1);
-  }
-}
+requireBuilt();
 
 // The real files that hold songs, each made a distinct song by numbering its title (in the
 // file's own bytes, so that every encoding stays as it was).
@@ -105,72 +85,6 @@ function generate(folder) {
     files.push(path);
   }
   return files;
-}
-
-async function startRelay() {
-  const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
-  const child = spawn(
-    SERVER_BIN,
-    [
-      "--port",
-      "0",
-      "--bind",
-      "127.0.0.1",
-      "--static",
-      STATIC_DIR,
-      "--data",
-      dataDir,
-    ],
-    { stdio: ["ignore", "pipe", "pipe"] },
-  );
-  const port = await new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(
-      () => reject(new Error(`relay did not start: ${out}`)),
-      START_TIMEOUT_MS,
-    );
-    child.stdout.on("data", (chunk) => {
-      out += chunk;
-      const m = /listening on port (\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve(Number(m[1]));
-      }
-    });
-    child.on("exit", (code) =>
-      reject(new Error(`relay exited with ${code}: ${out}`)),
-    );
-  });
-  return {
-    base: `http://127.0.0.1:${port}`,
-    stop: () => {
-      child.kill("SIGTERM");
-      rmSync(dataDir, { recursive: true, force: true });
-    },
-  };
-}
-
-async function bundleFloor() {
-  const { build } = await import(pathToFileURL(fromWeb.resolve("vite")).href);
-  mkdirSync(OUT, { recursive: true });
-  await build({
-    configFile: false,
-    logLevel: "warn",
-    root: HERE,
-    build: {
-      outDir: OUT,
-      emptyOutDir: false,
-      minify: false,
-      target: "es2022",
-      lib: {
-        entry: join(HERE, "benchEntry.ts"),
-        name: "SongImportBench",
-        formats: ["iife"],
-        fileName: () => "song-import-bench.js",
-      },
-    },
-  });
-  return readFileSync(join(OUT, "song-import-bench.js"), "utf8");
 }
 
 /**
@@ -242,13 +156,14 @@ const payload = files.map((path) => ({
   name: basename(path),
   base64: readFileSync(path).toString("base64"),
 }));
-const floorCode = await bundleFloor();
-const { chromium } = fromWeb("playwright");
-const relay = await startRelay();
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
-  headless: true,
+const floorCode = await bundleIife({
+  root: HERE,
+  entry: join(HERE, "benchEntry.ts"),
+  name: "SongImportBench",
+  fileName: "song-import-bench.js",
 });
+const relay = await startRelay();
+const browser = await launchChromium();
 const totals = [];
 const tasks = [];
 const floors = [];
