@@ -54,7 +54,7 @@ function TitleField({ item }: { item: Item }) {
 function EditorHeader({ item }: { item: Item }) {
   const n = item.slides.length;
   return (
-    <div className="flex min-w-0 flex-[1_1_320px] items-center gap-3">
+    <div className="flex min-w-0 flex-[1_1_420px] items-center gap-3">
       <KindTile kind={item.kind} size={40} />
       <div className="min-w-0 flex-1">
         {/* Rebuilt when another item is selected, or when the title changes elsewhere. */}

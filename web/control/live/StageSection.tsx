@@ -21,6 +21,36 @@ export function StageSection({ now }: { now: number }) {
       <div className="flex items-center gap-2">
         <MessageSquare size={14} aria-hidden className="text-[#7b849a]" />
         <h2 className="small-caps flex-1 text-[#7b849a]">Retour scène</h2>
+        {/* The stage timer sits on the caption row, so the column fits a 768 px screen. */}
+        <Timer size={15} aria-hidden className="text-[#7b849a]" />
+        <span
+          data-timer=""
+          className={`min-w-10 text-right font-display text-base font-semibold tabular-nums ${timer.running ? "text-emerald-400" : "text-[#e8ebf2]"}`}
+        >
+          {elapsed}
+        </span>
+        {timer.running ? (
+          <IconButton
+            label="Pause"
+            icon={Pause}
+            className={smallButton}
+            onClick={() => runTimer("stop")}
+          />
+        ) : (
+          <IconButton
+            label="Démarrer"
+            icon={Play}
+            className={smallButton}
+            onClick={() => runTimer("start")}
+          />
+        )}
+        <IconButton
+          label="Remettre à zéro"
+          icon={RotateCcw}
+          className={smallButton}
+          onClick={() => runTimer("reset")}
+        />
+        <span aria-hidden className="h-4 w-px bg-white/10" />
         <button
           type="button"
           className="cursor-pointer text-xs font-medium text-accent2 hover:underline"
@@ -54,7 +84,7 @@ export function StageSection({ now }: { now: number }) {
       {message !== "" && (
         <div
           data-stage-message=""
-          className="flex items-center gap-2 rounded-lg border border-amber-400/30 bg-amber-400/10 px-2.5 py-1.5 text-xs text-amber-200"
+          className="flex items-center gap-2 rounded-lg border border-amber-400/30 bg-amber-400/10 px-2.5 py-1 text-xs text-amber-200"
         >
           <span className="min-w-0 flex-1 truncate">{message}</span>
           <button
@@ -66,36 +96,6 @@ export function StageSection({ now }: { now: number }) {
           </button>
         </div>
       )}
-      <div className="flex items-center gap-2">
-        <Timer size={15} aria-hidden className="text-[#7b849a]" />
-        <span
-          data-timer=""
-          className={`flex-1 font-display text-base font-semibold tabular-nums ${timer.running ? "text-emerald-400" : "text-[#e8ebf2]"}`}
-        >
-          {elapsed}
-        </span>
-        {timer.running ? (
-          <IconButton
-            label="Pause"
-            icon={Pause}
-            className={smallButton}
-            onClick={() => runTimer("stop")}
-          />
-        ) : (
-          <IconButton
-            label="Démarrer"
-            icon={Play}
-            className={smallButton}
-            onClick={() => runTimer("start")}
-          />
-        )}
-        <IconButton
-          label="Remettre à zéro"
-          icon={RotateCcw}
-          className={smallButton}
-          onClick={() => runTimer("reset")}
-        />
-      </div>
     </section>
   );
 }

@@ -62,7 +62,7 @@ const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; se
       <button
         type="button"
         onClick={() => select(item.id)}
-        className="flex h-full w-full cursor-pointer items-center gap-2 rounded-lg px-2 text-left"
+        className="flex h-full w-full cursor-pointer items-center gap-2 rounded-lg px-2 text-left group-focus-within:pr-[64px] group-hover:pr-[64px]"
       >
         <Icon size={15} aria-hidden style={{ color }} className="shrink-0" />
         <span className="min-w-0 flex-1 truncate text-sm text-[#dfe3ec]">{item.title}</span>

@@ -74,7 +74,7 @@ const ProgrammeRow = memo(function ProgrammeRow({
       <button
         type="button"
         onClick={() => select(item.id)}
-        className="flex w-full cursor-pointer items-center gap-2.5 rounded-xl px-2 py-1.5 text-left"
+        className="flex w-full cursor-pointer items-center gap-2.5 rounded-xl px-2 py-1.5 text-left group-focus-within:pr-[88px] group-hover:pr-[88px]"
       >
         <KindTile kind={item.kind} />
         <span className="min-w-0 flex-1">

@@ -16,6 +16,7 @@ import type { Transition } from "../../sync/liveState";
 import { useControlStore } from "../library/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { centreTabs, transitionChoices } from "./headerChoices";
+import { linkIndicator, onAirBadge, type OnAirLook } from "./headerStatus";
 import { IconButton } from "./IconButton";
 
 const TAB_PILL_SPRING = { type: "spring", bounce: 0.2, duration: 0.45 } as const;
@@ -88,22 +89,22 @@ function SearchButton() {
 }
 
 function OnAirBadge() {
-  const onProgram = useControlStore((s) => s.live.program !== null);
+  const hasProgram = useControlStore((s) => s.live.program !== null);
   const blackout = useControlStore((s) => s.live.blackout);
-  const onAir = onProgram && !blackout;
-  const look = blackout
-    ? "bg-white text-[#0b0d12]"
-    : onAir
-      ? "on-air-pulse bg-live text-white"
-      : "bg-white/[0.06] text-[#7b849a]";
+  const { look, text } = onAirBadge(hasProgram, blackout);
+  const colours: Record<OnAirLook, string> = {
+    on: "on-air-pulse bg-live text-white",
+    black: "bg-white text-[#0b0d12]",
+    off: "bg-white/[0.06] text-[#7b849a]",
+  };
   return (
     <div
       title="Ce qui est projeté en ce moment"
-      data-on-air={onAir ? "on" : blackout ? "black" : "off"}
-      className={`flex h-8 shrink-0 items-center gap-1.5 rounded-lg px-2.5 text-xs font-bold tracking-wider ${look}`}
+      data-on-air={look}
+      className={`flex h-8 shrink-0 items-center gap-1.5 rounded-lg px-2.5 text-xs font-bold tracking-wider ${colours[look]}`}
     >
-      {onAir && <span className="size-1.5 rounded-full bg-white" aria-hidden />}
-      {blackout ? "NOIR" : "ON AIR"}
+      {look === "on" && <span className="size-1.5 rounded-full bg-white" aria-hidden />}
+      {text}
     </div>
   );
 }
@@ -162,19 +163,15 @@ function TransitionSelect() {
 function LinkIndicator() {
   const status = useControlStore((s) => s.link.status);
   const clients = useControlStore((s) => s.link.clients);
-  const online = status === "online";
+  const { online, text, title } = linkIndicator(status, clients);
   return (
     <div
       data-link={status}
-      title={
-        online
-          ? `Serveur local connecté · ${clients} écran(s)`
-          : "Serveur local injoignable : synchronisation limitée aux fenêtres de ce navigateur"
-      }
+      title={title}
       className={`flex shrink-0 items-center gap-1 text-xs font-medium ${online ? "text-emerald-400" : "text-amber-400"}`}
     >
       {online ? <Wifi size={15} aria-hidden /> : <WifiOff size={15} aria-hidden />}
-      <span>{online ? clients : "local"}</span>
+      <span>{text}</span>
     </div>
   );
 }
