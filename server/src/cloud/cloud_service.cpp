@@ -11,6 +11,9 @@
 #include <functional>
 #include <iostream>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace tavelune::cloud {
 
 namespace net = boost::asio;
@@ -29,6 +32,8 @@ constexpr const char* kRoomFullMessage = "room storage full (500 MiB)";
 constexpr int kRoomIdAttempts = 8;
 // Expired rooms deleted per store query.
 constexpr std::size_t kSweepBatch = 256;
+// The background thread's nice value (the relay threads keep the process's).
+constexpr int kBackgroundNice = 10;
 
 int rank(KeyRole role) {
   switch (role) {
@@ -168,7 +173,11 @@ void CloudService::start() {
       save_timer_, kSaveInterval, [this] { save_and_unload(); }, "saving rooms");
   repeat(
       sweep_timer_, kExpirySweepInterval, [this] { sweep_expired(); }, "removing expired rooms");
-  background_thread_ = std::thread([this] { background_.run(); });
+  background_thread_ = std::thread([this] {
+    // Linux's nice value is per thread: this one alone steps back.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+    background_.run();
+  });
 }
 
 void CloudService::stop() {

@@ -42,8 +42,10 @@ inline constexpr std::int64_t kUnusedLifetimeMs = 180ll * 24 * 60 * 60 * 1000;
 // Pages one room admits at once: a fan-out to more would take too long from the other rooms on
 // its thread.
 inline constexpr std::size_t kMaxPagesPerRoom = 500;
-// How often kept states and use times are written, and how often expired rooms are looked for.
-inline constexpr std::chrono::milliseconds kSaveInterval{2000};
+// How often kept states and use times are written (a crash loses at most this much of a kept
+// state, which its control room publishes again when it reconnects; a stop loses nothing), and
+// how often expired rooms are looked for.
+inline constexpr std::chrono::milliseconds kSaveInterval{10'000};
 inline constexpr std::chrono::minutes kExpirySweepInterval{60};
 // A loaded room with no page and no request for this long is saved and unloaded.
 inline constexpr std::int64_t kUnloadAfterIdleMs = 60 * 1000;
@@ -115,7 +117,8 @@ class CloudService {
                std::vector<relay::RelayHost*> hosts, Clock clock);
   ~CloudService();
 
-  // The background thread that saves and sweeps; stop() ends it and saves everything.
+  // The background thread that saves and sweeps, at a lower priority than the relay threads so that
+  // writing thousands of kept states never delays a fan-out; stop() ends it and saves everything.
   void start();
   void stop();
 
