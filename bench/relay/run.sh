@@ -5,22 +5,12 @@
 #   bash bench/relay/run.sh                      # N = 100, 1000, 5000; 2 KB and 16 KB states
 #   bash bench/relay/run.sh --clients 100,1000   # any option of relay_bench
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}"
-OUT="$ROOT/bench/out"
-SERVER_BIN="$BUILD_DIR/server/tavelunelive-server"
-
-if [[ ! -x "$SERVER_BIN" ]]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" >/dev/null
-  cmake --build "$BUILD_DIR" --target tavelunelive-server -j"$(nproc)"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../common/server_binary.sh"
 if [[ ! -d "$ROOT/web/node_modules/ws" ]]; then
   echo "bench: web/node_modules/ws is missing (run scripts/setup.sh)" >&2
   exit 1
 fi
-command -v taskset >/dev/null || { echo "bench: taskset (util-linux) is required" >&2; exit 1; }
 
-mkdir -p "$OUT"
 g++ -std=c++20 -O2 -pthread -Wall -Wextra -o "$OUT/relay_bench" "$ROOT/bench/relay/relay_bench.cpp"
 g++ -std=c++20 -O2 -Wall -Wextra -o "$OUT/floor_relay" "$ROOT/bench/relay/floor_relay.cpp"
 
