@@ -14,11 +14,16 @@ import {
 } from "lucide-react";
 import { useEffect, useState, type FormEvent } from "react";
 import { LogoMark } from "../render/LogoMark";
-import { createRoom, currentRoomId, forgetRoom, listSavedRooms } from "../shell/rooms";
+import {
+  createRoom,
+  currentRoomId,
+  forgetRoom,
+  listSavedRooms,
+  ROOM_NAME_MAX_CHARS,
+} from "../shell/rooms";
 import {
   FORGET_QUESTION,
   PRODUCT_WEBSITE,
-  ROOM_NAME_MAX_CHARS,
   controlRoomPath,
   creationError,
   nameForNewRoom,

@@ -3,7 +3,6 @@
 import type { SavedRoom } from "../shell/rooms";
 
 export const DEFAULT_ROOM_NAME = "Mon église";
-export const ROOM_NAME_MAX_CHARS = 80;
 export const UNNAMED_ROOM_LABEL = "Espace";
 export const FORGET_QUESTION =
   "Retirer cet espace de ce navigateur ? Sans le lien de régie, vous ne pourrez plus l'ouvrir.";

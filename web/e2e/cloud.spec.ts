@@ -6,8 +6,10 @@ import {
   expectOnAir,
   FIXTURES,
   programmeRow,
+  recordToasts,
   ROOM_VIEWPORT,
   slideCards,
+  toasts,
 } from "./controlRoomFixtures";
 import { startRelay, type RelayServer } from "./relayServer";
 
@@ -111,10 +113,18 @@ test("a remote link drives the slides from another browser", async ({ page, brow
   );
 });
 
-test("after a rotation the old output link shows the denial page and the new one shows the show", async ({
+async function openCloudSpace(room: Page) {
+  await room.getByRole("button", { name: "Réglages" }).click();
+  const panel = room.getByRole("region", { name: "Espace cloud" });
+  await expect(panel).toBeVisible();
+  return panel;
+}
+
+test("keys changed in the cloud space: the old output link shows the denial page, the new links work", async ({
   page,
   browser,
 }) => {
+  await recordToasts(page);
   const room = await createFromHome(page, "Culte");
   const before = await derivedKeys(page, room.id);
   const old = await openProjection(browser, room.id, before.view);
@@ -122,24 +132,73 @@ test("after a rotation the old output link shows the denial page and the new one
   await slideCards(page).nth(0).click();
   await expectOnAir(old, "Au petit matin");
 
-  const rotated = await page.evaluate(
-    async ({ id, key }) => {
-      const res = await fetch(`/api/r/${id}/rotate`, {
-        method: "POST",
-        headers: { authorization: `Bearer ${key}`, "content-type": "application/json" },
-        body: "{}",
-      });
-      return (await res.json()) as { keys: { remote: string; view: string } };
-    },
-    { id: room.id, key: room.control },
+  const panel = await openCloudSpace(page);
+  await expect(panel).toContainText(room.id);
+  await expect(panel.locator("[data-copy-value]")).toHaveText(
+    `${relay.base}/r/${room.id}/#k=${room.control}`,
   );
+  const rotate = panel.getByRole("button", { name: "Changer les clés (télécommande et sorties)" });
+  // Declined: nothing changes.
+  page.once("dialog", (dialog) => void dialog.dismiss());
+  await rotate.click();
+  await page.waitForTimeout(300);
+  expect((await derivedKeys(page, room.id)).view).toBe(before.view);
+  await expect(old.locator("[data-denied]")).toHaveCount(0);
+
+  let question = "";
+  page.once("dialog", (dialog) => {
+    question = dialog.message();
+    void dialog.accept();
+  });
+  await rotate.click();
+  await expect
+    .poll(() => toasts(page))
+    .toContain("Nouvelles clés : recopiez les liens des sorties et rescannez le QR Code");
+  expect(question).toBe(
+    "Changer les clés de télécommande et de sortie ? Tous les téléphones et toutes les sorties (OBS, projecteur) devront être reconnectés avec les nouveaux liens.",
+  );
+  const after = await derivedKeys(page, room.id);
+  expect(after.view).not.toBe(before.view);
+  expect(after.remote).not.toBe(before.remote);
+  expect(after.control).toBe(room.control);
   await expect(old.getByRole("heading", { name: "Lien de sortie invalide" })).toBeVisible();
   // Opened again with the old key: refused at once.
   await old.reload();
   await expect(old.getByRole("heading", { name: "Lien de sortie invalide" })).toBeVisible();
 
-  const fresh = await openProjection(browser, room.id, rotated.keys.view);
+  // The links the room hands out now carry the new keys, and they work.
+  await page.keyboard.press("Escape");
+  await page.getByRole("button", { name: "Sorties", exact: true }).click();
+  const link = page.locator('[data-output-kind="main"] [data-copy-value]');
+  await expect(link).toHaveText(`${relay.base}/r/${room.id}/output/main#k=${after.view}`);
+  const fresh = await openProjection(browser, room.id, after.view);
   await expectOnAir(fresh, "Au petit matin");
+});
+
+test("renaming in the cloud space saves the service's form of the name", async ({ page }) => {
+  await recordToasts(page);
+  const room = await createFromHome(page, "Culte");
+  await derivedKeys(page, room.id);
+  const panel = await openCloudSpace(page);
+  const box = panel.getByRole("textbox", { name: "Nom de l'espace" });
+  await expect(box).toHaveValue("Culte");
+  await box.fill("  Paroisse Saint-Jean  ");
+  await panel.getByRole("button", { name: "Renommer" }).click();
+  await expect.poll(() => toasts(page)).toContain("Nom de l'espace enregistré");
+  expect((await savedRooms(page)).find((r) => r.id === room.id)?.name).toBe("Paroisse Saint-Jean");
+  const info = await page.request.get(`${relay.base}/api/r/${room.id}/info`, {
+    headers: { authorization: `Bearer ${room.control}` },
+  });
+  expect((await info.json()).name).toBe("Paroisse Saint-Jean");
+  await page.screenshot({ path: test.info().outputPath("cloud-space-panel.png") });
+
+  // The service refuses a blank name: a warning, and the saved name stays.
+  await box.fill("   ");
+  await panel.getByRole("button", { name: "Renommer" }).click();
+  await expect.poll(() => toasts(page)).toContain("Enregistrement impossible");
+  expect((await savedRooms(page)).find((r) => r.id === room.id)?.name).toBe("Paroisse Saint-Jean");
+  await page.goto(relay.base + "/");
+  await expect(page.getByRole("link", { name: /Paroisse Saint-Jean/ })).toBeVisible();
 });
 
 test("a picture uploaded in the room is stored by the room and shown by its output", async ({

@@ -10,6 +10,8 @@ export const outputKinds = ["main", "stream", "lower-third", "chroma", "stage"] 
 export type OutputKind = (typeof outputKinds)[number];
 
 export const SAVED_ROOMS_KEY = "tavelunelive.rooms";
+/** Longest room name the inputs take (the service cuts longer ones to the same length). */
+export const ROOM_NAME_MAX_CHARS = 80;
 export const SESSION_KEY_PREFIX = "tavelunelive.key.";
 const ROOM_ID_PATTERN = /^\/r\/([a-z0-9]{12})(?:\/|$)/;
 

@@ -1,8 +1,10 @@
-// "Réglages": the church's identity and the keys on the left; the installed Bibles and their
-// import on the right. Each section is its own component; the dialog only places them.
+// "Réglages": the church's identity and the keys on the left; in cloud mode the cloud space, then
+// the installed Bibles and their import on the right. Each section is its own component; the dialog only places them.
 import { Settings } from "lucide-react";
 import { DialogFrame } from "../dialogs/DialogFrame";
+import { isCloudMode } from "../../shell/rooms";
 import { BiblesSection } from "./BiblesSection";
+import { CloudSpacePanel } from "./CloudSpacePanel";
 import { IdentitySection } from "./IdentitySection";
 import { ShortcutsSection } from "./ShortcutsSection";
 
@@ -15,7 +17,7 @@ export default function SettingsDialog() {
           <ShortcutsSection />
         </div>
         <div className="flex min-w-0 flex-col gap-4">
-          {/* In cloud mode the cloud space panel comes first in this column. */}
+          {isCloudMode() && <CloudSpacePanel />}
           <BiblesSection />
         </div>
       </div>
