@@ -4,6 +4,8 @@
 
 #include <boost/asio/write.hpp>
 
+#include <sys/socket.h>
+
 namespace tavelune::testing {
 namespace {
 
@@ -426,6 +428,52 @@ TEST_F(Cloud, TwoRoomsSideBySideShareNothing) {
   EXPECT_EQ(post("/api/r/" + a.id + "/blackout", "", bearer(b.remote)).status, 401u);
   EXPECT_EQ(get("/api/r/" + b.id + "/state", bearer(a.view)).status, 401u);
   EXPECT_EQ(get("/api/r/" + b.id + "/state", bearer(b.view)).body, "null");
+}
+
+// A page of a room that says hello and then never reads again.
+class StalledPage {
+ public:
+  StalledPage(unsigned short port, const std::string& room, const std::string& key) : ws_(ioc_) {
+    auto& socket = ws_.next_layer();
+    socket.open(boost::asio::ip::tcp::v4());
+    const int small = 4096;
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    ws_.handshake("127.0.0.1", "/ws?room=" + room);
+    ws_.write(boost::asio::buffer(
+        json::serialize(json::object{{"type", "hello"}, {"role", "output"}, {"key", key}})));
+  }
+
+ private:
+  boost::asio::io_context ioc_;
+  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
+};
+
+TEST_F(Cloud, ARoomWithAStalledPageAndAFloodDoesNotHoldUpAnother) {
+  const auto busy = create("Flot");
+  const auto quiet = create("Calme");
+  auto busy_control = page(busy, "control", busy.control);
+  auto busy_output = page(busy, "output", busy.view);
+  StalledPage stalled(port(), busy.id, busy.view);
+  auto quiet_control = page(quiet, "control", quiet.control);
+  auto quiet_output = page(quiet, "output", quiet.view);
+
+  const std::string padding(16 * 1024, 'p');
+  constexpr int kFlood = 1500;  // 24 MiB of states into the busy room
+  for (int i = 1; i <= kFlood; ++i) busy_control->send_json(state_frame(i, {{"padding", padding}}));
+  // Meanwhile the other room's states all arrive, in order.
+  for (int i = 1; i <= 20; ++i) {
+    quiet_control->send_json(state_frame(i));
+    const auto state = quiet_output->next_of_type("state");
+    ASSERT_TRUE(state) << "state " << i << " of the quiet room";
+    EXPECT_EQ(state->at("state").at("updatedAt"), i);
+  }
+  // The busy room's reading page still gets its last state.
+  EXPECT_TRUE(busy_output->next_matching(
+      [](const json::value& m) {
+        return m.at("type") == "state" && m.at("state").at("updatedAt") == kFlood;
+      },
+      std::chrono::seconds{30}));
 }
 
 TEST_F(Cloud, PagesGetTheEntryDocumentWithTheCloudMarker) {
