@@ -95,11 +95,6 @@ if ((${#missing[@]})); then
 fi
 
 # --- Web client --------------------------------------------------------------------------------
-cd "$ROOT/web"
-if [[ ! -d node_modules ]] || [[ package-lock.json -nt node_modules/.package-lock.json ]]; then
-  say "client web : installation des dépendances (npm ci)"
-  quietly npm-ci npm ci --no-audit --no-fund
-fi
 # Built again only when a source is newer than the last build (a deleted file changes its
 # folder's time, so it counts too).
 web_sources_changed() {
@@ -107,14 +102,21 @@ web_sources_changed() {
   [[ -n "$(find . \( -name node_modules -o -name dist -o -name dist-meta -o -name test-results \
     -o -name playwright-report \) -prune -o -newer dist/index.html -print -quit)" ]]
 }
-if web_sources_changed; then
-  say "client web : construction (vite build)"
-  quietly web-build npm run build
-else
-  say "client web : à jour"
-fi
+web_client() (
+  cd "$ROOT/web" || return 1
+  if [[ ! -d node_modules ]] || [[ package-lock.json -nt node_modules/.package-lock.json ]]; then
+    say "client web : installation des dépendances (npm ci)"
+    quietly npm-ci npm ci --no-audit --no-fund || return 1
+  fi
+  if web_sources_changed; then
+    say "client web : construction (vite build)"
+    quietly web-build npm run build || return 1
+  else
+    say "client web : à jour"
+  fi
+)
 
-# --- Native programs ---------------------------------------------------------------------------
+# --- Native programs, the web client beside them --------------------------------------------------
 CACHE="$BUILD_DIR/CMakeCache.txt"
 # Warnings are errors in every build the scripts make.
 settings=(TAVELUNE_WERROR=ON)
@@ -141,22 +143,31 @@ if ((${#configure[@]} || installed_packages)) || [[ ! -f "$CACHE" ]] || { ((with
   quietly cmake-configure cmake -S "$ROOT" -B "$BUILD_DIR" "${configure[@]}"
 fi
 
-build=(--build "$BUILD_DIR" -j"$(nproc)")
+build=(cmake --build "$BUILD_DIR" -j"$(nproc)")
+# The relay server needs nothing of the web client: it compiles while the client installs and
+# builds. What embeds the client (the host, its bundle) comes after.
+first=""
+[[ -x "$BUILD_DIR/server/tavelunelive-server" ]] || first=" (une à deux minutes la première fois)"
+say "programmes natifs : compilation de ${RUN_TARGETS[*]}$first"
+quietly cmake-build-server "${build[@]}" --target "${RUN_TARGETS[@]}" &
+server_build=$!
+web_status=0
+web_client || web_status=$?
+server_status=0
+wait "$server_build" || server_status=$?
+((web_status == 0 && server_status == 0)) || exit 1
+
 if [[ "$MODE" == run ]]; then
-  targets=("${RUN_TARGETS[@]}")
   if ((with_host)); then
     if host_found; then
-      targets+=("${HOST_TARGETS[@]}")
+      say "programmes natifs : compilation de ${HOST_TARGETS[*]}"
+      quietly cmake-build "${build[@]}" --target "${HOST_TARGETS[@]}"
     else
       say "GTK 3 et WebKitGTK 4.1 introuvables : l'application de bureau n'est pas construite"
     fi
   fi
-  build+=(--target "${targets[@]}")
-  first=""
-  [[ -x "$BUILD_DIR/server/tavelunelive-server" ]] || first=" (une à deux minutes la première fois)"
-  say "programmes natifs : compilation de ${targets[*]}$first"
 else
   say "programmes natifs : compilation de tout, tests compris"
+  quietly cmake-build "${build[@]}"
 fi
-quietly cmake-build cmake "${build[@]}"
 say "prêt"
