@@ -95,12 +95,12 @@ if ((${#missing[@]})); then
 fi
 
 # --- Web client --------------------------------------------------------------------------------
-# Built again only when a source is newer than the last build (a deleted file changes its
-# folder's time, so it counts too).
+# Built again only when a source is newer than the last build (a file deleted in a source folder
+# changes that folder's time, so it counts too; web/ itself changes with every output folder).
 web_sources_changed() {
   [[ ! -f dist/index.html || ! -f dist-meta/manifest.json ]] && return 0
-  [[ -n "$(find . \( -name node_modules -o -name dist -o -name dist-meta -o -name test-results \
-    -o -name playwright-report \) -prune -o -newer dist/index.html -print -quit)" ]]
+  [[ -n "$(find . -mindepth 1 \( -name node_modules -o -name dist -o -name dist-meta \
+    -o -name test-results -o -name playwright-report \) -prune -o -newer dist/index.html -print -quit)" ]]
 }
 web_client() (
   cd "$ROOT/web" || return 1
