@@ -11,7 +11,7 @@
 // The measured room has a generator thread of its own, so what the other rooms cost the generator
 // does not show as latency. Every phase has a time limit. Built and run by bench/cloud/run.sh.
 
-#include "../common/ws_load.hpp"
+#include "../shared/ws_load.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -7,7 +7,7 @@
 #   bash bench/cloud/run.sh                          # 1000 rooms, 10 pages each
 #   bash bench/cloud/run.sh --rooms 200 --rounds 300 # any option of cloud_bench
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../common/server_binary.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../shared/server_binary.sh"
 
 g++ -std=c++20 -O2 -pthread -Wall -Wextra -o "$OUT/cloud_bench" "$ROOT/bench/cloud/cloud_bench.cpp"
 

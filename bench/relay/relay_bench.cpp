@@ -42,7 +42,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "../common/ws_load.hpp"
+#include "../shared/ws_load.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #   bash bench/relay/run.sh                      # N = 100, 1000, 5000; 2 KB and 16 KB states
 #   bash bench/relay/run.sh --clients 100,1000   # any option of relay_bench
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../common/server_binary.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../shared/server_binary.sh"
 if [[ ! -d "$ROOT/web/node_modules/ws" ]]; then
   echo "bench: web/node_modules/ws is missing (run scripts/setup.sh)" >&2
   exit 1
