@@ -282,6 +282,22 @@ TEST_F(CloudServiceTest, ALoadedRoomIsNeverSweptAndAPageConnectedForMonthsKeepsI
   EXPECT_EQ(service_->sweep_expired(), 0u);
 }
 
+TEST_F(CloudServiceTest, ASocketThatNeverSaysHelloDoesNotKeepARoomFromExpiring) {
+  const auto a = create();
+  // What a /ws connection to the room holds before any hello: the relay room, no member.
+  auto held =
+      std::get<CloudRoomPtr>(service_->open_room(a.id, a.control_key, Right::control))->room();
+  now_ += 181 * kDayMs;
+  service_->save_and_unload();
+  ASSERT_EQ(service_->loaded_rooms(), 1u);
+  EXPECT_EQ(service_->sweep_expired(), 1u);
+  EXPECT_EQ(service_->loaded_rooms(), 0u);
+  auto late = std::make_shared<FakePeer>();
+  held->receive(late, hello("output", a.view_key));
+  EXPECT_EQ(late->refused_with, relay::kCloseDenied);
+  EXPECT_EQ(refusal_of(a.id, a.control_key, Right::view), Status::not_found);
+}
+
 TEST_F(CloudServiceTest, EachConnectionMayCreateTenRoomsAnHour) {
   for (int i = 0; i < kRoomsPerClientPerHour; ++i) create("Culte", "203.0.113.5");
   auto refused = service_->create_room("Culte", "203.0.113.5");

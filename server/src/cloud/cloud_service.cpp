@@ -564,9 +564,16 @@ std::size_t CloudService::sweep_expired() {
     for (const auto& id : ids) {
       {
         std::lock_guard lock(mutex_);
-        // A loaded room is in use; its new use time is on its way to the store.
-        if (rooms_.contains(id)) continue;
+        if (const auto loaded = rooms_.find(id); loaded != rooms_.end()) {
+          // Its use time in memory is the newest. Being loaded is not use: a socket that never
+          // said hello holds the room without any key.
+          const CloudRoomPtr& room = loaded->second;
+          std::lock_guard room_lock(room->mutex_);
+          if (room->used_at_ >= cutoff || room->room_->member_count() > 0) continue;
+        }
         if (!store_->remove_if_unused(id, cutoff)) continue;
+        // Pages still connected without a hello are refused at it: their gate has no room left.
+        rooms_.erase(id);
       }
       std::error_code ec;
       fs::remove_all(room_folder(id), ec);
