@@ -342,6 +342,40 @@ test("a refused creation says why under the field and the button works again", a
   expect(new URL(page.url()).pathname).toBe("/");
 });
 
+test.describe("with the offline worker", () => {
+  test.use({ serviceWorkers: "allow" });
+
+  test("a room page reloaded offline is still in cloud mode, in its room", async ({
+    page,
+    context,
+  }) => {
+    const room = await createFromHome(page, "Culte");
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) =>
+          navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }),
+        );
+      }
+    });
+    await context.setOffline(true);
+    // The worker answers with the entry document it cached, which must carry the marker: without
+    // it the room path would open a local control room.
+    await page.goto(`${relay.base}/r/${room.id}/output/main`);
+    await expect(page).toHaveTitle("TaveluneLive — main");
+    expect(
+      await page.evaluate(() =>
+        document.querySelector('meta[name="tavelunelive-mode"]')?.getAttribute("content"),
+      ),
+    ).toBe("cloud");
+    await page.goto(relay.base + "/");
+    await expect(
+      page.getByRole("heading", { name: "Créez l'espace de votre église" }),
+    ).toBeVisible();
+    await context.setOffline(false);
+  });
+});
+
 for (const size of [
   { width: 1366, height: 768 },
   { width: 1920, height: 1080 },
