@@ -1,6 +1,13 @@
 // The settings dialog's library section: whether the browser keeps the library for good, a
 // backup file to download, and a restore from a file or from a copy the relay kept.
-import { DatabaseBackup, FolderOpen, HardDriveDownload, History, ShieldCheck } from "lucide-react";
+import {
+  DatabaseBackup,
+  FolderOpen,
+  HardDriveDownload,
+  History,
+  Library,
+  ShieldCheck,
+} from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { downloadFile } from "../export/downloadFile";
 import {
@@ -17,6 +24,7 @@ import { LIVE_SCRIPTURE_ID } from "../library/records";
 import { backupDate, backupSize, restoredMessage, restoreQuestion } from "../library/restoreText";
 import type { StoragePersistence } from "../library/controlStore";
 import { useControlStore } from "../library/useControlStore";
+import { SettingsSection } from "../settings/SettingsSection";
 
 const persistenceText: Record<Exclude<StoragePersistence, null>, string> = {
   granted: "Stockage persistant accordé : le navigateur ne videra pas la bibliothèque.",
@@ -99,89 +107,91 @@ export function LibraryBackupSection() {
   }
 
   return (
-    <section aria-label="Bibliothèque" className="flex flex-col gap-3">
-      <h3 className="label">Bibliothèque</h3>
-      <PersistenceStatus />
-      <div className="flex flex-wrap gap-2">
-        <button type="button" className="btn-soft" onClick={() => void save()}>
-          <HardDriveDownload size={16} aria-hidden />
-          Sauvegarder la bibliothèque
-        </button>
-        <button
-          type="button"
-          className="btn-soft"
-          aria-expanded={restoring}
-          onClick={() => {
-            setProblem(null);
-            setRestoring(!restoring);
-          }}
-        >
-          <DatabaseBackup size={16} aria-hidden />
-          Restaurer…
-        </button>
-      </div>
-      {problem && (
-        <p
-          role="alert"
-          className="rounded-xl border border-amber-400/30 bg-amber-400/10 px-3 py-2 text-sm text-amber-300"
-        >
-          {problem}
-        </p>
-      )}
-      {restoring && (
-        <div className="rounded-xl border border-white/8 bg-black/20 p-3 text-sm">
+    <SettingsSection title="Bibliothèque" icon={Library}>
+      <div className="flex flex-col gap-3">
+        <PersistenceStatus />
+        <div className="flex flex-wrap gap-2">
+          <button type="button" className="btn-soft" onClick={() => void save()}>
+            <HardDriveDownload size={16} aria-hidden />
+            Sauvegarder la bibliothèque
+          </button>
           <button
             type="button"
-            className="btn-ghost -ml-2"
-            onClick={() => fileInput.current?.click()}
-          >
-            <FolderOpen size={16} aria-hidden />
-            Depuis un fichier de sauvegarde…
-          </button>
-          <input
-            ref={fileInput}
-            type="file"
-            accept=".json,application/json"
-            hidden
-            data-backup-file-input=""
-            onChange={(event) => {
-              const file = event.currentTarget.files?.[0];
-              event.currentTarget.value = "";
-              if (file) void file.text().then(restoreFrom, () => setProblem("Fichier illisible."));
+            className="btn-soft"
+            aria-expanded={restoring}
+            onClick={() => {
+              setProblem(null);
+              setRestoring(!restoring);
             }}
-          />
-          <p className="mt-3 mb-1 flex items-center gap-2 text-xs text-[#9aa3b5]">
-            <History size={14} aria-hidden />
-            Copies gardées par le relais
-          </p>
-          {snapshots === null ? (
-            <p className="text-[#7b849a]">Recherche des copies…</p>
-          ) : snapshots.length === 0 ? (
-            <p className="text-[#7b849a]">Aucune copie sur le relais pour l'instant.</p>
-          ) : (
-            <ul aria-label="Copies gardées par le relais" className="flex flex-col">
-              {snapshots.map((entry) => (
-                <li
-                  key={entry.id}
-                  className="flex items-center justify-between gap-3 border-b border-white/5 py-1.5 last:border-b-0"
-                >
-                  <span className="text-[#e8ebf2]">
-                    {backupDate(entry.savedAt)}
-                    <span className="ml-2 text-xs text-[#7b849a]">{backupSize(entry.bytes)}</span>
-                  </span>
-                  <button
-                    type="button"
-                    className="btn-ghost px-2 py-1 text-xs"
-                    onClick={() => void restoreSnapshot(entry)}
-                  >
-                    Restaurer
-                  </button>
-                </li>
-              ))}
-            </ul>
-          )}
+          >
+            <DatabaseBackup size={16} aria-hidden />
+            Restaurer…
+          </button>
         </div>
-      )}
-    </section>
+        {problem && (
+          <p
+            role="alert"
+            className="rounded-xl border border-amber-400/30 bg-amber-400/10 px-3 py-2 text-sm text-amber-300"
+          >
+            {problem}
+          </p>
+        )}
+        {restoring && (
+          <div className="rounded-xl border border-white/8 bg-black/20 p-3 text-sm">
+            <button
+              type="button"
+              className="btn-ghost -ml-2"
+              onClick={() => fileInput.current?.click()}
+            >
+              <FolderOpen size={16} aria-hidden />
+              Depuis un fichier de sauvegarde…
+            </button>
+            <input
+              ref={fileInput}
+              type="file"
+              accept=".json,application/json"
+              hidden
+              data-backup-file-input=""
+              onChange={(event) => {
+                const file = event.currentTarget.files?.[0];
+                event.currentTarget.value = "";
+                if (file)
+                  void file.text().then(restoreFrom, () => setProblem("Fichier illisible."));
+              }}
+            />
+            <p className="mt-3 mb-1 flex items-center gap-2 text-xs text-[#9aa3b5]">
+              <History size={14} aria-hidden />
+              Copies gardées par le relais
+            </p>
+            {snapshots === null ? (
+              <p className="text-[#7b849a]">Recherche des copies…</p>
+            ) : snapshots.length === 0 ? (
+              <p className="text-[#7b849a]">Aucune copie sur le relais pour l'instant.</p>
+            ) : (
+              <ul aria-label="Copies gardées par le relais" className="flex flex-col">
+                {snapshots.map((entry) => (
+                  <li
+                    key={entry.id}
+                    className="flex items-center justify-between gap-3 border-b border-white/5 py-1.5 last:border-b-0"
+                  >
+                    <span className="text-[#e8ebf2]">
+                      {backupDate(entry.savedAt)}
+                      <span className="ml-2 text-xs text-[#7b849a]">{backupSize(entry.bytes)}</span>
+                    </span>
+                    <button
+                      type="button"
+                      className="btn-ghost px-2 py-1 text-xs"
+                      onClick={() => void restoreSnapshot(entry)}
+                    >
+                      Restaurer
+                    </button>
+                  </li>
+                ))}
+              </ul>
+            )}
+          </div>
+        )}
+      </div>
+    </SettingsSection>
   );
 }

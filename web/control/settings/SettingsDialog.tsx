@@ -3,6 +3,7 @@
 import { Settings } from "lucide-react";
 import { DialogFrame } from "../dialogs/DialogFrame";
 import { isCloudMode } from "../../shell/rooms";
+import { LibraryBackupSection } from "../backup/LibraryBackupSection";
 import { BiblesSection } from "./BiblesSection";
 import { CloudSpacePanel } from "./CloudSpacePanel";
 import { IdentitySection } from "./IdentitySection";
@@ -14,6 +15,7 @@ export default function SettingsDialog() {
       <div className="grid gap-4 md:grid-cols-[minmax(0,5fr)_minmax(0,7fr)]">
         <div className="flex min-w-0 flex-col gap-4">
           <IdentitySection />
+          <LibraryBackupSection />
           <ShortcutsSection />
         </div>
         <div className="flex min-w-0 flex-col gap-4">
