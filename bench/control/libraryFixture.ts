@@ -10,20 +10,10 @@ import {
   aToiLaGloirePlain,
   blessedAssurance,
 } from "../../web/control/library/testing/hymnTexts";
+import { seededRandom } from "../../web/control/room/testing/seededRandom";
 
 const MIN_SLIDES = 6;
 const MAX_SLIDES = 40;
-
-/** Deterministic, so every run measures the same library. */
-function random(seed: number): () => number {
-  let a = seed;
-  return () => {
-    a = (a + 0x6d2b79f5) | 0;
-    let t = Math.imul(a ^ (a >>> 15), 1 | a);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const stanzas = [
   amazingGraceHeadings,
@@ -48,7 +38,8 @@ export function generateLibrary(
   count: number,
   programmeLength: number,
 ): BenchLibrary {
-  const next = random(7);
+  // Deterministic, so every run measures the same library.
+  const next = seededRandom(7);
   const pick = <T>(list: readonly T[]) =>
     list[Math.floor(next() * list.length)];
   const now = Date.now();

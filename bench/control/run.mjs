@@ -218,6 +218,64 @@ async function measureSelect(page, titles) {
   return times;
 }
 
+/**
+ * With the large library: Ctrl+K to the palette drawn with every entry, and each keystroke of a
+ * query to its ranked list drawn. For information: the palette has no target of its own.
+ */
+async function measurePalette(page) {
+  await page.evaluate(() => document.activeElement?.blur());
+  const opened = page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const b = window.__bench;
+        let at;
+        window.addEventListener("keydown", () => (at = performance.now()), {
+          capture: true,
+          once: true,
+        });
+        const observer = new MutationObserver(() => {
+          if (!document.querySelector("[cmdk-item]")) return;
+          observer.disconnect();
+          b.afterFrame((t) => resolve(t - at));
+        });
+        observer.observe(document.body, { childList: true, subtree: true });
+      }),
+  );
+  await page.waitForTimeout(50);
+  await page.keyboard.press("Control+k");
+  const openMs = await opened;
+  const ranked = [];
+  for (const query of ["gloire", "seigneur", "amazing", "pierre"]) {
+    const drawn = page.evaluate(
+      (query) =>
+        new Promise((resolve) => {
+          const b = window.__bench;
+          let at;
+          const onKey = () => (at = performance.now());
+          window.addEventListener("keydown", onKey, true);
+          const observer = new MutationObserver(() => {
+            if (!document.querySelector(`[data-scored="${query}"]`)) return;
+            observer.disconnect();
+            window.removeEventListener("keydown", onKey, true);
+            b.afterFrame((t) => resolve(t - at));
+          });
+          observer.observe(document.body, {
+            attributes: true,
+            childList: true,
+            subtree: true,
+          });
+        }),
+      query,
+    );
+    await page.waitForTimeout(50);
+    await page.keyboard.press("Control+a");
+    await page.keyboard.type(query, { delay: 30 });
+    ranked.push(await drawn);
+  }
+  await page.keyboard.press("Escape");
+  return { openMs, ranked };
+}
+
 /** → in the room to the first frame of the new slide on /output/main in another context. */
 async function measureArrowKey(page, output, library) {
   const programme = library.playlist.itemIds.map((id) =>
@@ -324,6 +382,7 @@ try {
   const select = await step("measureSelect", () =>
     measureSelect(page, library.fortySlideTitles),
   );
+  const palette = await step("measurePalette", () => measurePalette(page));
   // The output page joins only now: the figures above are the room's own, and an animated
   // output in the same browser would share its compositor with the room.
   const outputContext = await browser.newContext({
@@ -394,6 +453,10 @@ try {
     `median ${ms(median(select))}, max ${ms(max(select))}`,
     `≤ ${TARGETS.selectMs} ms`,
     median(select) <= TARGETS.selectMs,
+  );
+  console.log(
+    `  ${"palette with this library (no target): Ctrl+K → drawn".padEnd(52)} ${ms(palette.openMs)}; ` +
+      `last keystroke of a query → its ranked list drawn median ${ms(median(palette.ranked))}, max ${ms(max(palette.ranked))}`,
   );
   const relayApplied = median(relayPublish.toDom);
   row(

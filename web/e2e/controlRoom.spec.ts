@@ -8,6 +8,7 @@ import {
   pressOnRoom,
   programmeRow,
   programmeRows,
+  seedSongs,
   slideCards,
   test,
 } from "./controlRoomFixtures";
@@ -222,6 +223,22 @@ test.describe("command palette", () => {
     await expect(palette.getByText("Aucun résultat.")).toBeVisible();
     await room.keyboard.press("Control+k");
     await expect(palette).toHaveCount(0);
+  });
+
+  test("with a large library, Enter typed at once runs the best entry once all are scored", async ({
+    room,
+  }) => {
+    await seedSongs(room, 1200);
+    await pressOnRoom(room, "Control+k");
+    const palette = room.getByRole("dialog", { name: "Palette de commandes" });
+    // Nothing typed: the first entries, and the rest counted.
+    await expect(palette.getByText(/… et \d+ autres : précisez la recherche/)).toBeVisible();
+    await room.keyboard.type("Cantique 1117");
+    await room.keyboard.press("Enter");
+    await expect(palette).toHaveCount(0);
+    await expect(room.locator("[data-item-editor]").getByLabel("Titre")).toHaveValue(
+      "Cantique 1117",
+    );
   });
 
   test("Ctrl+K while the paste dialog is open replaces it with the palette", async ({ room }) => {

@@ -116,3 +116,45 @@ export async function recordToasts(page: Page): Promise<void> {
 export function toasts(page: Page): Promise<string[]> {
   return page.evaluate(() => (window as unknown as { toasts: string[] }).toasts);
 }
+
+/**
+ * Writes `count` songs titled "Cantique <n>" (each with a few lines of lyrics) straight into the
+ * room's database, then reloads the room so it reads them.
+ */
+export async function seedSongs(room: Page, count: number) {
+  await room.evaluate(
+    (count) =>
+      new Promise<void>((resolve, reject) => {
+        const open = indexedDB.open("tavelunelive");
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const tx = db.transaction("items", "readwrite");
+          for (let i = 0; i < count; i++) {
+            tx.objectStore("items").put({
+              id: `seeded-${i}`,
+              kind: "song",
+              title: `Cantique ${i}`,
+              slides: [0, 1, 2].map((k) => ({
+                id: `seeded-${i}-${k}`,
+                kind: "song",
+                section: "verse",
+                label: `Couplet ${k + 1}`,
+                text: { lines: ["Grâce infinie, ô quel beau son", `Qui sauva le pécheur ${i}`] },
+              })),
+              createdAt: 0,
+              updatedAt: 0,
+            });
+          }
+          tx.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    count,
+  );
+  await room.reload();
+  await expect(room.locator("[data-programme-count]")).toBeVisible();
+}

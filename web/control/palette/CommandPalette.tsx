@@ -1,9 +1,9 @@
 // The command palette (Ctrl+K): finds items, shows a typed Bible reference live, runs the room's
 // actions and switches the theme. Its typed text outlives closing; only running an entry clears it.
 import * as Dialog from "@radix-ui/react-dialog";
-import { Command, defaultFilter } from "cmdk";
+import { Command } from "cmdk";
 import { Search } from "lucide-react";
-import { useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { useControlStore } from "../library/useControlStore";
 import { runRoomAction } from "../room/roomActions";
 import {
@@ -13,6 +13,8 @@ import {
   type PaletteEffect,
   type PaletteEntry,
 } from "./paletteEntries";
+import { paletteScore } from "./paletteScore";
+import { useEntryScores } from "./useEntryScores";
 import "./palette.css";
 
 function runEffect(effect: PaletteEffect): void {
@@ -47,27 +49,50 @@ function EntryRow({ entry, onRun }: { entry: PaletteEntry; onRun: (e: PaletteEnt
   );
 }
 
+const noEntries: PaletteEntry[] = [];
+
 export function CommandPalette() {
   const isOpen = useControlStore((s) => s.modal === "palette");
   const items = useControlStore((s) => s.items);
   const codes = useControlStore((s) => s.bibles.map((b) => b.code).join("\n"));
   const [search, setSearch] = useState("");
-  // Built while the palette is open only: a large library costs nothing to the room otherwise.
-  const itemList = useMemo(() => (isOpen ? itemEntries(items) : []), [isOpen, items]);
+  // Built when the palette first opens on a library, then kept while the library is unchanged:
+  // a large library costs the room nothing until the palette is used.
+  const built = useRef<{ items: typeof items; list: PaletteEntry[] } | null>(null);
+  if (isOpen && built.current?.items !== items) built.current = { items, list: itemEntries(items) };
+  const itemList = isOpen && built.current ? built.current.list : noEntries;
+  const itemValues = useMemo(() => itemList.map((e) => e.value), [itemList]);
+  const itemScores = useEntryScores(itemValues, search);
   const groups = useMemo(
     () =>
       rankPalette(
         paletteGroups(search, codes === "" ? [] : codes.split("\n"), itemList),
         search,
-        defaultFilter,
+        (group) =>
+          group.id === "items"
+            ? itemScores.scores
+            : group.entries.map((e) => paletteScore(e.value, search)),
       ),
-    [search, codes, itemList],
+    [search, codes, itemList, itemScores.scores],
   );
-
-  const run = (entry: PaletteEntry) => {
+  const run = useCallback((entry: PaletteEntry) => {
     useControlStore.getState().open(null);
     setSearch("");
     runEffect(entry.effect);
+  }, []);
+
+  // Enter while a large library is still being scored runs the first entry once it is.
+  const [enterHeld, setEnterHeld] = useState(false);
+  const first = groups[0]?.entries[0];
+  useEffect(() => {
+    if (!enterHeld || itemScores.pending) return;
+    setEnterHeld(false);
+    if (first) run(first);
+  }, [enterHeld, itemScores.pending, first, run]);
+  const holdEnter = (e: KeyboardEvent) => {
+    if (e.key !== "Enter" || !itemScores.pending) return;
+    e.preventDefault();
+    setEnterHeld(true);
   };
 
   return (
@@ -87,7 +112,13 @@ export function CommandPalette() {
           <Dialog.Title className="sr-only">Palette de commandes</Dialog.Title>
           {/* The menu's own scorer ranks the entries here: its group reordering looks groups up
               by an id they do not carry, so it never moves them. */}
-          <Command label="Palette de commandes" loop shouldFilter={false}>
+          <Command
+            label="Palette de commandes"
+            loop
+            vimBindings={false}
+            shouldFilter={false}
+            onKeyDown={holdEnter}
+          >
             <div className="flex items-center gap-2.5 border-b border-white/[0.08] px-4">
               <Search size={17} aria-hidden className="shrink-0 text-[#7b849a]" />
               <Command.Input
@@ -99,7 +130,11 @@ export function CommandPalette() {
               />
               <kbd className="kbd">Échap</kbd>
             </div>
-            <Command.List className="palette-list">
+            <Command.List
+              className="palette-list"
+              // The text the drawn ranking is for, once every entry is scored (for tests).
+              data-scored={itemScores.pending ? undefined : search}
+            >
               <Command.Empty className="px-4 py-6 text-center text-sm text-[#7b849a]">
                 Aucun résultat.
               </Command.Empty>
@@ -108,6 +143,11 @@ export function CommandPalette() {
                   {group.entries.map((entry) => (
                     <EntryRow key={entry.value} entry={entry} onRun={run} />
                   ))}
+                  {group.more !== undefined && (
+                    <p className="px-2.5 pt-1 pb-2 text-xs text-[#7b849a]">
+                      … et {group.more} autres : précisez la recherche
+                    </p>
+                  )}
                 </Command.Group>
               ))}
             </Command.List>

@@ -139,7 +139,23 @@ describe("ranking", () => {
       note: "a group takes the place of its best entry",
     },
   ])("$note", ({ search, want }) => {
-    expect(shape(rankPalette(groups, search, score))).toEqual(want);
+    const scoresOf = (g: PaletteGroup) => g.entries.map((e) => score(e.value, search));
+    expect(shape(rankPalette(groups, search, scoresOf))).toEqual(want);
+  });
+
+  it("draws the best entries of a long group and counts the others", () => {
+    const long: PaletteGroup = {
+      id: "items",
+      heading: "Chants",
+      entries: ["a1", "b", "a2", "a3", "a4"].map((v) => entry(v)),
+    };
+    const scoresOf = (g: PaletteGroup) =>
+      g.entries.map((e) => (e.value.startsWith("a") ? Number(e.value[1]) / 10 : 0));
+    const [ranked] = rankPalette([long], "a", scoresOf, 2);
+    expect(ranked.entries.map((e) => e.value)).toEqual(["a4", "a3"]);
+    expect(ranked.more).toBe(2);
+    const [all] = rankPalette([long], "", scoresOf, 2);
+    expect([all.entries.map((e) => e.value), all.more]).toEqual([["a1", "b"], 3]);
   });
 
   it("with the menu's own scorer a theme name beats lyrics that merely hold its letters", () => {
@@ -155,10 +171,8 @@ describe("ranking", () => {
         ]),
       ]),
     });
-    const [first] = rankPalette(
-      paletteGroups("fond braise", codes, items),
-      "fond braise",
-      defaultFilter,
+    const [first] = rankPalette(paletteGroups("fond braise", codes, items), "fond braise", (g) =>
+      g.entries.map((e) => defaultFilter(e.value, "fond braise")),
     );
     expect(first.id).toBe("themes");
     expect(first.entries[0].label).toBe("Fond « Braise »");

@@ -54,6 +54,8 @@ export type PaletteGroup = {
   id: "bible" | "items" | "actions" | "themes";
   heading: string;
   entries: readonly PaletteEntry[];
+  /** Entries ranked below the ones drawn. */
+  more?: number;
 };
 
 const actionRows: readonly {
@@ -175,27 +177,46 @@ export function paletteGroups(
   return groups.filter((g) => g.entries.length > 0);
 }
 
-/** The fuzzy scorer: 0 for no match, up to 1 for the best. */
-export type PaletteScore = (value: string, search: string) => number;
+/** At most this many entries of a group are drawn; the rest are counted under it. */
+export const PALETTE_GROUP_LIMIT = 50;
+
+function capped(
+  group: PaletteGroup,
+  entries: readonly PaletteEntry[],
+  limit: number,
+): PaletteGroup {
+  if (entries.length <= limit) return { ...group, entries };
+  return { ...group, entries: entries.slice(0, limit), more: entries.length - limit };
+}
 
 /**
- * The visible groups for `search`: each entry scored; entries scoring 0 hidden except those
- * always visible; entries ordered by score inside their group and groups by their best score
- * (both stable, so ties keep the list's order). With nothing typed, everything in list order.
+ * The visible groups for `search`, from each entry's score (`scoresOf` gives a group's scores in
+ * its entries' order): entries scoring 0 hidden except those always visible; entries ordered by
+ * score inside their group and groups by their best score (both stable, so ties keep the list's
+ * order). With nothing typed, everything in list order. Each group keeps its first `limit`.
  */
 export function rankPalette(
   groups: readonly PaletteGroup[],
   search: string,
-  score: PaletteScore,
+  scoresOf: (group: PaletteGroup) => readonly number[],
+  limit: number = PALETTE_GROUP_LIMIT,
 ): PaletteGroup[] {
-  if (search === "") return [...groups];
+  if (search === "") return groups.map((g) => capped(g, g.entries, limit));
   const ranked = groups.map((group) => {
+    const scores = scoresOf(group);
     const scored = group.entries
-      .map((entry) => ({ entry, score: score(entry.value, search) }))
+      .map((entry, i) => ({ entry, score: scores[i] ?? 0 }))
       .filter((s) => s.score > 0 || s.entry.alwaysVisible)
       .sort((a, b) => b.score - a.score);
     const best = scored.reduce((m, s) => Math.max(m, s.score), 0);
-    return { group: { ...group, entries: scored.map((s) => s.entry) }, best };
+    return {
+      group: capped(
+        group,
+        scored.map((s) => s.entry),
+        limit,
+      ),
+      best,
+    };
   });
   return ranked
     .filter((r) => r.group.entries.length > 0)

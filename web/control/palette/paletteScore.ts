@@ -1,0 +1,168 @@
+// The command menu's fuzzy score, computed faster: the same recursion, the same constants and the
+// same order of floating-point operations as the menu's own scorer (so the same number for every
+// input), with the per-candidate string slices and pattern tests replaced by tables built once
+// per value and candidates that cannot beat the best so far left unexplored. With the lyrics of
+// thousands of songs the menu's scorer takes seconds per keystroke.
+
+const SCORE_CONTINUE_MATCH = 1;
+const SCORE_SPACE_WORD_JUMP = 0.9;
+const SCORE_NON_SPACE_WORD_JUMP = 0.8;
+const SCORE_CHARACTER_JUMP = 0.17;
+const SCORE_TRANSPOSITION = 0.1;
+const PENALTY_SKIPPED = 0.999;
+const PENALTY_CASE_MISMATCH = 0.9999;
+const PENALTY_NOT_COMPLETE = 0.99;
+const IS_GAP = /[\\/_+.#"@[({&]/;
+const IS_SPACE = /[\s-]/;
+const SPACES = /[\s-]/g;
+
+/** What depends on the value alone, kept from one keystroke to the next. */
+type ValueTables = {
+  value: string;
+  lowValue: string;
+  /** Whether the character of `value` at i is a gap or a space character. */
+  gap: Uint8Array;
+  space: Uint8Array;
+  /** How many gap or space characters `value` holds before index i. */
+  gapsBefore: Uint32Array;
+  spacesBefore: Uint32Array;
+};
+
+type Tables = ValueTables & {
+  abbreviation: string;
+  lowAbbreviation: string;
+  /** Best score from (value index, abbreviation index); -1 while unknown. */
+  memo: Float64Array;
+};
+
+/** Values whose tables are kept; past it the cache starts afresh (a library edited at length). */
+const CACHED_VALUES_MAX = 10_000;
+const valueTables = new Map<string, ValueTables>();
+
+function tablesOfValue(value: string): ValueTables {
+  let known = valueTables.get(value);
+  if (known) return known;
+  const n = value.length;
+  const gap = new Uint8Array(n);
+  const space = new Uint8Array(n);
+  const gapsBefore = new Uint32Array(n + 1);
+  const spacesBefore = new Uint32Array(n + 1);
+  for (let i = 0; i < n; i++) {
+    const ch = value.charAt(i);
+    gap[i] = IS_GAP.test(ch) ? 1 : 0;
+    space[i] = IS_SPACE.test(ch) ? 1 : 0;
+    gapsBefore[i + 1] = gapsBefore[i] + gap[i];
+    spacesBefore[i + 1] = spacesBefore[i] + space[i];
+  }
+  known = { value, lowValue: format(value), gap, space, gapsBefore, spacesBefore };
+  if (valueTables.size >= CACHED_VALUES_MAX) valueTables.clear();
+  valueTables.set(value, known);
+  return known;
+}
+
+// One buffer for the memo of every call: a keystroke scores thousands of values.
+let memoBuffer = new Float64Array(1024);
+
+function tables(value: string, abbreviation: string): Tables {
+  const size = (value.length + 1) * (abbreviation.length + 1);
+  if (memoBuffer.length < size)
+    memoBuffer = new Float64Array(Math.max(size, memoBuffer.length * 2));
+  const memo = memoBuffer.subarray(0, size);
+  memo.fill(-1);
+  return {
+    ...tablesOfValue(value),
+    abbreviation,
+    lowAbbreviation: format(abbreviation),
+    memo,
+  };
+}
+
+function format(text: string): string {
+  return text.toLowerCase().replace(SPACES, " ");
+}
+
+/** How many of `counts`' characters lie in value.slice(from, to), as the slice would hold. */
+function countIn(before: Uint32Array, length: number, from: number, to: number): number {
+  const end = Math.min(Math.max(to, 0), length);
+  return end > from ? before[end] - before[from] : 0;
+}
+
+/** The most a match at `index` can weigh, from `valueIndex`: the factor of its kind of jump. */
+function jumpBound(t: Tables, valueIndex: number, index: number): number {
+  if (index === valueIndex) return SCORE_CONTINUE_MATCH;
+  const previous = index - 1;
+  if (previous >= 0 && previous < t.value.length) {
+    if (t.gap[previous]) return SCORE_NON_SPACE_WORD_JUMP;
+    if (t.space[previous]) return SCORE_SPACE_WORD_JUMP;
+  }
+  return SCORE_CHARACTER_JUMP;
+}
+
+function inner(t: Tables, valueIndex: number, abbreviationIndex: number): number {
+  const { value, abbreviation, lowValue, lowAbbreviation } = t;
+  if (abbreviationIndex === abbreviation.length) {
+    return valueIndex === value.length ? SCORE_CONTINUE_MATCH : PENALTY_NOT_COMPLETE;
+  }
+  const key = valueIndex * (abbreviation.length + 1) + abbreviationIndex;
+  const known = t.memo[key];
+  if (known !== -1) return known;
+
+  const abbreviationChar = lowAbbreviation.charAt(abbreviationIndex);
+  let index = lowValue.indexOf(abbreviationChar, valueIndex);
+  let highScore = 0;
+  const nextChar = lowAbbreviation.charAt(abbreviationIndex + 1);
+  while (index >= 0) {
+    // A candidate can give at most its jump's weight (every score is at most 1), or a tenth
+    // through a transposition: when neither beats the best so far it changes nothing, and its
+    // recursion, the bulk of the work on long values, is skipped.
+    const before = lowValue.charAt(index - 1);
+    const transposable =
+      before === nextChar || (nextChar === abbreviationChar && before !== abbreviationChar);
+    if (
+      Math.max(jumpBound(t, valueIndex, index), transposable ? SCORE_TRANSPOSITION : 0) <= highScore
+    ) {
+      index = lowValue.indexOf(abbreviationChar, index + 1);
+      continue;
+    }
+    let score = inner(t, index + 1, abbreviationIndex + 1);
+    if (score > highScore) {
+      const previous = index - 1;
+      if (index === valueIndex) {
+        score *= SCORE_CONTINUE_MATCH;
+      } else if (previous >= 0 && previous < value.length && t.gap[previous]) {
+        score *= SCORE_NON_SPACE_WORD_JUMP;
+        const breaks = countIn(t.gapsBefore, value.length, valueIndex, previous);
+        if (breaks > 0 && valueIndex > 0) score *= Math.pow(PENALTY_SKIPPED, breaks);
+      } else if (previous >= 0 && previous < value.length && t.space[previous]) {
+        score *= SCORE_SPACE_WORD_JUMP;
+        const breaks = countIn(t.spacesBefore, value.length, valueIndex, previous);
+        if (breaks > 0 && valueIndex > 0) score *= Math.pow(PENALTY_SKIPPED, breaks);
+      } else {
+        score *= SCORE_CHARACTER_JUMP;
+        if (valueIndex > 0) score *= Math.pow(PENALTY_SKIPPED, index - valueIndex);
+      }
+      if (value.charAt(index) !== abbreviation.charAt(abbreviationIndex)) {
+        score *= PENALTY_CASE_MISMATCH;
+      }
+    }
+    if (
+      (score < SCORE_TRANSPOSITION &&
+        lowValue.charAt(index - 1) === lowAbbreviation.charAt(abbreviationIndex + 1)) ||
+      (lowAbbreviation.charAt(abbreviationIndex + 1) ===
+        lowAbbreviation.charAt(abbreviationIndex) &&
+        lowValue.charAt(index - 1) !== lowAbbreviation.charAt(abbreviationIndex))
+    ) {
+      const transposed = inner(t, index + 1, abbreviationIndex + 2);
+      if (transposed * SCORE_TRANSPOSITION > score) score = transposed * SCORE_TRANSPOSITION;
+    }
+    if (score > highScore) highScore = score;
+    index = lowValue.indexOf(abbreviationChar, index + 1);
+  }
+  t.memo[key] = highScore;
+  return highScore;
+}
+
+/** 0 when `search` does not match `value`, up to 1 for the best match. */
+export function paletteScore(value: string, search: string): number {
+  return inner(tables(value, search), 0, 0);
+}

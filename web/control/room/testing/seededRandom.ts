@@ -1,0 +1,11 @@
+// A small deterministic generator (mulberry32) for tests and benchmark fixtures that draw many
+// cases: the same seed gives the same cases, so a failure names its input.
+export function seededRandom(seed: number): () => number {
+  let a = seed;
+  return () => {
+    a = (a + 0x6d2b79f5) | 0;
+    let t = Math.imul(a ^ (a >>> 15), 1 | a);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
