@@ -12,6 +12,8 @@ export const LONG_TASK_TARGET_MS = 50;
 export const KEYSTROKE_TARGET_MS = 50;
 const START_TIMEOUT_MS = 10_000;
 const TOAST_TIMEOUT_MS = 30_000;
+const IDLE_FLOOR_MS = 1000;
+const WHOLE_LIST_WAIT_MS = 300;
 
 async function startRelay(binary, staticDir) {
   const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
@@ -57,6 +59,20 @@ async function timedImport(page, paths, code) {
   await page.getByRole("button", { name: "Réglages" }).click();
   const dialog = page.getByRole("dialog", { name: "Réglages" });
   await dialog.getByLabel("Code").fill(code);
+  // The floor: the longest task of an idle second in the same page, just before the choice.
+  const idleLongest = await page.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        const tasks = [];
+        const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
+        observer.observe({ type: "longtask" });
+        setTimeout(() => {
+          observer.disconnect();
+          resolve(Math.max(0, ...tasks.map((t) => t.duration)));
+        }, ms);
+      }),
+    IDLE_FLOOR_MS,
+  );
   await page.evaluate(() => {
     const w = window;
     w.benchLongTasks = [];
@@ -66,7 +82,7 @@ async function timedImport(page, paths, code) {
     });
     w.benchObserver.observe({ type: "longtask" });
     w.benchImport = new Promise((resolve) => {
-      const input = document.querySelector('input[type="file"]');
+      const input = document.querySelector('input[aria-label="Fichier de Bible"]');
       input.addEventListener(
         "change",
         () => {
@@ -107,18 +123,20 @@ async function timedImport(page, paths, code) {
     TOAST_TIMEOUT_MS,
   );
   await dialog.getByRole("button", { name: "Fermer" }).click();
-  return result;
+  return { ...result, idleLongest };
 }
 
-/** Types all of the query but its last character, then times that last keystroke to paint. */
-async function timedKeystroke(page, query) {
-  const box = page.getByLabel("Rechercher dans les Bibles");
+const SEARCH_BOX = "Rechercher dans les Bibles";
+
+/** Types all of the text but its last character, then times that last keystroke to paint. */
+async function timedKeystroke(page, query, label = SEARCH_BOX) {
+  const box = page.getByLabel(label, { exact: true });
   await box.fill(query.slice(0, -1));
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
   const painted = page.evaluate(
-    () =>
+    (label) =>
       new Promise((resolve) => {
-        const box = document.querySelector('input[aria-label="Rechercher dans les Bibles"]');
+        const box = document.querySelector(`input[aria-label="${label}"]`);
         box.addEventListener(
           "keydown",
           (event) => {
@@ -130,7 +148,7 @@ async function timedKeystroke(page, query) {
               channel.port1.onmessage = () =>
                 resolve({
                   ms: performance.now() - start,
-                  hits: document.querySelectorAll("[data-hit]").length,
+                  hits: Number(document.querySelector("[data-hits]")?.dataset.hits ?? 0),
                 });
               channel.port2.postMessage(0);
             });
@@ -138,9 +156,16 @@ async function timedKeystroke(page, query) {
           { once: true, capture: true },
         );
       }),
+    label,
   );
   await box.press(query.slice(-1));
-  return painted;
+  const result = await painted;
+  // The whole list follows the first screen in a render of its own.
+  await page.waitForTimeout(WHOLE_LIST_WAIT_MS);
+  const total = await page.evaluate(() =>
+    Number(document.querySelector("[data-hits]")?.dataset.hits ?? 0),
+  );
+  return { ...result, total };
 }
 
 /**
@@ -172,11 +197,13 @@ export async function measureRoom({ chromium, binary, staticDir, complete, searc
       }
       const ms = median(rows.map((r) => r.ms));
       const longest = Math.max(...rows.map((r) => r.longest));
+      const idle = Math.max(...rows.map((r) => r.idleLongest));
       const over = ms > IMPORT_TO_TOAST_TARGET_MS ? "  OVER" : "";
       const longOver = longest > LONG_TASK_TARGET_MS ? "  OVER" : "";
       console.log(
         `import ${key.padEnd(7)} choice → toast median ${ms.toFixed(0).padStart(5)} ms (target ≤ ${IMPORT_TO_TOAST_TARGET_MS} ms${over})  ` +
-          `longest main-thread task ${longest.toFixed(0).padStart(3)} ms (target ≤ ${LONG_TASK_TARGET_MS} ms${longOver})  ` +
+          `longest main-thread task ${longest.toFixed(0).padStart(3)} ms (target ≤ ${LONG_TASK_TARGET_MS} ms${longOver}; ` +
+          `idle second before it: ${idle.toFixed(0)} ms)  ` +
           `« ${rows[0].text} »`,
       );
     }
@@ -189,6 +216,13 @@ export async function measureRoom({ chromium, binary, staticDir, complete, searc
     await page.getByRole("button", { name: "Bible", exact: true }).click();
     await page.getByRole("button", { name: "Recherche", exact: true }).click();
     const installed = searchSet.map((s) => s.code).join(", ");
+    // The floor: the same keystroke in the reference box, which recomputes nothing.
+    const floorRows = [];
+    await page.getByRole("button", { name: "Passage", exact: true }).click();
+    for (let run = 0; run < runs * 3; run++)
+      floorRows.push(await timedKeystroke(page, "Jn 3:16-18", "Référence biblique"));
+    const floor = median(floorRows.map((r) => r.ms));
+    await page.getByRole("button", { name: "Recherche", exact: true }).click();
     for (const query of queries) {
       const rows = [];
       await timedKeystroke(page, query); // warm-up
@@ -198,7 +232,9 @@ export async function measureRoom({ chromium, binary, staticDir, complete, searc
       console.log(
         `search ${JSON.stringify(query).padEnd(12)} keystroke → results painted median ${ms.toFixed(1).padStart(5)} ms ` +
           `(target ≤ ${KEYSTROKE_TARGET_MS} ms${over}), max ${Math.max(...rows.map((r) => r.ms)).toFixed(1)} ms, ` +
-          `${rows[0].hits} hits over ${installed}`,
+          `${rows[0].hits} hits painted, ${rows[0].total} in all over ${installed}; ` +
+          `×${(ms / floor).toFixed(1)} a keystroke that ` +
+          `searches nothing (${floor.toFixed(1)} ms)`,
       );
     }
     await context.close();

@@ -1,7 +1,7 @@
 // Bible import and search benchmark, in Node and in headless Chromium (Debian's, as the browser
 // tests use). Prints medians next to the targets and next to a plain full-fold search.
 //
-//   node bench/bible/run.mjs [--runs N]
+//   node bench/bible/run.mjs [--runs N] [--room]
 //
 // Reads the real Bible files from shared/data/bibles/ in a folder above the repository.
 
@@ -27,6 +27,8 @@ const BIBLES = sharedBibles();
 const IMPORT_TARGET_MS = 400;
 const SEARCH_TARGET_MS = 16;
 const runsArg = process.argv.indexOf("--runs");
+// --room: only the control room figures (the readers and the search alone are skipped).
+const ROOM_ONLY = process.argv.includes("--room");
 const IMPORT_RUNS = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 7;
 const SEARCH_RUNS = IMPORT_RUNS * 3;
 
@@ -127,27 +129,29 @@ function report(engine, rows) {
   }
 }
 
-const code = await bundle();
-
-vm.runInThisContext(code);
-const nodeBench = globalThis.BibleBench;
-report(`Node ${process.version}`, await measure(async (fn, args) => nodeBench[fn](...args)));
-
 const require = createRequire(join(WEB, "package.json"));
 const { chromium } = require("playwright");
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
-  headless: true,
-});
-try {
-  const page = await browser.newPage();
-  await page.addScriptTag({ content: code });
-  const rows = await measure((fn, args) =>
-    page.evaluate(([f, a]) => globalThis.BibleBench[f](...a), [fn, args]),
-  );
-  report(`Chromium ${browser.version()}`, rows);
-} finally {
-  await browser.close();
+
+if (!ROOM_ONLY) {
+  const code = await bundle();
+  vm.runInThisContext(code);
+  const nodeBench = globalThis.BibleBench;
+  report(`Node ${process.version}`, await measure(async (fn, args) => nodeBench[fn](...args)));
+
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
+    headless: true,
+  });
+  try {
+    const page = await browser.newPage();
+    await page.addScriptTag({ content: code });
+    const rows = await measure((fn, args) =>
+      page.evaluate(([f, a]) => globalThis.BibleBench[f](...a), [fn, args]),
+    );
+    report(`Chromium ${browser.version()}`, rows);
+  } finally {
+    await browser.close();
+  }
 }
 
 const pathsOf = (entry) =>

@@ -96,6 +96,32 @@ test.describe("the file chooser", () => {
     await expect(listLine(dialog, "WEB")).toContainText("170 versets · Import USFM");
   });
 
+  test("takes a choice of many files whole, handed to the reader in several messages", async ({
+    page,
+    relay,
+  }) => {
+    await openRoom(page, relay);
+    const dialog = await openSettings(page);
+    const codes = ["GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RUT", "1SA", "2SA"];
+    const books = [...codes, "1KI", "2KI", "1CH", "2CH", "EZR", "NEH", "EST", "JOB", "PSA", "PRO"];
+    const chooser = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Choisir un fichier…" }).click();
+    await (
+      await chooser
+    ).setFiles(
+      books.map((code, i) => ({
+        name: `${String(i + 1).padStart(2, "0")}-${code}-lot.usfm`,
+        mimeType: "text/plain",
+        buffer: Buffer.from(`\\id ${code}\n\\c 1\n\\v 1 Verse of ${code}.`),
+      })),
+    );
+    await expect(toast(page)).toHaveText("LOT importée (USFM) · 20 versets");
+    await dialog.getByRole("button", { name: "Fermer" }).click();
+    const panel = await openBibleTab(page);
+    await panel.getByLabel("Version", { exact: true }).selectOption("LOT");
+    await expect(panel.getByLabel("Livre").locator("option:not([disabled])")).toHaveCount(20);
+  });
+
   test.describe("the complete files", () => {
     test.skip(!REAL_BIBLES, "shared/data/bibles/ is not above the repository");
     test.setTimeout(120_000);

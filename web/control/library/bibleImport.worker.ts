@@ -15,6 +15,7 @@ const scope = self as unknown as {
   postMessage(message: BibleImportMessage): void;
 };
 
+const files: File[] = [];
 let read: BibleVersion | undefined;
 
 async function save(): Promise<boolean> {
@@ -32,8 +33,10 @@ async function save(): Promise<boolean> {
 
 scope.onmessage = (event) => {
   const request = event.data;
-  if (request.type === "read") {
-    void runBibleImport(request.files, request.overrides, (message) => {
+  if (request.type === "files") {
+    files.push(...request.files);
+  } else if (request.type === "read") {
+    void runBibleImport(files, request.overrides, (message) => {
       if (message.type !== "outcome" || !message.outcome.ok) {
         scope.postMessage(message);
         return;

@@ -79,9 +79,9 @@ function ImportProgress({ percent }: { percent: number }) {
         aria-valuenow={percent}
         className="h-1.5 overflow-hidden rounded-full bg-white/10"
       >
-        {/* Scaled rather than resized: no layout while a Bible is read. */}
+        {/* Scaled on its own layer: no layout and no repaint of the dialog while a Bible is read. */}
         <div
-          className="h-full origin-left rounded-full bg-gradient-to-r from-accent to-accent2 transition-transform duration-150"
+          className="h-full origin-left rounded-full bg-gradient-to-r from-accent to-accent2 transition-transform duration-150 will-change-transform"
           style={{ transform: `scaleX(${percent / 100})` }}
         />
       </div>

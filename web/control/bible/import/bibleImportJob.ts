@@ -19,9 +19,11 @@ export type BibleImportMessage =
   /** Whether the version read was written to the library database. */
   | { type: "saved"; ok: boolean };
 
-/** What the page asks the worker: read the files, then write what was read. */
+/** What the page asks the worker: take the files (in several messages), read them, then write. */
 export type BibleImportRequest =
-  { type: "read"; files: readonly File[]; overrides: BibleOverrides } | { type: "save" };
+  | { type: "files"; files: readonly File[] }
+  | { type: "read"; overrides: BibleOverrides }
+  | { type: "save" };
 
 /** Reads the files (UTF-8) and imports them, telling each whole percent once. */
 export async function runBibleImport(

@@ -1,9 +1,16 @@
 // The "Recherche" view: every installed version searched on each keystroke, matches marked.
 import { Search } from "lucide-react";
-import { useMemo } from "react";
+import { useEffect, useMemo, useState } from "react";
+import type { BibleVersion } from "../bibleVersion";
 import { useControlStore } from "../../library/useControlStore";
 import { highlightMatches } from "../highlightMatches";
-import { hitReference, searchAll, type SearchHit } from "./biblePanelModel";
+import {
+  hitReference,
+  searchAll,
+  searchFirst,
+  type SearchHit,
+  type SearchResult,
+} from "./biblePanelModel";
 
 type Props = {
   query: string;
@@ -50,10 +57,34 @@ function Hit({
   );
 }
 
+// Hits found and drawn with the keystroke: a screenful, the top of the whole list. The whole list
+// is searched once that screen is painted, unless another keystroke came first.
+const FIRST_HITS = 12;
+
+type WholeList = { bibles: readonly BibleVersion[]; query: string; result: SearchResult };
+
+function useWholeList(bibles: readonly BibleVersion[], query: string): WholeList | undefined {
+  const [whole, setWhole] = useState<WholeList>();
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    // A task posted from the next frame's callback runs once that frame is painted.
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => setWhole({ bibles, query, result: searchAll(bibles, query) }));
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [bibles, query]);
+  return whole?.bibles === bibles && whole.query === query ? whole : undefined;
+}
+
 export function SearchView({ query, onQuery, onApply }: Props) {
   const bibles = useControlStore((s) => s.bibles);
-  // Recomputed on every keystroke, without debounce: the cap per version bounds the work.
-  const result = useMemo(() => searchAll(bibles, query), [bibles, query]);
+  // Searched again on every keystroke, without debounce: the cap per version bounds the work.
+  const first = useMemo(() => searchFirst(bibles, query, FIRST_HITS), [bibles, query]);
+  const result = useWholeList(bibles, query)?.result ?? first;
+
   return (
     <div className="flex flex-col gap-3">
       <div className="relative">
@@ -76,7 +107,7 @@ export function SearchView({ query, onQuery, onApply }: Props) {
       {"message" in result ? (
         <p className="px-1 text-sm text-[#7b849a]">{result.message}</p>
       ) : (
-        <ul aria-label="Versets trouvés" className="flex flex-col">
+        <ul aria-label="Versets trouvés" data-hits={result.hits.length} className="flex flex-col">
           {result.hits.map((hit) => (
             <Hit
               key={`${hit.code} ${hit.bookId} ${hit.chapter}:${hit.verse}`}

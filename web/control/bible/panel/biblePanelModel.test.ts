@@ -12,6 +12,7 @@ import {
   panelPassage,
   primaryVersion,
   searchAll,
+  searchFirst,
   secondaryVersion,
   SHORT_QUERY_MESSAGE,
   themeCards,
@@ -166,6 +167,19 @@ describe("searchAll", () => {
   ])("%j shows %j", (query, message) => {
     expect(searchAll([OST, LSG], query)).toEqual({ message });
   });
+
+  it.each(["berger", "dieu", "coeur", "xyz", "be", "monde car"])(
+    "the first hits of %j are the start of the whole list",
+    (query) => {
+      const bibles = [OST, LSG, KJV];
+      for (const count of [1, 2, 5, 12, 500]) {
+        const all = searchAll(bibles, query);
+        const first = searchFirst(bibles, query, count);
+        if ("message" in all) expect(first).toEqual(all);
+        else expect(first).toEqual({ hits: all.hits.slice(0, count) });
+      }
+    },
+  );
 
   it("finds the ligature typed out in every version", () => {
     const result = searchAll([OST, LSG], "coeur");

@@ -122,6 +122,25 @@ export function searchAll(bibles: readonly BibleVersion[], query: string): Searc
   return hits.length > 0 ? { hits } : { message: NO_HIT_MESSAGE };
 }
 
+/**
+ * The first `count` hits of `searchAll`, found without searching further: what the first screen
+ * of results shows while the whole list follows.
+ */
+export function searchFirst(
+  bibles: readonly BibleVersion[],
+  query: string,
+  count: number,
+): SearchResult {
+  if (query.trim().length < MIN_QUERY_CHARS) return { message: SHORT_QUERY_MESSAGE };
+  const hits: SearchHit[] = [];
+  for (const bible of bibles) {
+    if (hits.length >= count) break;
+    const limit = Math.min(SEARCH_HITS_PER_VERSION, count - hits.length);
+    for (const hit of searchVerses(bible, query, limit)) hits.push({ ...hit, code: bible.code });
+  }
+  return hits.length > 0 ? { hits } : { message: NO_HIT_MESSAGE };
+}
+
 /** "<French name> <chapter>:<verse>": what a hit applies, in the primary version. */
 export function hitReference(hit: Pick<PassageVerse, "bookId" | "chapter" | "verse">): string {
   return `${bookById(hit.bookId)?.fr ?? hit.bookId} ${hit.chapter}:${hit.verse}`;
