@@ -9,7 +9,8 @@
 // lands on both alike; the p99 ratio is printed against its target.
 //
 // The measured room has a generator thread of its own, so what the other rooms cost the generator
-// does not show as latency. Every phase has a time limit. Built and run by bench/cloud/run.sh.
+// does not show as latency; it sleeps in epoll between rounds, as every page does. Every phase has
+// a time limit. Built and run by bench/cloud/run.sh.
 
 #include "../shared/ws_load.hpp"
 
@@ -18,6 +19,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 
 #include <atomic>
 #include <cstring>
@@ -154,6 +156,9 @@ struct Measure {
   std::atomic<std::int64_t> sent_ns{0};
   std::atomic<std::int64_t> last_ns{0};
   int outputs = 0;
+  // Wakes the measuring worker for a new round. It sleeps in epoll like any page would rather
+  // than spinning: a spinning thread is the first the scheduler makes wait on a busy machine.
+  int wake_fd = -1;
 };
 
 std::atomic<bool> g_background{false};
@@ -277,7 +282,7 @@ void run_worker(Worker& worker, const std::vector<int>& cores, bool measures, st
       }
     }
 
-    int timeout_ms = measures ? 0 : 2;
+    int timeout_ms = 2;
     const bool background = !measures && g_background.load(std::memory_order_relaxed);
     if (background) {
       const auto now = Clock::now();
@@ -302,8 +307,14 @@ void run_worker(Worker& worker, const std::vector<int>& cores, bool measures, st
     background_was_on = background;
     const int n =
         epoll_wait(worker.epoll_fd, events.data(), static_cast<int>(events.size()), timeout_ms);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+      if (events[i].data.ptr == &g_measure) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto drained = read(g_measure.wake_fd, &count, sizeof count);
+        continue;
+      }
       on_event(worker, *static_cast<Page*>(events[i].data.ptr), events[i].events, chunk);
+    }
   }
   for (auto& page : worker.pages)
     if (page->phase != Phase::closed && page->fd >= 0) close(page->fd);
@@ -348,10 +359,13 @@ void settle(const std::vector<std::unique_ptr<Worker>>& workers) {
 std::optional<double> latency_round(int seq) {
   g_measure.arrived.store(0, std::memory_order_relaxed);
   g_measure.request.store(seq, std::memory_order_release);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto woken = write(g_measure.wake_fd, &one, sizeof one);
   const auto deadline = Clock::now() + kRoundTimeout;
+  // The times are taken by the measuring worker: this thread may look late.
   while (g_measure.arrived.load(std::memory_order_acquire) < g_measure.outputs) {
     if (Clock::now() > deadline) return std::nullopt;
-    std::this_thread::yield();
+    std::this_thread::sleep_for(50us);
   }
   return static_cast<double>(g_measure.last_ns.load() - g_measure.sent_ns.load()) / 1e6;
 }
@@ -493,6 +507,11 @@ int main(int argc, char** argv) {
     std::stable_partition(w->pages.begin(), w->pages.end(),
                           [](const auto& page) { return page->control; });
   g_measure.outputs = o.clients - 1;
+  g_measure.wake_fd = eventfd(0, EFD_NONBLOCK);
+  epoll_event wake{};
+  wake.events = EPOLLIN;
+  wake.data.ptr = &g_measure;
+  epoll_ctl(workers[0]->epoll_fd, EPOLL_CTL_ADD, g_measure.wake_fd, &wake);
   for (std::size_t i = 0; i < workers.size(); ++i) {
     std::vector<int> cores{o.load_cores[i]};
     workers[i]->thread = std::thread(run_worker, std::ref(*workers[i]), cores, i == 0, o.size);

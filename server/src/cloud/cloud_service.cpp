@@ -520,9 +520,16 @@ void CloudService::save_and_unload() {
   for (const auto& room : loaded) {
     // A page connected all along counts as use, even if nobody joined for months.
     if (room->room()->member_count() > 0) room->touch(now);
-    const auto kept = room->room()->kept_state();
+    std::uint64_t saved_version = 0;
+    {
+      std::lock_guard lock(room->mutex_);
+      saved_version = room->saved_state_version_;
+    }
+    // Serialised only when it changed.
+    const bool state_changed = room->room()->state_version() != saved_version;
+    const auto kept =
+        state_changed ? room->room()->kept_state() : relay::Room::Kept{saved_version, {}};
     std::lock_guard lock(room->mutex_);
-    const bool state_changed = kept.version != room->saved_state_version_;
     const bool use_moved = room->used_at_ - room->saved_used_at_ >= kUseResolutionMs;
     if (!state_changed && !use_moved) continue;
     activity.push_back(
@@ -548,7 +555,7 @@ void CloudService::save_and_unload() {
       // nothing happened for a while.
       idle = room.use_count() == 1 && room->room_.use_count() == 1 &&
              room->room_->member_count() == 0 && now - room->used_at_ >= kUnloadAfterIdleMs &&
-             room->room_->kept_state().version == room->saved_state_version_ &&
+             room->room_->state_version() == room->saved_state_version_ &&
              room->used_at_ == room->saved_used_at_;
     }
     it = idle ? rooms_.erase(it) : std::next(it);

@@ -143,9 +143,23 @@ Figures Room::figures() {
 }
 
 Room::Kept Room::kept_state() {
+  std::optional<json::object> copy;
+  std::uint64_t version = 0;
+  {
+    // Copied under the lock, serialised outside it: a store's thread (perhaps of low priority)
+    // never holds the room's lock for long.
+    std::lock_guard lock(mutex_);
+    version = state_seq_;
+    if (state_text_) return Kept{version, *state_text_};
+    if (!state_) return Kept{version, std::nullopt};
+    copy = *state_;
+  }
+  return Kept{version, json::serialize(*copy)};
+}
+
+std::uint64_t Room::state_version() {
   std::lock_guard lock(mutex_);
-  const auto* text = state_text_locked();
-  return Kept{state_seq_, text ? std::optional<std::string>(*text) : std::nullopt};
+  return state_seq_;
 }
 
 void Room::restore_state(std::string_view json_text) {

@@ -87,6 +87,7 @@ class Room {
     std::optional<std::string> json;
   };
   Kept kept_state();
+  std::uint64_t state_version();
   // Starts from a state kept elsewhere (a restart), before any page joins. Ignored unless `json`
   // is a JSON object.
   void restore_state(std::string_view json);
