@@ -17,6 +17,8 @@ import {
   toast,
 } from "./bibleFixtures";
 
+const COMPLETE_FILE_READ_MS = 30_000;
+
 const listLine = (dialog: Locator, code: string) => dialog.locator(`[data-bible="${code}"]`);
 
 async function expectInstalled(
@@ -25,8 +27,10 @@ async function expectInstalled(
   { code, format, verses, lang }: { code: string; format: string; verses: number; lang: string },
 ) {
   const count = await frenchCount(page, verses);
+  // A complete Bible takes seconds to read on a loaded machine; what is checked is the wording.
   await expect(toast(page)).toHaveText(
     new RegExp(`^${code} importée \\(${format}\\) · ${count} versets`),
+    { timeout: COMPLETE_FILE_READ_MS },
   );
   await expect(listLine(dialog, code)).toContainText(`${lang} · ${count} versets · `);
 }
@@ -209,7 +213,9 @@ test.describe("the file chooser", () => {
       // Closing the dialog does not stop the import; the room answers meanwhile.
       await page.getByRole("button", { name: "Fermer" }).click();
       const panel = await openBibleTab(page);
-      await expect(toast(page)).toHaveText(/^OST importée \(ZEFANIA\)/);
+      await expect(toast(page)).toHaveText(/^OST importée \(ZEFANIA\)/, {
+        timeout: COMPLETE_FILE_READ_MS,
+      });
       await panel.getByLabel("Version", { exact: true }).selectOption("OST");
       await expect(panel.locator("[data-slide-card]").first()).toContainText(
         "Car Dieu a tellement aimé",

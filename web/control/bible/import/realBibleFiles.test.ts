@@ -366,7 +366,7 @@ describe.skipIf(!present)(
           if (count < 2460) lost.push(`closer at ${at}: ${2461 - count} verses lost`);
         }
         expect(lost).toEqual([]);
-      });
+      }, 60_000); // 58 reads of the book: slow on a loaded machine, never a timing check
     });
 
     it.each([
