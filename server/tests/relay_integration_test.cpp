@@ -80,6 +80,43 @@ TEST_F(Relay, CommandsReachTheControlRoom) {
   EXPECT_FALSE(remote->next_of_type("command", kNothingWait));
 }
 
+TEST_F(Relay, ASecondControlRoomIsToldItIsOnStandbyAndMayTakeOver) {
+  auto first = client("control");
+  auto output = client("output");
+  auto second = client("control");
+  EXPECT_EQ(first->welcome.at("active"), true);
+  EXPECT_EQ(second->welcome.at("active"), false);
+  EXPECT_FALSE(output->welcome.as_object().contains("active"));
+
+  // The first never asks for anything, as a control room that predates the field: it stays on air
+  // until the second takes over.
+  first->send_json(state_frame(state_with(100, {{"blackout", true}})));
+  second->send_json(state_frame(state_with(200)));
+  ASSERT_TRUE(output->next_of_type("state"));
+  EXPECT_EQ(json::parse(get("/api/state").body).at("updatedAt"), 100);
+
+  second->send_text(R"({"type":"takeOver"})");
+  const auto told = [](bool active) {
+    return [active](const json::value& m) {
+      return m.at("type") == "presence" && m.at("active") == active;
+    };
+  };
+  EXPECT_TRUE(second->next_matching(told(true)));
+  EXPECT_TRUE(first->next_matching(told(false)));
+  second->send_json(state_frame(state_with(300, {{"logo", true}})));
+  const auto taken = output->next_of_type("state");
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->at("state").at("updatedAt"), 300);
+  first->send_json(state_frame(state_with(400)));
+  EXPECT_FALSE(output->next_of_type("state", kNothingWait));
+  EXPECT_EQ(json::parse(get("/api/state").body).at("updatedAt"), 300);
+
+  auto remote = client("remote");
+  remote->send_json(command_frame(R"({"type":"next"})"));
+  EXPECT_TRUE(second->next_of_type("command"));
+  EXPECT_FALSE(first->next_of_type("command", kNothingWait));
+}
+
 TEST_F(Relay, WithNoControlRoomTheServerAppliesTheFiveSimpleCommands) {
   auto control = client("control");
   control->send_json(state_frame(state_with(

@@ -129,6 +129,71 @@ TEST_F(RoomTest, OnlyTheFirstControlRoomWritesTheShow) {
   EXPECT_EQ(second->of_type("command").size(), 1u);
 }
 
+TEST_F(RoomTest, ControlRoomsAreToldWhichOneIsOnAirAndAStandbyMayTakeOver) {
+  auto first = join("control");
+  auto output = join("output");
+  auto second = join("control");
+  const auto active_of = [](const json::value& frame) { return frame.at("active"); };
+  EXPECT_EQ(active_of(json::parse(first->received[0])), true);
+  EXPECT_EQ(active_of(json::parse(second->received[0])), false);
+  EXPECT_FALSE(json::parse(output->received[0]).as_object().contains("active"));
+  flush();
+  EXPECT_EQ(active_of(first->of_type("presence").back()), true);
+  EXPECT_EQ(active_of(second->of_type("presence").back()), false);
+  EXPECT_FALSE(output->of_type("presence").back().as_object().contains("active"));
+
+  // Only control rooms may take over, and asking while on air changes nothing.
+  const auto presences = [&] { return first->of_type("presence").size(); };
+  const auto before = presences();
+  room.receive(output, R"({"type":"takeOver"})");
+  room.receive(first, R"({"type":"takeOver"})");
+  flush();
+  EXPECT_EQ(presences(), before);
+
+  room.receive(second, R"({"type":"takeOver"})");
+  flush();
+  EXPECT_EQ(active_of(first->of_type("presence").back()), false);
+  EXPECT_EQ(active_of(second->of_type("presence").back()), true);
+  // The screens hear of it too (same figures), without the control rooms' field.
+  EXPECT_EQ(output->of_type("presence").back(),
+            json::parse(R"({"type":"presence","controlConnected":true,"clients":1})"));
+
+  // States and commands now follow the one on air.
+  room.receive(first, state_text(10));
+  room.receive(second, state_text(11, true));
+  EXPECT_EQ(*room.state_json(), R"({"updatedAt":11,"blackout":true})");
+  EXPECT_EQ(output->of_type("state").size(), 1u);
+  room.receive(output, R"({"type":"command","command":{"type":"next"}})");
+  EXPECT_EQ(second->of_type("command").size(), 1u);
+  EXPECT_TRUE(first->of_type("command").empty());
+  // A newcomer still waits behind both; when the one on air leaves, the one it replaced is back.
+  auto third = join("control");
+  EXPECT_EQ(active_of(json::parse(third->received[0])), false);
+  room.leave(second.get());
+  flush();
+  EXPECT_EQ(active_of(first->of_type("presence").back()), true);
+  EXPECT_EQ(active_of(third->of_type("presence").back()), false);
+}
+
+TEST_F(RoomTest, EachRoomHasItsOwnControlRoomOnAir) {
+  Room other([this] { return now; },
+             [this](std::chrono::milliseconds, std::function<void()> task) {
+               pending.push_back(std::move(task));
+             });
+  auto here_first = join("control");
+  auto here_second = join("control");
+  auto there = std::make_shared<FakePeer>();
+  other.receive(there, R"({"type":"hello","role":"control"})");
+  EXPECT_EQ(json::parse(there->received[0]).at("active"), true);
+  room.receive(here_second, R"({"type":"takeOver"})");
+  flush();
+  EXPECT_EQ(here_first->of_type("presence").back().at("active"), false);
+  EXPECT_EQ(there->of_type("presence").back().at("active"), true);
+  other.receive(there, state_text(5));
+  EXPECT_EQ(*other.state_json(), R"({"updatedAt":5,"blackout":false})");
+  EXPECT_FALSE(room.state_json());
+}
+
 TEST_F(RoomTest, CommandsReachTheControlRoomAsSent) {
   auto control = join("control");
   auto remote = join("remote");

@@ -48,6 +48,7 @@ std::optional<InboundFrame> parse_inbound(std::string_view text) {
     if (!command || !command->is_object()) return std::nullopt;
     return CommandFrame{std::move(*command)};
   }
+  if (kind == "takeOver") return TakeOverFrame{};
   return std::nullopt;
 }
 

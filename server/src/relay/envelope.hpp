@@ -26,8 +26,10 @@ struct StateFrame {
 struct CommandFrame {
   json::value command;  // forwarded as is; validated only where the relay acts on it
 };
+// A standby control room asks to become the one whose states reach the screens.
+struct TakeOverFrame {};
 
-using InboundFrame = std::variant<HelloFrame, StateFrame, CommandFrame>;
+using InboundFrame = std::variant<HelloFrame, StateFrame, CommandFrame, TakeOverFrame>;
 
 // Nothing for frames that are not JSON, not objects, of an unknown type or with wrong field types.
 std::optional<InboundFrame> parse_inbound(std::string_view text);

@@ -3,22 +3,26 @@
 namespace tavelune::relay {
 
 namespace {
-std::string figures_fields(const Figures& figures) {
-  return std::string(R"("controlConnected":)") + (figures.control_connected ? "true" : "false") +
-         R"(,"clients":)" + std::to_string(figures.clients);
+std::string figures_fields(const Figures& figures, std::optional<bool> active) {
+  std::string text = std::string(R"("controlConnected":)") +
+                     (figures.control_connected ? "true" : "false") + R"(,"clients":)" +
+                     std::to_string(figures.clients);
+  if (active) text += *active ? R"(,"active":true)" : R"(,"active":false)";
+  return text;
 }
 }  // namespace
 
-FramePtr welcome_frame(const Figures& figures, const std::string* state_json) {
-  std::string text = R"({"type":"welcome",)" + figures_fields(figures) + R"(,"state":)";
+FramePtr welcome_frame(const Figures& figures, const std::string* state_json,
+                       std::optional<bool> active) {
+  std::string text = R"({"type":"welcome",)" + figures_fields(figures, active) + R"(,"state":)";
   text += state_json ? *state_json : std::string("null");
   text += '}';
   return std::make_shared<const std::string>(std::move(text));
 }
 
-FramePtr presence_frame(const Figures& figures) {
-  return std::make_shared<const std::string>(R"({"type":"presence",)" + figures_fields(figures) +
-                                             "}");
+FramePtr presence_frame(const Figures& figures, std::optional<bool> active) {
+  return std::make_shared<const std::string>(R"({"type":"presence",)" +
+                                             figures_fields(figures, active) + "}");
 }
 
 FramePtr state_frame(const std::string& state_json) {

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tavelune::relay {
@@ -16,9 +17,11 @@ struct Figures {
   friend bool operator==(const Figures&, const Figures&) = default;
 };
 
-// `state_json` is the kept state's JSON text, or null before any state exists.
-FramePtr welcome_frame(const Figures& figures, const std::string* state_json);
-FramePtr presence_frame(const Figures& figures);
+// `state_json` is the kept state's JSON text, or null before any state exists. `active` is given
+// to control rooms only: whether their states are the ones that reach the screens.
+FramePtr welcome_frame(const Figures& figures, const std::string* state_json,
+                       std::optional<bool> active = std::nullopt);
+FramePtr presence_frame(const Figures& figures, std::optional<bool> active = std::nullopt);
 FramePtr state_frame(const std::string& state_json);
 FramePtr command_frame(const boost::json::object& command);
 

@@ -1,6 +1,7 @@
 #include "relay/room.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace tavelune::relay {
@@ -19,7 +20,9 @@ void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
     return on_state(peer.get(), std::move(*state), text);
   if (auto* command = std::get_if<CommandFrame>(&*frame)) {
     on_command(peer.get(), command->command, std::make_shared<const std::string>(text));
+    return;
   }
+  if (std::holds_alternative<TakeOverFrame>(*frame)) on_take_over(peer.get());
 }
 
 void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) {
@@ -46,9 +49,13 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
       if (admission.ends_on_rotation && revocations != revocations_) continue;
       if (members_.size() < max_members_) {
         if (!members_.emplace(peer.get(), Member{peer, hello.role, admission}).second) return;
-        if (hello.role == Role::control) controls_.push_back(peer.get());
+        std::optional<bool> active;
+        if (hello.role == Role::control) {
+          controls_.push_back(peer.get());
+          active = primary_control_locked() == peer.get();
+        }
         snapshot_.reset();
-        welcome = welcome_frame(figures_locked(), state_text_locked());
+        welcome = welcome_frame(figures_locked(), state_text_locked(), active);
         seq = state_seq_;
         presence_changed_locked();
       }
@@ -56,6 +63,17 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
     if (!welcome) return peer->refuse(kCloseTryAgainLater);
     return peer->deliver(Outbound{std::move(welcome), FrameKind::ordered, seq});
   }
+}
+
+void Room::on_take_over(const Peer* peer) {
+  std::lock_guard lock(mutex_);
+  auto found = members_.find(peer);
+  if (found == members_.end() || found->second.role != Role::control) return;
+  auto position = std::find(controls_.begin(), controls_.end(), peer);
+  if (position == controls_.begin()) return;
+  // The one on air steps back to standby, ahead of the others.
+  std::rotate(controls_.begin(), position, position + 1);
+  presence_changed_locked();
 }
 
 void Room::leave(const Peer* peer) {
@@ -235,16 +253,34 @@ void Room::presence_changed_locked() {
 void Room::flush_presence() {
   Snapshot peers;
   FramePtr frame;
+  FramePtr on_air_frame;
+  FramePtr standby_frame;
+  std::vector<std::shared_ptr<Peer>> controls;  // the one on air first
+  std::unordered_set<const Peer*> control_set;
   {
     std::lock_guard lock(mutex_);
     presence_pending_ = false;
     const Figures now = figures_locked();
-    if (now == last_presence_) return;
+    const Peer* on_air = primary_control_locked();
+    if (now == last_presence_ && on_air == told_on_air_) return;
     last_presence_ = now;
+    told_on_air_ = on_air;
     frame = presence_frame(now);
     peers = snapshot_locked();
+    // Control rooms are each told whether they are the one on air.
+    on_air_frame = presence_frame(now, true);
+    if (controls_.size() > 1) standby_frame = presence_frame(now, false);
+    controls.reserve(controls_.size());
+    for (Peer* control : controls_) {
+      controls.push_back(members_.at(control).peer);
+      control_set.insert(control);
+    }
   }
-  send_all(peers, nullptr, Outbound{std::move(frame), FrameKind::ordered, 0});
+  const Outbound plain{std::move(frame), FrameKind::ordered, 0};
+  for (const auto& peer : *peers)
+    if (!control_set.contains(peer.get())) peer->deliver(plain);
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    controls[i]->deliver(Outbound{i == 0 ? on_air_frame : standby_frame, FrameKind::ordered, 0});
 }
 
 void Room::send_all(const Snapshot& peers, const Peer* except, const Outbound& frame) {

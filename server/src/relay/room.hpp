@@ -105,6 +105,7 @@ class Room {
   using Snapshot = std::shared_ptr<const std::vector<std::shared_ptr<Peer>>>;
 
   void on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello);
+  void on_take_over(const Peer* peer);
   void on_state(const Peer* sender, StateFrame frame, std::string_view text);
   CommandOutcome on_command(const Peer* sender, const json::value& command,
                             const FramePtr& forwarded_text);
@@ -126,7 +127,7 @@ class Room {
 
   std::mutex mutex_;
   std::unordered_map<const Peer*, Member> members_;
-  // Control connections in the order they said hello; the first is the one on air.
+  // Control connections, the one on air first, then the others in the order they said hello.
   std::vector<Peer*> controls_;
   Snapshot snapshot_;  // every member, rebuilt lazily after a join or leave
   std::optional<json::object> state_;
@@ -134,6 +135,7 @@ class Room {
   std::uint64_t state_seq_ = 0;
   std::uint64_t revocations_ = 0;  // calls of revoke_rotating()
   Figures last_presence_;
+  const Peer* told_on_air_ = nullptr;  // the control room the last presence named on air
   bool presence_pending_ = false;
 };
 
