@@ -2,48 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace tavelune::live {
 namespace {
 
 json::value J(std::string_view text) { return json::parse(text); }
 
-struct CommandCase {
-  const char* input;
-  bool valid;
-  const char* note;
-};
-
-class ParseCommand : public ::testing::TestWithParam<CommandCase> {};
-
-TEST_P(ParseCommand, AcceptsExactlyTheVocabulary) {
-  const auto& c = GetParam();
-  EXPECT_EQ(parse_command(J(c.input)).has_value(), c.valid) << c.note << ": " << c.input;
+// The table the web client's tests read too, so that both sides read every command alike.
+json::array shared_command_cases() {
+  std::ifstream file(std::string(TAVELUNE_TESTDATA_DIR) + "/command-cases.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  return json::parse(text.str()).at("cases").as_array();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParseCommand,
-    ::testing::Values(
-        CommandCase{R"({"type":"next"})", true, "no fields"},
-        CommandCase{R"({"type":"prev","extra":1})", true, "unknown fields are left out"},
-        CommandCase{R"({"type":"goto","index":2})", true, "integer index"},
-        CommandCase{R"({"type":"goto","index":2.0})", true, "a whole double is an integer"},
-        CommandCase{R"({"type":"goto","index":2.5})", false, "fractional index"},
-        CommandCase{R"({"type":"goto","index":"2"})", false, "text index"},
-        CommandCase{R"({"type":"goto"})", false, "missing index"},
-        CommandCase{R"({"type":"blackout"})", true, "absent on toggles"},
-        CommandCase{R"({"type":"blackout","on":null})", true, "null on toggles"},
-        CommandCase{R"({"type":"logo","on":"yes"})", false, "non-boolean on"},
-        CommandCase{R"({"type":"dualLook","on":false})", true, "boolean on"},
-        CommandCase{R"({"type":"stageMessage","message":""})", true, "empty message removes it"},
-        CommandCase{R"({"type":"stageMessage","message":5})", false, "non-text message"},
-        CommandCase{R"({"type":"timer","action":"stop"})", true, "known action"},
-        CommandCase{R"({"type":"timer","action":"pause"})", false, "unknown action"},
-        CommandCase{R"({"type":"bible","reference":"Jn 3:16"})", true, "version optional"},
-        CommandCase{R"({"type":"bible","reference":"Jn 3:16","version":7})", false, "bad version"},
-        CommandCase{R"({"type":"bible"})", false, "missing reference"},
-        CommandCase{R"({"type":"reboot"})", false, "unknown type"},
-        CommandCase{R"({"type":3})", false, "non-text type"},
-        CommandCase{R"([{"type":"next"}])", false, "not an object"}));
+TEST(LiveRules, ReadsEveryCommandAsTheSharedTableSays) {
+  const auto cases = shared_command_cases();
+  ASSERT_GT(cases.size(), 20u);
+  for (const auto& entry : cases) {
+    const auto& c = entry.as_object();
+    SCOPED_TRACE(json::serialize(c.at("input")) + " (" + std::string(c.at("note").as_string()) +
+                 ")");
+    const auto parsed = parse_command(c.at("input"));
+    if (c.at("expected").is_null()) {
+      EXPECT_FALSE(parsed);
+    } else {
+      ASSERT_TRUE(parsed);
+      EXPECT_EQ(json::value(to_json(*parsed)), c.at("expected"));
+    }
+  }
+}
 
 TEST(LiveRules, ClearEmptiesTheScreenButKeepsTheItem) {
   auto state = default_live_state(1000);

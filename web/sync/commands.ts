@@ -70,7 +70,9 @@ export function parseCommand(value: unknown): Command | undefined {
         : undefined;
     case "bible": {
       if (typeof fields.reference !== "string") return undefined;
-      if (fields.version === undefined) return { type: "bible", reference: fields.reference };
+      // A null version is no version: the preferences' version, as when it is absent.
+      if (fields.version === undefined || fields.version === null)
+        return { type: "bible", reference: fields.reference };
       if (typeof fields.version !== "string") return undefined;
       return { type: "bible", reference: fields.reference, version: fields.version };
     }
