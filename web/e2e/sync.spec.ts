@@ -1,8 +1,11 @@
 // The sync layer between real pages of Chromium and the real relay server. Harness pages run the
 // real sync modules (see harness/harnessPage.ts); pages of one context share a broadcast channel.
-import type { BrowserContext, Page } from "@playwright/test";
+// The last tests drive the real control room.
+import type { Browser, BrowserContext, Page, WebSocketRoute } from "@playwright/test";
+import type { Command } from "../sync/commands";
 import { expect, test, view, type HarnessRole, type OpenHarness } from "./harness/fixtures";
 import { startRelay, type RelayServer } from "./relayServer";
+import { ScriptedClient } from "./scriptedClient";
 
 // Longest wait of the back-off plus slack: a page must come back within one retry.
 const RECONNECT_TIMEOUT_MS = 8_000;
@@ -151,4 +154,221 @@ test("a channel command is not executed while the control room's own socket is o
   // The remote still reads the control room's states from the channel.
   await expectMessage(remote, "après");
   expect(await commandsOf(control)).toEqual([]);
+});
+
+// ---------------------------------------------------------------------------------------------
+// The real control room against the relay: its reconnection, a second control room, and a
+// command read alike on both sides. Each page in its own context, so that nothing travels on a
+// broadcast channel: what a page shows came through the relay.
+
+const ROOM_VIEWPORT = { width: 1366, height: 768 };
+
+/** What every surface must agree on: the fields the relay may change without a control room. */
+type Screens = {
+  blackout: boolean;
+  logo: boolean;
+  message: string;
+  timerRunning: boolean;
+  program: boolean;
+};
+
+function screensOf(state: {
+  blackout: boolean;
+  logo: boolean;
+  stage: { message: string; timer: { running: boolean } };
+  program: unknown;
+}): Screens {
+  return {
+    blackout: state.blackout,
+    logo: state.logo,
+    message: state.stage.message,
+    timerRunning: state.stage.timer.running,
+    program: state.program !== null,
+  };
+}
+
+async function keptScreens(server: RelayServer): Promise<Screens> {
+  return screensOf(await (await fetch(`${server.base}/api/state`)).json());
+}
+
+/** What the stage display shows of them. */
+function stageShows(stage: Page): Promise<Screens> {
+  return stage.evaluate(() => {
+    const badges = [...document.querySelectorAll("[data-stage-bar] span")].map(
+      (e) => e.textContent,
+    );
+    return {
+      blackout: badges.includes("NOIR"),
+      logo: badges.includes("LOGO"),
+      message: document.querySelector("[data-stage-message]")?.textContent ?? "",
+      timerRunning:
+        document.querySelector<HTMLElement>("[data-stage-timer]")?.dataset.running === "true",
+      program: document.querySelector("[data-section-chip]") !== null,
+    };
+  });
+}
+
+/** What the control room shows of them: its switches, its stage section and its slide grid. */
+async function roomShows(room: Page): Promise<Screens> {
+  const stageSection = room.getByRole("region", { name: "Retour scène" });
+  const pressed = async (name: string) =>
+    (await room.getByRole("button", { name, exact: true }).getAttribute("aria-pressed")) === "true";
+  const message = stageSection.locator("[data-stage-message] span");
+  return {
+    blackout: await pressed("Noir"),
+    logo: await pressed("Logo"),
+    message: (await message.count()) ? await message.innerText() : "",
+    timerRunning: (await stageSection.getByRole("button", { name: "Pause" }).count()) > 0,
+    program: (await room.locator('[data-slide-card][data-live="true"]').count()) > 0,
+  };
+}
+
+async function newPage(browser: Browser, url: string, viewport = ROOM_VIEWPORT) {
+  const context = await browser.newContext({ serviceWorkers: "block", viewport });
+  const page = await context.newPage();
+  await page.goto(url);
+  return page;
+}
+
+async function openRoom(browser: Browser, server: RelayServer, beforeLoad?: (p: Page) => unknown) {
+  const context = await browser.newContext({ serviceWorkers: "block", viewport: ROOM_VIEWPORT });
+  const room = await context.newPage();
+  await beforeLoad?.(room);
+  await room.goto(server.base + "/");
+  await expect(room.locator('[data-link="online"]')).toBeVisible();
+  return room;
+}
+
+/** Puts the first slide of a programme item on air from the room's editor. */
+async function goLive(room: Page, title: string, slide = 0) {
+  await room
+    .locator("[data-programme-row]")
+    .filter({ hasText: title })
+    .first()
+    .getByRole("button", { name: title })
+    .click();
+  await room.locator("[data-slide-card]").nth(slide).click();
+  await expect(room.locator("[data-slide-card]").nth(slide)).toHaveAttribute("data-live", "true");
+}
+
+/** The room's link to the relay, which a test can cut (every attempt refused) and give back. */
+async function cuttableLink(page: Page) {
+  let cut = false;
+  const live: WebSocketRoute[] = [];
+  await page.routeWebSocket(/\/ws/, (ws) => {
+    if (cut) return void ws.close();
+    live.push(ws, ws.connectToServer());
+  });
+  return {
+    async cut() {
+      cut = true;
+      for (const ws of live.splice(0)) await ws.close();
+    },
+    restore() {
+      cut = false;
+    },
+  };
+}
+
+const noneChanged: Screens = {
+  blackout: false,
+  logo: false,
+  message: "",
+  timerRunning: false,
+  program: true,
+};
+
+// The five commands the relay applies by itself while no control room is connected.
+const fallbackCommands: { command: Command; changes: Partial<Screens> }[] = [
+  { command: { type: "blackout" }, changes: { blackout: true } },
+  { command: { type: "logo", on: true }, changes: { logo: true } },
+  { command: { type: "stageMessage", message: "On termine" }, changes: { message: "On termine" } },
+  { command: { type: "timer", action: "start" }, changes: { timerRunning: true } },
+  { command: { type: "clear" }, changes: { program: false } },
+];
+
+for (const { command, changes } of fallbackCommands) {
+  test(`a ${command.type} the relay applied while the control room was away stays on every screen`, async ({
+    browser,
+  }) => {
+    const server = await relay();
+    let link!: Awaited<ReturnType<typeof cuttableLink>>;
+    const room = await openRoom(browser, server, async (p) => (link = await cuttableLink(p)));
+    await goLive(room, "Tu es la lumière");
+    const stage = await newPage(browser, server.base + "/output/stage");
+    await expect.poll(() => stageShows(stage)).toEqual(noneChanged);
+    const remote = await ScriptedClient.connect(server.base, "remote");
+
+    await link.cut();
+    await remote.waitFor((m) => m.type === "presence" && m.controlConnected === false);
+    remote.command(command);
+    const expected = { ...noneChanged, ...changes };
+    await expect.poll(() => keptScreens(server)).toEqual(expected);
+
+    const seen = remote.received.length;
+    link.restore();
+    await expect(room.locator('[data-link="online"]')).toBeVisible({
+      timeout: RECONNECT_TIMEOUT_MS,
+    });
+    // The room's record on its return, as the relay forwards it.
+    const back = await remote.waitFor(
+      (m) => m.type === "state" && remote.received.indexOf(m) >= seen,
+    );
+    expect(screensOf(back.state as Parameters<typeof screensOf>[0])).toEqual(expected);
+    expect(await keptScreens(server)).toEqual(expected);
+    await expect.poll(() => stageShows(stage)).toEqual(expected);
+    const fresh = await newPage(browser, server.base + "/output/stage");
+    await expect.poll(() => stageShows(fresh)).toEqual(expected);
+    await expect.poll(() => roomShows(room)).toEqual(expected);
+    await remote.close();
+  });
+}
+
+test("a second control room is told it is on standby and can take over", async ({ browser }) => {
+  const server = await relay();
+  const first = await openRoom(browser, server);
+  const second = await openRoom(browser, server);
+  const stage = await newPage(browser, server.base + "/output/stage");
+  const standby = (room: Page) => room.getByRole("alert").filter({ hasText: "Une autre régie" });
+  const current = stage.locator("[data-stage-current]");
+
+  await expect(standby(second)).toContainText("Une autre régie pilote les écrans");
+  await expect(standby(first)).toHaveCount(0);
+  await goLive(first, "Tu es la lumière");
+  await expect(current).toContainText("Au petit matin");
+  // The standby room's changes stay in it.
+  await goLive(second, "Bienvenue");
+  await second.getByRole("button", { name: "Noir", exact: true }).click();
+  const remote = await ScriptedClient.connect(server.base, "remote");
+  remote.command({ type: "stageMessage", message: "Pour la première" });
+  await expect(first.locator("[data-stage-message]")).toContainText("Pour la première");
+  await expect(current).toContainText("Au petit matin");
+  await expect(stage.getByText("NOIR", { exact: true })).toHaveCount(0);
+  await expect(second.locator("[data-stage-message]")).toHaveCount(0);
+
+  await second.getByRole("button", { name: "Prendre la main" }).click();
+  await expect(standby(second)).toHaveCount(0);
+  await expect(standby(first)).toContainText("Une autre régie pilote les écrans");
+  // The screens now show the second room's record, and commands reach it.
+  await expect(current).toContainText("Bienvenue à la maison");
+  await expect(stage.getByText("NOIR", { exact: true })).toBeVisible();
+  remote.command({ type: "stageMessage", message: "Pour la seconde" });
+  await expect(second.locator("[data-stage-message]")).toContainText("Pour la seconde");
+  await expect(stage.locator("[data-stage-message]")).toHaveText("Pour la seconde");
+  await expect(first.locator("[data-stage-message]")).toContainText("Pour la première");
+  await remote.close();
+});
+
+test("a bible command with version null shows the passage in the preferred version", async ({
+  browser,
+}) => {
+  const server = await relay();
+  await openRoom(browser, server);
+  const remote = await ScriptedClient.connect(server.base, "remote");
+  remote.command({ type: "bible", reference: "Jn 3:16", version: null });
+  const shown = await remote.waitFor((m) => m.type === "state");
+  expect(shown.state).toMatchObject({
+    program: { kind: "scripture", text: { version: "LSG" } },
+  });
+  await remote.close();
 });

@@ -32,6 +32,17 @@ describe("parseMessage", () => {
       input: { type: "presence", controlConnected: true, clients: 4 },
       expected: { type: "presence", controlConnected: true, clients: 4 },
     },
+    {
+      note: "presence telling a control room it is on standby",
+      input: { type: "presence", controlConnected: true, clients: 4, active: false },
+      expected: { type: "presence", controlConnected: true, clients: 4, active: false },
+    },
+    {
+      note: "welcome with an active field that is not a boolean",
+      input: { type: "welcome", controlConnected: true, clients: 0, active: "yes", state: null },
+      expected: { type: "welcome", controlConnected: true, clients: 0, state: null },
+    },
+    { note: "take over", input: { type: "takeOver", x: 1 }, expected: { type: "takeOver" } },
     { note: "state", input: { type: "state", state }, expected: { type: "state", state } },
     { note: "state without a record", input: { type: "state" }, expected: undefined },
     {

@@ -8,30 +8,34 @@ export type SyncRole = "control" | "output" | "remote";
 export const syncRoles: readonly SyncRole[] = ["control", "output", "remote"];
 
 export type HelloMessage = { type: "hello"; role: SyncRole; key?: string };
+/**
+ * Presence figures. `active` is told to control rooms only: whether their states are the ones
+ * that reach the screens (false for a control room on standby behind another one).
+ */
+export type PresenceFigures = { controlConnected: boolean; clients: number; active?: boolean };
 /** `state` is null while the relay holds no state yet. */
-export type WelcomeMessage = {
-  type: "welcome";
-  controlConnected: boolean;
-  clients: number;
-  state: LiveState | null;
-};
-export type PresenceMessage = { type: "presence"; controlConnected: boolean; clients: number };
+export type WelcomeMessage = { type: "welcome"; state: LiveState | null } & PresenceFigures;
+export type PresenceMessage = { type: "presence" } & PresenceFigures;
 export type StateMessage = { type: "state"; state: LiveState };
 export type CommandMessage = { type: "command"; command: Command };
+/** A control room on standby asks to become the one on air. */
+export type TakeOverMessage = { type: "takeOver" };
 
 export type SyncMessage =
-  HelloMessage | WelcomeMessage | PresenceMessage | StateMessage | CommandMessage;
+  HelloMessage | WelcomeMessage | PresenceMessage | StateMessage | CommandMessage | TakeOverMessage;
 
 /** What windows of one browser exchange on the broadcast channel, as structured records. */
 export type ChannelRecord = { from: SyncRole; msg: StateMessage | CommandMessage };
 
 type Fields = Record<string, unknown>;
 
-function presenceFigures(r: Fields): { controlConnected: boolean; clients: number } {
-  return {
+function presenceFigures(r: Fields): PresenceFigures {
+  const figures: PresenceFigures = {
     controlConnected: r.controlConnected === true,
     clients: typeof r.clients === "number" && Number.isFinite(r.clients) ? r.clients : 0,
   };
+  if (typeof r.active === "boolean") figures.active = r.active;
+  return figures;
 }
 
 /**
@@ -60,6 +64,8 @@ export function parseMessage(value: unknown): SyncMessage | undefined {
       const command = parseCommand(r.command);
       return command && { type: "command", command };
     }
+    case "takeOver":
+      return { type: "takeOver" };
     default:
       return undefined;
   }

@@ -142,6 +142,24 @@ describe("status", () => {
     ]);
   });
 
+  it("a control room follows what the relay says of it being on air, and asks to take over", () => {
+    const world = fakeWorld();
+    const client = new SyncClient("control", BASE, world.env);
+    const seen: boolean[] = [];
+    client.onStatus(() => seen.push(client.active));
+    world.last().open();
+    world.last().receive({ ...welcome(), active: false });
+    client.takeOver();
+    expect(world.last().sent.at(-1)).toEqual({ type: "takeOver" });
+    world.last().receive({ type: "presence", controlConnected: true, clients: 2, active: true });
+    world.last().receive({ type: "presence", controlConnected: true, clients: 2, active: false });
+    // A relay that does not tell counts as putting it on air, and so does losing the socket.
+    world.last().receive({ type: "presence", controlConnected: true, clients: 2 });
+    world.last().receive({ type: "presence", controlConnected: true, clients: 2, active: false });
+    world.last().drop();
+    expect(seen).toEqual([false, true, false, true, false, true]);
+  });
+
   it("removing a listener stops its notifications", () => {
     const world = fakeWorld();
     const client = new SyncClient("output", BASE, world.env);

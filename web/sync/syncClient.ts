@@ -82,6 +82,12 @@ export class SyncClient {
   status: SyncStatus = "connecting";
   controlConnected = false;
   clients = 0;
+  /**
+   * For a control room: whether the relay forwards its states to the screens and its commands to
+   * it. True until a relay says otherwise (a relay that predates the field never does), and again
+   * once the socket closes.
+   */
+  active = true;
   ws: SocketLike | undefined;
   bc: ChannelLike | undefined;
   readonly listeners = new Set<MessageListener>();
@@ -136,6 +142,7 @@ export class SyncClient {
       if (message.type === "welcome" || message.type === "presence") {
         this.controlConnected = message.controlConnected;
         this.clients = message.clients;
+        this.active = message.active ?? true;
         this.setStatus("online");
       }
       this.emit(message);
@@ -146,6 +153,7 @@ export class SyncClient {
 
   private onSocketClose(ws: SocketLike, code: number): void {
     if (this.ws === ws) this.ws = undefined;
+    this.active = true;
     if (code === CLOSE_DENIED || (this.env.isCloudMode() && !this.env.currentRoomId())) {
       this.closed = true;
       this.setStatus("denied");
@@ -201,6 +209,11 @@ export class SyncClient {
     const message: CommandMessage = { type: "command", command };
     if (this.socketOpen) this.send(message);
     else this.post(message);
+  }
+
+  /** A control room on standby asks the relay to put it on air; the next presence confirms it. */
+  takeOver(): void {
+    this.send({ type: "takeOver" });
   }
 
   on(listener: MessageListener): () => void {

@@ -244,6 +244,65 @@ describe("first start and restart", () => {
   });
 });
 
+describe("back on the relay, and a second control room", () => {
+  const welcome = (state: LiveState | null, active?: boolean) => ({
+    type: "welcome" as const,
+    controlConnected: true,
+    clients: 1,
+    state,
+    ...(active === undefined ? {} : { active }),
+  });
+
+  it("keeps what the relay applied while it was away and restamps above the kept state", async () => {
+    const room = await openRoom({ items: [item("a", 2)], programme: ["a"] });
+    room.state().goLive("a", 1);
+    const own = room.state().live;
+    const kept = { ...own, program: null, next: null, index: -1, logo: true, updatedAt: 99_000 };
+    room.sync.deliver(welcome(kept));
+    expect(room.sync.last).toEqual({
+      ...own,
+      program: null,
+      next: null,
+      index: -1,
+      logo: true,
+      updatedAt: 99_000,
+    });
+    expect(room.state().live).toEqual(room.sync.last);
+    // Clear left the live item where it was: next starts it again.
+    room.state().next();
+    expect(onAir(room)).toBe("a@0:a0");
+  });
+
+  it("on standby publishes nothing until it takes over, then puts its own record on air", async () => {
+    const room = await openRoom({ items: [item("a", 2)], programme: ["a"] });
+    const published = room.sync.published.length;
+    room.sync.deliver(welcome({ ...room.state().live, updatedAt: 99_000 }, false));
+    expect(room.state().active).toBe(false);
+    room.state().goLive("a", 0);
+    room.state().toggleBlackout(true);
+    expect(room.sync.published).toHaveLength(published);
+
+    room.tick();
+    room.state().takeOver();
+    expect(room.sync.takeOvers).toBe(1);
+    expect(room.sync.last).toEqual(room.state().live);
+    expect(room.sync.last).toMatchObject({ blackout: true, index: 0, updatedAt: 10_010 });
+    room.sync.deliver({ type: "presence", controlConnected: true, clients: 1, active: true });
+    expect(room.state().active).toBe(true);
+    room.state().takeOver();
+    expect(room.sync.takeOvers).toBe(1);
+  });
+
+  it("a standby the relay puts back on air when the other leaves changes nothing by itself", async () => {
+    const room = await openRoom();
+    room.sync.deliver(welcome(null, false));
+    const published = room.sync.published.length;
+    room.sync.deliver({ type: "presence", controlConnected: true, clients: 1, active: true });
+    expect(room.state().active).toBe(true);
+    expect(room.sync.published).toHaveLength(published);
+  });
+});
+
 describe("goLive and the live update step", () => {
   const items = [
     item("a", 3, {

@@ -17,6 +17,7 @@ import {
   type Transition,
 } from "../../sync/liveState";
 import type { SyncMessage } from "../../sync/messages";
+import { keptFallbackPatch } from "../../sync/relayFallback";
 import type { SyncClient, SyncStatus } from "../../sync/syncClient";
 import type { BibleVersion } from "../bible/bibleVersion";
 import { demoBibles } from "../bible/demoBibles";
@@ -91,6 +92,11 @@ export type ControlState = {
   modal: Modal | null;
   exportTarget: ExportTarget | null;
   link: LinkInfo;
+  /**
+   * Whether the relay counts this room as the one on air. False while another control room
+   * drives the screens: this room's changes then stay here until it takes over.
+   */
+  active: boolean;
   toast: Toast | null;
   /** The song import under way or last finished; null before the first. */
   songImport: SongImportState | null;
@@ -139,6 +145,8 @@ export type ControlActions = {
   setBiblePrefs(patch: Partial<BiblePrefs>): void;
   addMedia(media: MediaRecord): Promise<boolean>;
   removeMedia(id: string): Promise<boolean>;
+  /** Puts this room on air in place of the other control room, with its own record. */
+  takeOver(): void;
   /** Executes a command from a remote or an external tool; anything malformed is ignored. */
   runCommand(command: unknown): void;
   /**
@@ -157,7 +165,10 @@ export type ControlActions = {
 export type ControlStore = ControlState & ControlActions;
 
 /** The part of the sync client the store drives. */
-export type ControlSync = Pick<SyncClient, "status" | "clients" | "publish" | "on" | "onStatus">;
+export type ControlSync = Pick<
+  SyncClient,
+  "status" | "clients" | "active" | "publish" | "takeOver" | "on" | "onStatus"
+>;
 
 export type ControlStoreDeps = {
   db: LibraryDb;
@@ -189,6 +200,7 @@ export function initialControlState(now: number): ControlState {
     modal: null,
     exportTarget: null,
     link: { status: "connecting", clients: 0 },
+    active: true,
     toast: null,
     songImport: null,
     storagePersistence: null,
@@ -243,11 +255,12 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       }
     }
 
-    // Every live change: stamp, store, publish, and save the look without waiting.
+    // Every live change: stamp, store, publish, and save the look without waiting. On standby
+    // nothing is published: the relay would drop it, and windows of this browser must not show it.
     function publishLive(patch: Partial<LiveState>, extra: Partial<ControlState> = {}, at = now()) {
       const live: LiveState = { ...get().live, ...patch, updatedAt: at };
       set({ ...extra, live });
-      sync?.publish(live);
+      if (sync?.active) sync.publish(live);
       db.putSetting(LOOK_SETTING, lookOf(live)).catch(ignore);
     }
 
@@ -350,10 +363,17 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
 
       const client = deps.connect();
       sync = client;
-      const mirrorLink = () => set({ link: { status: client.status, clients: client.clients } });
+      const mirrorLink = () =>
+        set({ link: { status: client.status, clients: client.clients }, active: client.active });
       client.on((message: SyncMessage) => {
         if (message.type === "command") get().runCommand(message.command);
-        else if (message.type === "welcome") client.publish(get().live);
+        else if (message.type === "welcome" && client.active) {
+          // What the relay applied while this room was away stays on the screens.
+          const kept = message.state;
+          const patch = keptFallbackPatch(get().live, kept);
+          if (patch && kept) publishLive(patch, {}, Math.max(now(), kept.updatedAt));
+          else client.publish(get().live);
+        }
       });
       client.onStatus(mirrorLink);
       mirrorLink();
@@ -656,6 +676,16 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
           });
           return true;
         }),
+
+      takeOver() {
+        if (!sync || sync.active) return;
+        sync.takeOver();
+        // The relay reads the request before the state that follows it; the new stamp makes every
+        // screen take this record over the other room's.
+        const live: LiveState = { ...get().live, updatedAt: now() };
+        set({ live });
+        sync.publish(live);
+      },
 
       runCommand(raw) {
         const command = parseCommand(raw);

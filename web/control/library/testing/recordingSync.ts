@@ -9,6 +9,9 @@ import type { ControlSync } from "../controlStore";
 export class RecordingSync implements ControlSync {
   status: SyncStatus = "connecting";
   clients = 0;
+  active = true;
+  /** How many times the room asked to take over. */
+  takeOvers = 0;
   /** Copies of every published record, in order. */
   readonly published: LiveState[] = [];
   private readonly listeners = new Set<MessageListener>();
@@ -16,6 +19,10 @@ export class RecordingSync implements ControlSync {
 
   publish(state: LiveState): void {
     this.published.push(structuredClone(state));
+  }
+
+  takeOver(): void {
+    this.takeOvers += 1;
   }
 
   on(listener: MessageListener): () => boolean {
@@ -29,6 +36,11 @@ export class RecordingSync implements ControlSync {
   }
 
   deliver(message: SyncMessage): void {
+    // As the real client: a welcome or presence updates the figures and the status first.
+    if (message.type === "welcome" || message.type === "presence") {
+      this.active = message.active ?? true;
+      this.setStatus("online", message.clients);
+    }
     for (const listener of this.listeners) listener(message);
   }
 
