@@ -8,6 +8,7 @@ import {
   song,
   test,
 } from "./outputsFixtures";
+import type { Page } from "@playwright/test";
 import { sampleItem } from "../remote/testing/sampleItem";
 
 test.use({ viewport: { width: 1920, height: 1080 } });
@@ -126,3 +127,83 @@ test("the dot turns amber when the relay goes away, and the last state stays", a
   await expect(page.locator("[data-status]")).toHaveCSS("background-color", "rgb(252, 187, 0)");
   await expect(page.locator(current)).toContainText("Qui sauva le pécheur");
 });
+
+// Lines of ordinary hymn length, 40 to 60 characters.
+const hymnLines = [
+  "Brillant de lumière, l'ange est descendu des cieux,",
+  "Il roule la pierre du tombeau vaincu pour toujours,",
+  "Vois-le paraître : c'est lui, c'est Jésus, ton Sauveur,",
+  "Ton Sauveur, ton Maître, ne doute plus !",
+  "Sois dans l'allégresse, peuple du Seigneur et chante,",
+  "Et redis sans cesse que Christ est vainqueur aujourd'hui !",
+  "Craindrais-je encore ? Il vit à jamais, mon Rédempteur,",
+  "Il est ma victoire, mon puissant soutien, ma vie, ma gloire.",
+];
+
+/** Every way a line of the current text is cut or covered, as text; empty when all is whole. */
+function textProblems(page: Page) {
+  return page.evaluate(() => {
+    const area = document.querySelector("[data-stage-current]")!.getBoundingClientRect();
+    const banner = document.querySelector("[data-stage-message]")?.getBoundingClientRect();
+    const next = document.querySelector("[data-stage-next]")!.getBoundingClientRect();
+    const problems: string[] = [];
+    const texts = document.createTreeWalker(
+      document.querySelector("[data-stage-current]")!,
+      NodeFilter.SHOW_TEXT,
+    );
+    for (let node = texts.nextNode(), n = 1; node; node = texts.nextNode(), n++) {
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      // One box per line the text takes once laid out.
+      for (const box of range.getClientRects()) {
+        const where = `text ${n} (${Math.round(box.top)}–${Math.round(box.bottom)})`;
+        if (box.top < area.top - 0.5 || box.bottom > area.bottom + 0.5)
+          problems.push(
+            `${where} outside the area ${Math.round(area.top)}–${Math.round(area.bottom)}`,
+          );
+        if (box.left < area.left - 0.5 || box.right > area.right + 0.5)
+          problems.push(`${where} wider than the area`);
+        if (banner && box.top < banner.bottom) problems.push(`${where} under the banner`);
+        if (box.bottom > next.top) problems.push(`${where} under the next box`);
+      }
+    }
+    return problems;
+  });
+}
+
+for (const viewport of [
+  { width: 1920, height: 1080 },
+  { width: 1280, height: 720 },
+  { width: 1024, height: 768 },
+]) {
+  test.describe(`at ${viewport.width} × ${viewport.height}`, () => {
+    test.use({ viewport });
+
+    test("the current text stays whole between the bar, the banner and the next box", async ({
+      page,
+      relay,
+      control,
+    }, info) => {
+      const next = song("s2", ["Le Seigneur m'a promis le bien"], { label: "Couplet 2" });
+      let opened = false;
+      for (const count of [2, 4, 8]) {
+        for (const message of ["", "Encore cinq minutes, puis le chant final"]) {
+          const lines = hymnLines.slice(0, count);
+          const stage = { message, timer: { running: false, startedAt: null, elapsedMs: 0 } };
+          control.publish(liveState({ program: song("s1", lines), next, stage }));
+          // The first state arrives with the welcome: a page's own default is stamped at its load.
+          if (!opened) await openOutput(page, relay, "/stage");
+          opened = true;
+          await expect(page.locator(current)).toHaveText(lines.join("\n"), { useInnerText: true });
+          if (message) await expect(page.locator("[data-stage-message]")).toHaveText(message);
+          else await expect(page.locator("[data-stage-message]")).toHaveCount(0);
+          await expect
+            .poll(() => textProblems(page), { message: `${count} lines, message "${message}"` })
+            .toEqual([]);
+          if (count === 8 && message)
+            await page.screenshot({ path: info.outputPath(`stage-8-lines-message.png`) });
+        }
+      }
+    });
+  });
+}

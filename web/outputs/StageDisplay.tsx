@@ -1,12 +1,14 @@
 // The stage monitor for musicians and speakers, laid out in fractions of the window width:
 // status, current and next text, the stage timer, the clock and flash messages.
 import { AnimatePresence, domAnimation, LazyMotion, m } from "framer-motion";
-import type { CSSProperties } from "react";
+import { useRef, type CSSProperties } from "react";
 import type { LiveState } from "../sync/liveState";
 import { sectionColors, slideLabel } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 import { DISPLAY_FONT } from "../render/typography";
 import { stageClock, stageCurrentText, stageElapsed, stageNextText } from "./stageDisplayText";
+import { STAGE_TEXT_LINE_HEIGHT } from "./stageTextFit";
+import { useStageTextSize } from "./useStageTextSize";
 
 const GREEN = "#00d294";
 const PALE_GREEN = "#5ee9b5";
@@ -88,6 +90,7 @@ function TopBar({ state, now, status }: { state: LiveState; now: number; status:
       >
         <span
           data-stage-timer=""
+          data-running={stage.timer.running}
           style={{ fontSize: "3vw", color: stage.timer.running ? PALE_GREEN : white(0.5) }}
         >
           {`⏱ ${stageElapsed(stage.timer, now)}`}
@@ -170,6 +173,50 @@ function NextBox({ state }: { state: LiveState }) {
   );
 }
 
+/** The current text, sized to stay whole between the bar (or banner) and the next box. */
+function CurrentText({ text }: { text: string }) {
+  const area = useRef<HTMLDivElement>(null);
+  const block = useRef<HTMLDivElement>(null);
+  const empty = text.trim() === "";
+  const lines = empty ? ["—"] : text.split("\n");
+  const size = useStageTextSize(area, block, lines);
+  return (
+    <div
+      ref={area}
+      data-stage-current=""
+      style={{
+        flex: "1 1 0",
+        minHeight: 0,
+        display: "flex",
+        flexDirection: "column",
+        // "safe": a text that does not fit yet starts at the top instead of spilling both ways.
+        justifyContent: "safe center",
+        padding: "2vw 0",
+        overflow: "hidden",
+      }}
+    >
+      <div
+        ref={block}
+        data-size={size}
+        style={{
+          flex: "none",
+          textAlign: "center",
+          lineHeight: STAGE_TEXT_LINE_HEIGHT,
+          fontWeight: 600,
+          overflowWrap: "break-word",
+          color: empty ? white(0.25) : "#fff",
+        }}
+      >
+        {lines.map((line, i) => (
+          <div key={i} data-stage-line="">
+            {line}
+          </div>
+        ))}
+      </div>
+    </div>
+  );
+}
+
 export function StageDisplay({
   state,
   now,
@@ -200,26 +247,7 @@ export function StageDisplay({
     >
       <TopBar state={state} now={now} status={status} />
       <MessageBanner message={state.stage.message} />
-      <div
-        data-stage-current=""
-        style={{
-          flex: "1 1 0",
-          minHeight: 0,
-          display: "flex",
-          alignItems: "center",
-          justifyContent: "center",
-          textAlign: "center",
-          padding: "2vw 0",
-          fontSize: "5.6vw",
-          lineHeight: 1.18,
-          fontWeight: 600,
-          whiteSpace: "pre-line",
-          overflow: "hidden",
-          color: current.trim() ? "#fff" : white(0.25),
-        }}
-      >
-        {current.trim() ? current : "—"}
-      </div>
+      <CurrentText text={current} />
       <NextBox state={state} />
     </div>
   );
