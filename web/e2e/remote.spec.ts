@@ -223,6 +223,24 @@ test("the amber banner shows while no control room is connected", async ({ page 
   await expect(banner).toHaveCount(0);
 });
 
+test("with the room closed, Précédent, Suivant and the slides are disabled", async ({ page }) => {
+  const control = await ScriptedClient.connect(relay.base, "control");
+  control.publish(onAirState(0));
+  await openRemote(page);
+  const steps = [button(page, "Précédent"), button(page, "Suivant"), slides(page).nth(1)];
+  for (const step of steps) await expect(step).toBeEnabled();
+
+  await control.close();
+  await expect(page.getByTestId("banner-noControl")).toBeVisible();
+  for (const step of steps) await expect(step).toBeDisabled();
+  // What the relay does by itself stays at hand.
+  for (const name of ["Effacer", "Noir", "Logo"]) await expect(button(page, name)).toBeEnabled();
+
+  const back = await ScriptedClient.connect(relay.base, "control");
+  for (const step of steps) await expect(step).toBeEnabled();
+  await back.close();
+});
+
 test("a denied link keeps the remote on screen with its banner; taps go to the channel", async ({
   page,
 }) => {
@@ -347,6 +365,37 @@ test.describe("server address screen (native app)", () => {
       expect(await storedBase(page)).toBe(stored);
     });
   }
+
+  test("a stored address can be changed from the header; it stays until another is confirmed", async ({
+    page,
+  }) => {
+    await submitAddress(page, relay.base);
+    await expect(connection(page)).toHaveAttribute("data-tone", "amber");
+    await button(page, "Changer de serveur").tap();
+    const field = page.getByRole("textbox", { name: "Adresse du serveur" });
+    await expect(field).toHaveValue(relay.base);
+    await field.fill("http://127.0.0.1:9");
+    await button(page, "Annuler").tap();
+    await expect(connection(page)).toHaveAttribute("data-tone", "amber");
+    expect(await storedBase(page)).toBe(relay.base);
+  });
+
+  test("after 10 s without the relay the app offers another address", async ({ page }) => {
+    await submitAddress(page, "http://127.0.0.1:9");
+    await expect(page.getByTestId("remote-preview")).toBeVisible();
+    const offer = page.getByTestId("banner-unreachable");
+    await expect(offer).toHaveCount(0);
+    await expect(offer).toContainText("Le serveur ne répond pas", { timeout: 15_000 });
+    await offer.getByRole("button", { name: "Changer de serveur" }).tap();
+    const field = page.getByRole("textbox", { name: "Adresse du serveur" });
+    await expect(field).toHaveValue("http://127.0.0.1:9");
+    expect(await storedBase(page)).toBe("http://127.0.0.1:9");
+    await field.fill(relay.base);
+    await button(page, "Se connecter").tap();
+    await expect(connection(page)).toHaveAttribute("data-tone", "amber");
+    await expect(offer).toHaveCount(0);
+    expect(await storedBase(page)).toBe(relay.base);
+  });
 
   for (const suffix of ["", "/"]) {
     test(`an explicit port is kept${suffix ? " with a trailing /" : ""} and connects`, async ({

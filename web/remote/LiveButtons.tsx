@@ -5,17 +5,22 @@ import { tap } from "./tap";
 const PRESSED_TRANSPORT = { scale: 0.96 };
 const PRESSED_TOGGLE = { scale: 0.95 };
 
-type TransportProps = { onPrev: () => void; onNext: () => void };
+type TransportProps = { disabled: boolean; onPrev: () => void; onNext: () => void };
 
-/** The two large step buttons: what a volunteer presses most, under the thumb. */
-export function TransportButtons({ onPrev, onNext }: TransportProps) {
+/**
+ * The two large step buttons: what a volunteer presses most, under the thumb. Disabled while no
+ * control room is there to step.
+ */
+export function TransportButtons({ disabled, onPrev, onNext }: TransportProps) {
   const base = "h-20 flex-1 rounded-2xl text-lg";
+  const pressed = disabled ? undefined : PRESSED_TRANSPORT;
   return (
     <div className="flex gap-3">
       <motion.button
         type="button"
         className={`btn-soft ${base}`}
-        whileTap={PRESSED_TRANSPORT}
+        disabled={disabled}
+        whileTap={pressed}
         onClick={tap(onPrev)}
       >
         <ChevronLeft size={24} aria-hidden />
@@ -24,7 +29,8 @@ export function TransportButtons({ onPrev, onNext }: TransportProps) {
       <motion.button
         type="button"
         className={`btn-primary ${base}`}
-        whileTap={PRESSED_TRANSPORT}
+        disabled={disabled}
+        whileTap={pressed}
         onClick={tap(onNext)}
       >
         Suivant

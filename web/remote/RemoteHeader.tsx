@@ -1,4 +1,4 @@
-import { Wifi, WifiOff } from "lucide-react";
+import { ServerCog, Wifi, WifiOff } from "lucide-react";
 import { LogoMark } from "../render/LogoMark";
 import type { ConnectionIndicator } from "./remoteView";
 
@@ -14,9 +14,15 @@ const connectionLabel: Record<ConnectionIndicator["tone"], string> = {
   red: "Hors ligne",
 };
 
-type Props = { title: string; onAir: boolean; connection: ConnectionIndicator };
+type Props = {
+  title: string;
+  onAir: boolean;
+  connection: ConnectionIndicator;
+  /** Given inside the native app, where the server address is the app's own setting. */
+  onChangeServer?: () => void;
+};
 
-export function RemoteHeader({ title, onAir, connection }: Props) {
+export function RemoteHeader({ title, onAir, connection, onChangeServer }: Props) {
   const Icon = connection.icon === "wifi" ? Wifi : WifiOff;
   return (
     <header className="flex items-center gap-3">
@@ -49,6 +55,17 @@ export function RemoteHeader({ title, onAir, connection }: Props) {
         data-testid="connection"
         data-tone={connection.tone}
       />
+      {onChangeServer && (
+        <button
+          type="button"
+          className="btn-ghost -mr-2 size-9 shrink-0 p-0"
+          aria-label="Changer de serveur"
+          title="Changer de serveur"
+          onClick={onChangeServer}
+        >
+          <ServerCog size={18} aria-hidden />
+        </button>
+      )}
     </header>
   );
 }

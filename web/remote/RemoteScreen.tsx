@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { formatMinSec } from "../render/countdown";
 import { MainComposition } from "../render/MainComposition";
 import { StagePreview } from "../render/StagePreview";
@@ -10,10 +10,12 @@ import { TransportButtons, ScreenButtons } from "./LiveButtons";
 import { RemoteBannerView } from "./RemoteBannerView";
 import { RemoteHeader } from "./RemoteHeader";
 import {
+  canStep,
   connectionIndicator,
   isOnAir,
   itemTitle,
   liveSlidePosition,
+  offersServerChange,
   remoteBanner,
 } from "./remoteView";
 import { SlideList } from "./SlideList";
@@ -24,10 +26,21 @@ import "./remote.css";
 
 const REMOTE_CLOCK_MS = 500;
 
+type Props = {
+  /** Inside the native app: opens the server address screen again. */
+  onChangeServer?: () => void;
+};
+
 /** The remote itself: preview, stepping, screen switches, slide list and stage controls. */
-export function RemoteScreen() {
+export function RemoteScreen({ onChangeServer }: Props) {
   const { state, status, controlConnected, send } = useLiveSubscription("remote");
   const now = useNow(REMOTE_CLOCK_MS);
+  // Since when the relay has not answered; the page counts from its own start.
+  const [unreachableSince, setUnreachableSince] = useState<number | null>(() => Date.now());
+  useEffect(() => {
+    if (status === "online" || status === "denied") setUnreachableSince(null);
+    else setUnreachableSince((since) => since ?? Date.now());
+  }, [status]);
   const [tab, setTab] = useState<RemoteTab>("slides");
   const [draft, setDraft] = useState("");
   // The room and key are fixed for the life of the page.
@@ -40,6 +53,8 @@ export function RemoteScreen() {
     }),
   );
   const banner = remoteBanner(status, controlConnected);
+  const stepping = canStep(status, controlConnected);
+  const offerServer = onChangeServer && offersServerChange(unreachableSince, now);
   const timerFigure = formatMinSec(Math.floor(timerElapsedMs(state.stage.timer, now) / 1000));
 
   return (
@@ -56,14 +71,23 @@ export function RemoteScreen() {
         title={itemTitle(state)}
         onAir={isOnAir(state)}
         connection={connectionIndicator(status, controlConnected)}
+        onChangeServer={onChangeServer}
       />
       {banner && <RemoteBannerView banner={banner} />}
+      {offerServer && (
+        <RemoteBannerView banner="unreachable">
+          <button type="button" className="btn-soft px-3 py-1.5" onClick={onChangeServer}>
+            Changer de serveur
+          </button>
+        </RemoteBannerView>
+      )}
       <div className="glass p-1.5" data-testid="remote-preview">
         <StagePreview>
           <MainComposition state={state} now={now} still />
         </StagePreview>
       </div>
       <TransportButtons
+        disabled={!stepping}
         onPrev={() => send({ type: "prev" })}
         onNext={() => send({ type: "next" })}
       />
@@ -79,6 +103,7 @@ export function RemoteScreen() {
         <SlideList
           item={state.item}
           livePosition={liveSlidePosition(state)}
+          disabled={!stepping}
           onGoto={(index) => send({ type: "goto", index })}
         />
       ) : (

@@ -5,9 +5,16 @@ import { serverBaseFromAddress } from "./serverAddress";
 
 const PREFILLED_ADDRESS = "http://192.168.1.";
 
+type Props = {
+  /** The address stored now, offered for editing; it stays stored until another is confirmed. */
+  current?: string;
+  /** Back to the remote on the stored address; absent when there is none. */
+  onCancel?: () => void;
+};
+
 /** Asks the native app for the local relay's address; the page reloads once one is stored. */
-export function ServerAddressScreen() {
-  const [address, setAddress] = useState(PREFILLED_ADDRESS);
+export function ServerAddressScreen({ current, onCancel }: Props) {
+  const [address, setAddress] = useState(current || PREFILLED_ADDRESS);
   const [error, setError] = useState<string | null>(null);
 
   const connect = (event: FormEvent) => {
@@ -58,9 +65,16 @@ export function ServerAddressScreen() {
             </p>
           )}
         </div>
-        <button type="submit" className="btn-primary w-full py-3 text-base">
-          Se connecter
-        </button>
+        <div className="flex flex-col gap-3">
+          <button type="submit" className="btn-primary w-full py-3 text-base">
+            Se connecter
+          </button>
+          {onCancel && (
+            <button type="button" className="btn-ghost w-full py-3 text-base" onClick={onCancel}>
+              Annuler
+            </button>
+          )}
+        </div>
       </form>
     </main>
   );

@@ -8,10 +8,12 @@ const PRESSED_SLIDE = { scale: 0.98 };
 type Props = {
   item: ItemSummary | null;
   livePosition: number | undefined;
+  /** No control room to go to a slide: the list stays readable but cannot be tapped. */
+  disabled: boolean;
   onGoto: (index: number) => void;
 };
 
-export function SlideList({ item, livePosition, onGoto }: Props) {
+export function SlideList({ item, livePosition, disabled, onGoto }: Props) {
   if (!item) {
     return <p className="py-8 text-center text-sm text-[#7b849a]">{NO_ITEM_HINT}</p>;
   }
@@ -27,13 +29,14 @@ export function SlideList({ item, livePosition, onGoto }: Props) {
               data-testid="slide"
               data-live={live}
               aria-current={live ? "true" : undefined}
+              disabled={disabled}
               className={
-                "flex w-full items-stretch gap-3 rounded-2xl border p-3 text-left " +
+                "flex w-full items-stretch gap-3 rounded-2xl border p-3 text-left disabled:opacity-60 " +
                 (live
                   ? "border-transparent bg-live/10 shadow-[0_0_22px_-4px_rgb(255_59_92/0.65)] ring-2 ring-live"
                   : "border-white/[0.07] bg-white/[0.04]")
               }
-              whileTap={PRESSED_SLIDE}
+              whileTap={disabled ? undefined : PRESSED_SLIDE}
               onClick={tap(() => onGoto(position))}
             >
               <span

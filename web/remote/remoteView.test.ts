@@ -3,7 +3,9 @@ import type { Slide } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 import { sampleItem } from "./testing/sampleItem";
 import {
+  canStep,
   connectionIndicator,
+  offersServerChange,
   isOnAir,
   itemTitle,
   liveSlidePosition,
@@ -47,15 +49,45 @@ describe("connection", () => {
     icon: string;
     tone: string;
     banner: string | null;
+    steps: boolean;
   }>([
-    { status: "online", control: true, icon: "wifi", tone: "green", banner: null },
-    { status: "online", control: false, icon: "wifi", tone: "amber", banner: "noControl" },
-    { status: "connecting", control: false, icon: "wifi-off", tone: "red", banner: null },
-    { status: "local", control: true, icon: "wifi-off", tone: "red", banner: null },
-    { status: "denied", control: false, icon: "wifi-off", tone: "red", banner: "denied" },
-  ])("$status with control $control", ({ status, control, icon, tone, banner }) => {
+    { status: "online", control: true, icon: "wifi", tone: "green", banner: null, steps: true },
+    {
+      status: "online",
+      control: false,
+      icon: "wifi",
+      tone: "amber",
+      banner: "noControl",
+      steps: false,
+    },
+    // Without the relay a control room of the same browser may still hear the taps.
+    {
+      status: "connecting",
+      control: false,
+      icon: "wifi-off",
+      tone: "red",
+      banner: null,
+      steps: true,
+    },
+    { status: "local", control: true, icon: "wifi-off", tone: "red", banner: null, steps: true },
+    {
+      status: "denied",
+      control: false,
+      icon: "wifi-off",
+      tone: "red",
+      banner: "denied",
+      steps: true,
+    },
+  ])("$status with control $control", ({ status, control, icon, tone, banner, steps }) => {
     expect(connectionIndicator(status, control)).toEqual({ icon, tone });
     expect(remoteBanner(status, control)).toBe(banner);
+    expect(canStep(status, control)).toBe(steps);
+  });
+
+  it("offers another server once the relay has been out of reach for 10 s", () => {
+    expect(offersServerChange(null, 50_000)).toBe(false);
+    expect(offersServerChange(40_001, 50_000)).toBe(false);
+    expect(offersServerChange(40_000, 50_000)).toBe(true);
   });
 });
 

@@ -11,7 +11,11 @@ export const bannerTexts = {
     "Lien de télécommande invalide ou révoqué : scannez à nouveau le QR Code affiché par la régie.",
   noControl:
     "La régie est fermée : seuls Effacer, Noir, Logo, le message et le chrono fonctionnent.",
+  unreachable: "Le serveur ne répond pas : son adresse a peut-être changé.",
 } as const;
+
+/** How long the relay may stay out of reach before the app offers to change its address. */
+export const UNREACHABLE_OFFER_MS = 10_000;
 
 export type RemoteBanner = keyof typeof bannerTexts;
 
@@ -40,6 +44,19 @@ export function remoteBanner(status: SyncStatus, controlConnected: boolean): Rem
   if (status === "denied") return "denied";
   if (status === "online" && !controlConnected) return "noControl";
   return null;
+}
+
+/** Stepping and going to a slide need a control room: the relay does neither by itself. */
+export function canStep(status: SyncStatus, controlConnected: boolean): boolean {
+  return remoteBanner(status, controlConnected) !== "noControl";
+}
+
+/**
+ * Whether to offer another server address: the relay has been out of reach since
+ * `unreachableSince` (null while it answers) for at least `UNREACHABLE_OFFER_MS`.
+ */
+export function offersServerChange(unreachableSince: number | null, now: number): boolean {
+  return unreachableSince !== null && now - unreachableSince >= UNREACHABLE_OFFER_MS;
 }
 
 export function itemTitle(state: Pick<LiveState, "item">): string {
