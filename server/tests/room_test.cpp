@@ -356,8 +356,9 @@ TEST_F(GatedRoomTest, RevokingEndsOnlyThePagesOfRotatingKeysAndUpdatesPresence) 
   EXPECT_EQ(control->refused_with, 0);
   ASSERT_EQ(pending.size(), 1u);
   pending.front()();
-  EXPECT_EQ(control->of_type("presence").back(),
-            json::parse(R"({"type":"presence","controlConnected":true,"clients":0})"));
+  EXPECT_EQ(
+      control->of_type("presence").back(),
+      json::parse(R"({"type":"presence","controlConnected":true,"clients":0,"active":true})"));
   // Revoked pages are out of the fan-out.
   room.receive(control, R"({"type":"state","state":{"updatedAt":9}})");
   EXPECT_TRUE(watcher->of_type("state").empty());

@@ -268,9 +268,11 @@ describe("back on the relay, and a second control room", () => {
       updatedAt: 99_000,
     });
     expect(room.state().live).toEqual(room.sync.last);
-    // Clear left the live item where it was: next starts it again.
+    // Clear left the live item where it was: next starts it again, stamped no lower than the
+    // relay's clock made the record (the store's clock is behind it here).
     room.state().next();
     expect(onAir(room)).toBe("a@0:a0");
+    expect(room.sync.last?.updatedAt).toBe(99_000);
   });
 
   it("on standby publishes nothing until it takes over, then puts its own record on air", async () => {
@@ -286,7 +288,8 @@ describe("back on the relay, and a second control room", () => {
     room.state().takeOver();
     expect(room.sync.takeOvers).toBe(1);
     expect(room.sync.last).toEqual(room.state().live);
-    expect(room.sync.last).toMatchObject({ blackout: true, index: 0, updatedAt: 10_010 });
+    // Stamped above the other room's record, whose clock runs ahead here.
+    expect(room.sync.last).toMatchObject({ blackout: true, index: 0, updatedAt: 99_000 });
     room.sync.deliver({ type: "presence", controlConnected: true, clients: 1, active: true });
     expect(room.state().active).toBe(true);
     room.state().takeOver();

@@ -235,6 +235,8 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
   let sync: ControlSync | undefined;
   let starting: Promise<void> | undefined;
   let toastCounter = 0;
+  /** The newest stamp of a record the relay sent, the other control room's included. */
+  let newestRelayed = 0;
   let libraryQueue: Promise<unknown> = Promise.resolve();
 
   return create<ControlStore>()((set, get) => {
@@ -255,10 +257,17 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       }
     }
 
-    // Every live change: stamp, store, publish, and save the look without waiting. On standby
-    // nothing is published: the relay would drop it, and windows of this browser must not show it.
+    // Every live change: stamp, store, publish, and save the look without waiting. The stamp never
+    // goes below the record's own (which may come from the relay's clock, see the welcome), or the
+    // screens would drop the change. On standby nothing is published: the relay would drop it, and
+    // windows of this browser must not show it.
     function publishLive(patch: Partial<LiveState>, extra: Partial<ControlState> = {}, at = now()) {
-      const live: LiveState = { ...get().live, ...patch, updatedAt: at };
+      const current = get().live;
+      const live: LiveState = {
+        ...current,
+        ...patch,
+        updatedAt: Math.max(at, current.updatedAt),
+      };
       set({ ...extra, live });
       if (sync?.active) sync.publish(live);
       db.putSetting(LOOK_SETTING, lookOf(live)).catch(ignore);
@@ -366,6 +375,9 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       const mirrorLink = () =>
         set({ link: { status: client.status, clients: client.clients }, active: client.active });
       client.on((message: SyncMessage) => {
+        // The relay's records are not this room's, but a take-over must be stamped above them.
+        if ((message.type === "welcome" || message.type === "state") && message.state)
+          newestRelayed = Math.max(newestRelayed, message.state.updatedAt);
         if (message.type === "command") get().runCommand(message.command);
         else if (message.type === "welcome" && client.active) {
           // What the relay applied while this room was away stays on the screens.
@@ -682,7 +694,9 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
         sync.takeOver();
         // The relay reads the request before the state that follows it; the new stamp makes every
         // screen take this record over the other room's.
-        const live: LiveState = { ...get().live, updatedAt: now() };
+        const current = get().live;
+        const at = Math.max(now(), current.updatedAt, newestRelayed);
+        const live: LiveState = { ...current, updatedAt: at };
         set({ live });
         sync.publish(live);
       },
