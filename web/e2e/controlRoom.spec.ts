@@ -86,9 +86,16 @@ test.describe("keys and clicks", () => {
     await expect(slideCards(room).nth(0)).toHaveAttribute("data-live", "true");
     await expect(slideCards(room).nth(0)).toContainText("LIVE");
 
-    await pressOnRoom(room, "ArrowRight");
+    // The clicked card keeps the focus: Space goes to the next slide, it does not press the card.
+    await room.keyboard.press(" ");
     await expectOnAir(output, "Et mon cœur se lève");
     await expect(slideCards(room).nth(1)).toContainText("LIVE");
+    await room.waitForTimeout(300);
+    expect(await onAir(output)).toContain("Et mon cœur se lève");
+    await pressOnRoom(room, "ArrowRight");
+    await expectOnAir(output, "au milieu de la nuit");
+    await room.keyboard.press("ArrowLeft");
+    await expectOnAir(output, "Et mon cœur se lève");
     await room.keyboard.press(" ");
     await expectOnAir(output, "au milieu de la nuit");
     await room.keyboard.press("ArrowLeft");
