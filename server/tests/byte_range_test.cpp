@@ -36,7 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"bytes=1000-", K::unsatisfiable, 0, 0},
         RangeCase{"bytes=-0", K::unsatisfiable, 0, 0}, RangeCase{"bytes=5-1", K::whole, 0, 0},
         RangeCase{"bytes=0-1,5-6", K::whole, 0, 0}, RangeCase{"items=0-1", K::whole, 0, 0},
-        RangeCase{"bytes=x-1", K::whole, 0, 0}, RangeCase{"", K::whole, 0, 0}));
+        RangeCase{"bytes=x-1", K::whole, 0, 0}, RangeCase{"", K::whole, 0, 0},
+        // Positions too large for 64 bits are still positions.
+        RangeCase{"bytes=0-99999999999999999999999", K::part, 0, 999},
+        RangeCase{"bytes=10-18446744073709551615", K::part, 10, 999},
+        RangeCase{"bytes=99999999999999999999-", K::unsatisfiable, 0, 0},
+        RangeCase{"bytes=-99999999999999999999", K::part, 0, 999},
+        RangeCase{"bytes=+1-5", K::whole, 0, 0}, RangeCase{"bytes=0x10-", K::whole, 0, 0}));
 
 }  // namespace
 }  // namespace tavelune::http

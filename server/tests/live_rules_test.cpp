@@ -116,6 +116,56 @@ TEST(LiveRules, UpdatedAtNeverGoesBackwards) {
   EXPECT_EQ(state["updatedAt"], 12'000);
 }
 
+// A kept state is whatever a page sent: any number may stand where a time is expected.
+TEST(LiveRules, ExtremeNumbersSaturateInsteadOfWrapping) {
+  constexpr std::int64_t kNow = 1'000'000;
+  struct TimerCase {
+    const char* timer;
+    TimerAction action;
+    const char* expected;
+  };
+  const TimerCase timers[] = {
+      {R"({"running":true,"startedAt":-9.2e18,"elapsedMs":9.2e18})", TimerAction::stop,
+       R"({"running":false,"startedAt":null,"elapsedMs":9223372036854775807})"},
+      {R"({"running":true,"startedAt":-9223372036854775808,"elapsedMs":0})", TimerAction::stop,
+       R"({"running":false,"startedAt":null,"elapsedMs":9223372036854775807})"},
+      {R"({"running":true,"startedAt":9.2e18,"elapsedMs":-9.2e18})", TimerAction::stop,
+       R"({"running":false,"startedAt":null,"elapsedMs":-9223372036854775808})"},
+      {R"({"running":true,"startedAt":1e300,"elapsedMs":5})", TimerAction::stop,
+       R"({"running":false,"startedAt":null,"elapsedMs":-9223372036853775802})"},
+      {R"({"running":true,"startedAt":18446744073709551615,"elapsedMs":0})", TimerAction::stop,
+       R"({"running":false,"startedAt":null,"elapsedMs":-9223372036853775807})"},
+      {R"({"running":true,"startedAt":999000,"elapsedMs":"soon"})", TimerAction::stop,
+       R"({"running":false,"startedAt":null,"elapsedMs":1000})"},
+      {R"({"running":false,"startedAt":null,"elapsedMs":1e300})", TimerAction::start,
+       R"({"running":true,"startedAt":1000000,"elapsedMs":1e300})"},
+  };
+  for (const auto& c : timers)
+    EXPECT_EQ(json::value(apply_timer_action(J(c.timer), c.action, kNow)), J(c.expected))
+        << c.timer;
+
+  struct StampCase {
+    const char* updated_at;
+    const char* expected;
+  };
+  const StampCase stamps[] = {
+      {"1e300", "1e300"},  // ahead of our clock, however far: kept as it is
+      {"9223372036854775807", "9223372036854775807"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"1000000.5", "1000000.5"},
+      {"-1e300", "1000000"},
+      {"-5", "1000000"},
+      {"\"yesterday\"", "1000000"},
+      {"null", "1000000"},
+  };
+  for (const auto& c : stamps) {
+    auto state = default_live_state(0);
+    state["updatedAt"] = J(c.updated_at);
+    ASSERT_TRUE(apply_without_control(state, *parse_command(J(R"({"type":"blackout"})")), kNow));
+    EXPECT_EQ(state["updatedAt"], J(c.expected)) << c.updated_at;
+  }
+}
+
 TEST(LiveRules, OnlyTheFiveSimpleCommandsAct) {
   for (const char* text :
        {R"({"type":"next"})", R"({"type":"prev"})", R"({"type":"goto","index":0})",

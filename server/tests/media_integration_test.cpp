@@ -83,6 +83,38 @@ TEST_F(Media, BodiesOverTheLimitAre413AndLeaveNothing) {
   upload("video/mp4", bytes_of(1024 * 1024, 3));
 }
 
+TEST_F(Media, AnEmptyFileIsRefusedAndStoresNothing) {
+  EXPECT_EQ(post("/api/media", "", {{"content-type", "image/png"}}).status, 400u);
+  const auto chunked = http_raw(port(),
+                                "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\n"
+                                "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n0\r\n\r\n");
+  EXPECT_EQ(chunked.status, 400u);
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+}
+
+TEST_F(Media, AFolderThatCannotBeWrittenIsReportedAtStartUp) {
+  if (!can_drop_file_override()) GTEST_SKIP() << "cannot start a server without file override";
+  upload("image/png", bytes_of(100, 7));
+  const auto existing = *std::filesystem::directory_iterator(data_.path() / "media");
+  const auto url = "/media/" + existing.path().filename().string();
+  server_->stop();
+  std::filesystem::permissions(data_.path() / "media", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+  const auto err_file = web_.path() / "stderr.txt";
+  server_ = std::make_unique<ServerProcess>(
+      std::vector<std::string>{"--static", web_.path().string(), "--data", data_.path().string()},
+      SpawnOptions{.stderr_file = err_file, .without_file_override = true});
+  const std::string err = read_file(err_file);
+  EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+  EXPECT_EQ(lines_in(err), 1u) << err;
+  // Uploads say why at once; what is stored is still served.
+  const auto refused = post("/api/media", bytes_of(100, 8), {{"content-type", "image/png"}});
+  EXPECT_EQ(refused.status, 503u);
+  EXPECT_NE(refused.body.find("cannot be written"), std::string::npos) << refused.body;
+  EXPECT_EQ(get(url).status, 200u);
+  std::filesystem::permissions(data_.path() / "media", std::filesystem::perms::owner_all);
+}
+
 TEST_F(Media, ABrokenUploadLeavesNothingBehind) {
   {
     boost::asio::io_context ioc;
@@ -124,6 +156,10 @@ TEST_F(Media, RangesLetVideosSeek) {
   EXPECT_EQ(past_end.status, 416u);
   EXPECT_EQ(past_end.header("content-range"), "bytes */10000");
   EXPECT_EQ(get(url).header("accept-ranges"), "bytes");
+  const auto huge_end = get(url, {{"range", "bytes=9000-99999999999999999999999"}});
+  EXPECT_EQ(huge_end.status, 206u);
+  EXPECT_EQ(huge_end.header("content-range"), "bytes 9000-9999/10000");
+  EXPECT_TRUE(huge_end.body == body.substr(9000)) << huge_end.body.size() << " bytes";
   EXPECT_EQ(get("/media/0123456789abcdef0123456789abcdef.mp4").status, 404u);
   EXPECT_EQ(get("/media/..%2f..%2fetc%2fpasswd").status, 404u);
 }
@@ -139,7 +175,7 @@ TEST_F(Media, CrossOriginPreflightsAreAccepted) {
   EXPECT_EQ(preflight.header("access-control-allow-headers"), "content-type");
   const auto control =
       http_request(port(), bhttp::verb::options, "/api/blackout", {},
-                   {{"origin", "http://example"},
+                   {{"origin", "http://192.168.1.30:5173"},
                     {"access-control-request-method", "POST"},
                     {"access-control-request-headers", "content-type, authorization"}});
   EXPECT_EQ(control.status, 204u);

@@ -1,6 +1,7 @@
 // The /ws protocol over a real socket: welcome, presence, state, command, the no-control
 // fallback, malformed and oversized frames, and a reader that stalls.
 #include "support/fixture.hpp"
+#include "support/raw_ws.hpp"
 
 #include <boost/asio/connect.hpp>
 
@@ -129,6 +130,9 @@ TEST_F(Relay, WithNoControlRoomTheServerAppliesTheFiveSimpleCommands) {
        {"stage",
         json::parse(
             R"({"message":"","timer":{"running":false,"startedAt":null,"elapsedMs":0}})")}})));
+  // The state travels on the control room's own connection: wait until the relay keeps it.
+  for (int i = 0; i < 250 && get("/api/state").body == "null"; ++i)
+    std::this_thread::sleep_for(20ms);
   auto output = client("output");
   ASSERT_TRUE(output->welcome.at("state").is_object());
   control->close();
@@ -219,6 +223,32 @@ TEST_F(Relay, AnOversizedFrameClosesOnlyItsSender) {
   EXPECT_EQ(big->at("state").at("item").at("slides").as_array().size(), 400u);
 }
 
+TEST_F(Relay, ClosesAreAnsweredWithCodesAPeerMaySendAndBadTextIs1007) {
+  const auto close_frame = [](std::string payload) { return RawWs::frame(0x8, payload); };
+  const auto code = [](int c) {
+    return std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  };
+  const std::pair<std::string, std::optional<int>> cases[] = {
+      {close_frame(""), 0},  // no code given, none sent back
+      {close_frame(code(1000)), 1000},
+      {close_frame(code(4000) + "au revoir"), 4000},
+      {close_frame("\x03"), 1002},  // a 1-byte payload holds no code
+      {close_frame(code(999)), 1002},
+      {close_frame(code(1005)), 1002},  // codes no endpoint may put on the wire
+      {close_frame(code(1006)), 1002},
+      {close_frame(code(1015)), 1002},
+      {close_frame(code(1000) + "\xC0\xAF"), 1007},
+      {RawWs::frame(0x1, "{\"type\":\"command\",\"command\":{\"type\":\"\xFF\"}}"), 1007},
+  };
+  auto output = client("output");
+  for (const auto& [frame, expected] : cases) {
+    RawWs ws(port(), {}, RawWs::hello("remote") + frame);
+    EXPECT_EQ(ws.close_code(), expected) << "after " << frame.size() << " bytes";
+    EXPECT_TRUE(ws.closed_by_server(kWaitTimeout));
+  }
+  EXPECT_FALSE(output->wait_closed(0ms));
+}
+
 // A client that completes the handshake, says hello and then never reads again.
 class StalledReader {
  public:
@@ -237,26 +267,6 @@ class StalledReader {
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
 };
 
-// A client frame, masked as the protocol requires.
-std::string masked_frame(const std::string& text) {
-  std::string frame = "\x81";
-  const std::size_t n = text.size();
-  if (n < 126) {
-    frame += static_cast<char>(0x80 | n);
-  } else if (n < 65536) {
-    frame += static_cast<char>(0x80 | 126);
-    frame += static_cast<char>(n >> 8);
-    frame += static_cast<char>(n & 0xFF);
-  } else {
-    frame += static_cast<char>(0x80 | 127);
-    for (int i = 7; i >= 0; --i) frame += static_cast<char>((n >> (8 * i)) & 0xFF);
-  }
-  const char key[4] = {0x12, 0x34, 0x56, 0x78};
-  frame.append(key, 4);
-  for (std::size_t i = 0; i < n; ++i) frame += static_cast<char>(text[i] ^ key[i % 4]);
-  return frame;
-}
-
 TEST_F(Relay, FramesSentWithTheUpgradeRequestAndABigBurstAllArrive) {
   // A control room whose upgrade request, hello and a megabyte of states are all waiting before
   // the relay reads anything, and which then goes quiet: the relay must read to the end without
@@ -265,11 +275,11 @@ TEST_F(Relay, FramesSentWithTheUpgradeRequestAndABigBurstAllArrive) {
   std::string bytes =
       "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-  bytes += masked_frame(R"({"type":"hello","role":"control"})");
+  bytes += RawWs::frame(0x1, R"({"type":"hello","role":"control"})");
   const std::string padding(12 * 1024, 'q');
   constexpr int kStates = 80;
   for (int i = 1; i <= kStates; ++i)
-    bytes += masked_frame(json::serialize(state_frame(state_with(i, {{"padding", padding}}))));
+    bytes += RawWs::frame(0x1, json::serialize(state_frame(state_with(i, {{"padding", padding}}))));
   boost::asio::io_context ioc;
   boost::asio::ip::tcp::socket control(ioc);
   control.connect({boost::asio::ip::make_address("127.0.0.1"), port()});

@@ -134,11 +134,114 @@ TEST(WsCodec, ProtocolViolationsAndOversizeAreErrors) {
     EXPECT_EQ(reads.back().event, FrameReader::Event::error) << c.note;
     EXPECT_EQ(reader.error_code(), c.code) << c.note;
   }
+  // A 64-bit length with its top bit set is malformed, not merely large.
+  {
+    FrameReader top_bit(1024);
+    const std::string header = std::string("\x81\xFF\x80", 3) + std::string(7, '\0') + "mask";
+    std::size_t used = 0;
+    std::string bytes = header;
+    EXPECT_EQ(top_bit.next(bytes.data(), bytes.size(), used), FrameReader::Event::error);
+    EXPECT_EQ(top_bit.error_code(), kCloseProtocolError);
+  }
   // The size limit is known from the header alone: no need to wait for a huge payload.
   FrameReader reader(1024);
   std::string header = client_frame(Opcode::text, std::string(5000, 'x')).substr(0, 8);
   std::size_t consumed = 0;
   EXPECT_EQ(reader.next(header.data(), header.size(), consumed), FrameReader::Event::error);
+}
+
+TEST(WsCodec, Utf8IsCheckedStrictly) {
+  const std::string ascii(40, 'a');  // long enough for the word-at-a-time path
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {ascii, true},
+      {"Alléluia — Gloire à Dieu 🙏", true},
+      {"\xC3\xA9", true},
+      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF, the last code point
+      {"\xC3", false},                  // cut short
+      {ascii + "\xE2\x82", false},      // cut short after a long ASCII run
+      {ascii + "\xFF" + ascii, false},  // never valid
+      {"\xC0\xAF", false},              // overlong "/"
+      {"\xE0\x80\xAF", false},          // overlong again
+      {"\xED\xA0\x80", false},          // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", false},      // past U+10FFFF
+      {"\xC3\x28", false},              // continuation byte missing
+      {std::string("a\0b", 3), true},   // NUL is a character like any other
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(is_valid_utf8(text), valid) << text;
+}
+
+TEST(WsCodec, ClosePayloadsAreAnsweredWithACodeAPeerMaySend) {
+  const auto payload = [](int code, std::string reason = {}) {
+    return std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)} + reason;
+  };
+  struct Case {
+    std::string payload;
+    bool has_code;
+    std::uint16_t code;
+  };
+  const Case cases[] = {
+      {"", false, 0},
+      {"\x03", true, kCloseProtocolError},  // one byte: no whole code
+      {payload(1000), true, 1000},
+      {payload(1001, "bye"), true, 1001},
+      {payload(1003), true, 1003},
+      {payload(1007), true, 1007},
+      {payload(1011), true, 1011},
+      {payload(3000), true, 3000},
+      {payload(4401), true, 4401},
+      {payload(4999), true, 4999},
+      {payload(0), true, kCloseProtocolError},
+      {payload(999), true, kCloseProtocolError},
+      {payload(1004), true, kCloseProtocolError},
+      {payload(1005), true, kCloseProtocolError},  // never on the wire
+      {payload(1006), true, kCloseProtocolError},
+      {payload(1015), true, kCloseProtocolError},
+      {payload(1016), true, kCloseProtocolError},
+      {payload(2999), true, kCloseProtocolError},
+      {payload(5000), true, kCloseProtocolError},
+      {payload(65535), true, kCloseProtocolError},
+      {payload(1000, "\xC0\xAF"), true, kCloseInvalidText},
+  };
+  for (const auto& c : cases) {
+    const auto reply = answer_close(c.payload);
+    EXPECT_EQ(reply.has_code, c.has_code) << c.code;
+    if (c.has_code) {
+      EXPECT_EQ(reply.code, c.code) << c.code;
+    }
+  }
+}
+
+TEST(WsCodec, TextMessagesMustBeUtf8WholeButMaySplitACharacterAcrossFragments) {
+  FrameReader reader(1024);
+  auto reads = read_all(reader, client_frame(Opcode::text, "caf\xC3"), 64);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].event, FrameReader::Event::error);
+  EXPECT_EQ(reader.error_code(), kCloseInvalidText);
+
+  FrameReader split(1024);
+  reads = read_all(split,
+                   client_frame(Opcode::text, "caf\xC3", false) +
+                       client_frame(Opcode::continuation, "\xA9 cr\xC3\xA8me"),
+                   3);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].event, FrameReader::Event::message);
+  EXPECT_EQ(reads[0].payload, "caf\xC3\xA9 cr\xC3\xA8me");
+
+  FrameReader broken(1024);
+  reads = read_all(
+      broken,
+      client_frame(Opcode::text, "ok", false) + client_frame(Opcode::continuation, "\xED\xA0\x80"),
+      100);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].event, FrameReader::Event::error);
+  EXPECT_EQ(broken.error_code(), kCloseInvalidText);
+
+  // Binary messages carry any bytes.
+  FrameReader binary(1024);
+  reads = read_all(binary, client_frame(Opcode::binary, "\xFF\xFE"), 64);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].event, FrameReader::Event::message);
 }
 
 }  // namespace

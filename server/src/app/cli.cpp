@@ -1,5 +1,7 @@
 #include "app/cli.hpp"
 
+#include "http/origin_policy.hpp"
+
 #include <boost/asio/ip/address.hpp>
 
 #include <charconv>
@@ -48,8 +50,8 @@ std::optional<std::uint64_t> parse_byte_size(const std::string& text) {
 
 std::string usage_text() {
   return "usage: tavelunelive-server [--port N] [--bind ADDR] [--static DIR] [--data DIR]\n"
-         "                           [--max-upload BYTES] [--threads N] [--exit-with-parent]\n"
-         "                           [--cloud [--trust-proxy]]\n"
+         "                           [--max-upload BYTES] [--threads N] [--allow-origin ORIGIN]\n"
+         "                           [--exit-with-parent] [--cloud [--trust-proxy]]\n"
          "\n"
          "  --port N            TCP port (default 8080; 0 picks a free port)\n"
          "  --bind ADDR         address to listen on (default 0.0.0.0, every interface)\n"
@@ -57,6 +59,9 @@ std::string usage_text() {
          "  --data DIR          data folder; uploaded media go to DIR/media\n"
          "  --max-upload BYTES  largest media upload, K/M/G allowed (default 1G)\n"
          "  --threads N         worker threads (default: available cores, at most 4)\n"
+         "  --allow-origin ORIGIN\n"
+         "                      also let pages of ORIGIN (scheme://host[:port]) drive the\n"
+         "                      relay; repeatable\n"
          "  --exit-with-parent  end when the process that started the server ends\n"
          "  --cloud             the cloud room service: many rooms with keys, stored in\n"
          "                      DIR of --data (required)\n"
@@ -98,7 +103,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       continue;
     }
     const bool known = name == "--port" || name == "--bind" || name == "--static" ||
-                       name == "--data" || name == "--max-upload" || name == "--threads";
+                       name == "--data" || name == "--max-upload" || name == "--threads" ||
+                       name == "--allow-origin";
     if (!known) return UsageError{"unknown argument: " + name};
     const auto value = take_value();
     if (!value) return UsageError{name + " needs a value"};
@@ -127,6 +133,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       if (!threads || *threads == 0 || *threads > kMaxThreadsOption)
         return UsageError{"--threads: not a thread count: " + *value};
       options.threads = static_cast<unsigned>(*threads);
+    } else if (name == "--allow-origin") {
+      const auto origin = http::normalise_origin(*value);
+      if (!origin)
+        return UsageError{"--allow-origin: not an origin (scheme://host[:port]): " + *value};
+      options.allowed_origins.push_back(*origin);
     }
   }
   if (options.cloud && !options.data_dir) return UsageError{"--cloud needs --data"};

@@ -22,6 +22,8 @@ struct Options {
   unsigned threads = 0;  // 0: one per available core, at most kMaxDefaultThreads
   bool cloud = false;    // many rooms with keys, stored under --data
   bool trust_proxy = false;
+  // --allow-origin, repeatable: origins of pages allowed besides the built-in ones, normalised.
+  std::vector<std::string> allowed_origins;
 };
 
 struct ShowHelp {};

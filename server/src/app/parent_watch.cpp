@@ -18,8 +18,8 @@ namespace net = boost::asio;
 namespace {
 
 struct ParentWatch : std::enable_shared_from_this<ParentWatch> {
-  ParentWatch(net::io_context& ioc, std::function<void()> gone)
-      : timer(ioc), signals(ioc), on_gone(std::move(gone)), parent(getppid()) {}
+  ParentWatch(net::io_context& ioc, pid_t watched, std::function<void()> gone)
+      : timer(ioc), signals(ioc), on_gone(std::move(gone)), parent(watched) {}
 
   void start() {
 #if defined(__linux__)
@@ -45,7 +45,7 @@ struct ParentWatch : std::enable_shared_from_this<ParentWatch> {
   // True once the parent is gone (and the callback has run).
   bool check_now() {
     if (fired) return true;
-    if (getppid() == parent) return false;
+    if (!parent_gone(parent)) return false;
     fired = true;
     on_gone();
     return true;
@@ -68,8 +68,10 @@ struct ParentWatch : std::enable_shared_from_this<ParentWatch> {
 
 }  // namespace
 
-void watch_parent(net::io_context& ioc, std::function<void()> on_parent_gone) {
-  std::make_shared<ParentWatch>(ioc, std::move(on_parent_gone))->start();
+bool parent_gone(pid_t parent) { return parent <= 1 || getppid() != parent; }
+
+void watch_parent(net::io_context& ioc, pid_t parent, std::function<void()> on_parent_gone) {
+  std::make_shared<ParentWatch>(ioc, parent, std::move(on_parent_gone))->start();
 }
 
 }  // namespace tavelune::app

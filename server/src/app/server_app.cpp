@@ -3,6 +3,7 @@
 #include "app/network_addresses.hpp"
 #include "app/parent_watch.hpp"
 #include "cloud/cloud_service.hpp"
+#include "common/throttled_log.hpp"
 #include "http/listener.hpp"
 #include "http/server_context.hpp"
 #include "relay/relay_host.hpp"
@@ -69,37 +70,60 @@ int startup_error(const std::string& message) {
   return 1;
 }
 
+void warn(const std::string& message) {
+  std::cerr << "tavelunelive-server: " << message << std::endl;
+}
+
+int parent_already_gone() {
+  std::cerr << "tavelunelive-server: the process that started the server is gone; not starting"
+            << std::endl;
+  return 0;
+}
+
 }  // namespace
 
-int run_server(const Options& options) {
+int run_server(const Options& options, pid_t parent_at_start) {
   std::signal(SIGPIPE, SIG_IGN);
-  auto context = std::make_shared<http::ServerContext>();
-
-  if (options.static_dir) {
-    std::error_code ec;
-    const fs::path root = fs::canonical(*options.static_dir, ec);
-    if (ec || !fs::is_directory(root))
-      return startup_error("--static folder not found: " + *options.static_dir);
-    context->static_root = root;
-  }
-  if (options.data_dir && !options.cloud) {
-    std::string error;
-    context->media = media::MediaStore::open(*options.data_dir, error);
-    if (!context->media) return startup_error(error);
-    context->library_backups =
-        backup::LibraryBackups::open(fs::path(*options.data_dir) / "library-backups", error);
-    if (!context->library_backups) return startup_error(error);
-  }
-  context->max_upload_bytes = options.max_upload_bytes;
+  // The host probes ports and may be gone already: nothing may keep a server it no longer owns.
+  if (options.exit_with_parent && parent_gone(parent_at_start)) return parent_already_gone();
 
   const unsigned threads = options.threads ? options.threads : default_threads();
   // One io_context per thread. The first hosts the room and every /ws session (so a fan-out is
   // one thread's loop), the acceptor and the signals; HTTP connections are spread over all.
+  // Declared before everything that holds timers or sockets of theirs, so that on every return
+  // those go first and the contexts last.
   std::vector<std::unique_ptr<IoContext>> contexts;
   for (unsigned i = 0; i < threads; ++i) contexts.push_back(std::make_unique<IoContext>(1));
   net::io_context& ioc = *contexts.front();
   std::vector<net::io_context*> context_list;
   for (auto& c : contexts) context_list.push_back(c.get());
+
+  auto context = std::make_shared<http::ServerContext>();
+  if (options.static_dir) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(*options.static_dir, ec);
+    if (ec || !fs::is_directory(root)) {
+      // The screens and phones already open only need /ws: they keep working.
+      warn("--static folder not found: " + *options.static_dir +
+           "; pages answer 503 until the server is restarted with the web client");
+      context->static_missing = true;
+    } else {
+      context->static_root = root;
+    }
+  }
+  if (options.data_dir && !options.cloud) {
+    // A folder that cannot be written is said now, not at the first upload during a service, and
+    // does not take the relay down with it.
+    std::string problem;
+    context->media = media::MediaStore::open(*options.data_dir, problem);
+    if (!problem.empty()) warn(problem + "; uploads are refused");
+    std::string error;
+    context->library_backups =
+        backup::LibraryBackups::open(fs::path(*options.data_dir) / "library-backups", error);
+    if (!context->library_backups) warn(error + "; library snapshots are refused");
+  }
+  context->max_upload_bytes = options.max_upload_bytes;
+  context->origins.extra_origins = options.allowed_origins;
 
   // Local: one room on the first context. Cloud: one relay host per context, rooms spread over
   // them, each room's connections on its host.
@@ -158,7 +182,10 @@ int run_server(const Options& options) {
   signals.async_wait([stop](const boost::system::error_code& wait_ec, int) {
     if (!wait_ec) stop();
   });
-  if (options.exit_with_parent) watch_parent(ioc, stop);
+  if (options.exit_with_parent) {
+    if (parent_gone(parent_at_start)) return parent_already_gone();  // it died during start-up
+    watch_parent(ioc, parent_at_start, stop);
+  }
 
   if (context->cloud) context->cloud->start();
   listener->run();
@@ -196,6 +223,7 @@ int run_server(const Options& options) {
   listener.reset();
   context.reset();
   hosts.clear();
+  common::flush_throttled_logs();
   return 0;
 }
 

@@ -1,15 +1,21 @@
 #include "http/byte_range.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace tavelune::http {
 
 namespace {
+// Digits only. Positions past what 64 bits hold saturate: "bytes=0-99999999999999999999" asks
+// for everything from 0, and its end is clamped like any end past the file's.
 std::optional<std::uint64_t> number(std::string_view text) {
   if (text.empty()) return std::nullopt;
+  for (const char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
   std::uint64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc::result_out_of_range) return UINT64_MAX;
   if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

@@ -10,6 +10,9 @@
 #include "http/responses.hpp"
 #include "relay/ws_handshake.hpp"
 
+#include "common/throttled_log.hpp"
+#include "http/origin_policy.hpp"
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/json.hpp>
 
@@ -28,6 +31,13 @@ constexpr std::string_view kHashedAssetsCache = "public, max-age=31536000, immut
 constexpr std::string_view kRevalidateCache = "no-cache";
 // Stored media never change under a name (names are made fresh for every upload).
 constexpr std::string_view kMediaCache = "public, max-age=31536000, immutable";
+// What a browser shows when the relay runs without its web client (the folder went missing): the
+// screens already open keep working through /ws.
+constexpr std::string_view kPagesUnavailableText =
+    "TaveluneLive : pages indisponibles, le dossier du client web est introuvable sur ce "
+    "serveur.\n";
+// Bytes asked of the socket per read of a request head; most heads fit in one.
+constexpr std::size_t kHeadReadBytes = 4096;
 
 std::string_view path_of(std::string_view target) {
   const auto end = target.find_first_of("?#");
@@ -60,6 +70,20 @@ bool is_under(std::string_view path, std::string_view prefix) {
   return path == bare || path.starts_with(prefix);
 }
 
+// The request itself breaks HTTP (as opposed to a connection that ended or timed out).
+bool is_malformed(const beast::error_code& ec) {
+  return ec.category() == bhttp::make_error_code(bhttp::error::bad_method).category() &&
+         ec != bhttp::error::end_of_stream && ec != bhttp::error::partial_message &&
+         ec != bhttp::error::need_more;
+}
+
+// Requests that change something (control requests, uploads, library snapshots and whatever comes
+// under /api/ with another method than a read) are the ones a foreign page must not send.
+bool acts_on_relay(bhttp::verb method, std::string_view path) {
+  return is_under(path, "/api/") && method != bhttp::verb::get && method != bhttp::verb::head &&
+         method != bhttp::verb::options;
+}
+
 // A page address of the client (/remote, /output/main ...) rather than a missing file.
 bool looks_like_page(std::string_view path) {
   if (path.starts_with("/assets/")) return false;
@@ -87,18 +111,82 @@ void HttpSession::do_read() {
   header_parser_->header_limit(kMaxHeaderBytes);
   // Each route sets its own body limit once it knows what the body is for.
   header_parser_->body_limit(boost::none);
-  stream_.expires_after(kHeaderTimeout);
-  bhttp::async_read_header(stream_, buffer_, *header_parser_,
-                           beast::bind_front_handler(&HttpSession::on_header, shared_from_this()));
+  if (buffer_.size() > 0) {  // a pipelined request is already here
+    stream_.expires_after(kRequestDeadline);
+    return parse_head();
+  }
+  // An idle connection keeps no large buffer.
+  if (buffer_.capacity() > kHeadReadBytes) buffer_.shrink_to_fit();
+  stream_.expires_after(kIdleTimeout);
+  stream_.async_read_some(buffer_.prepare(kHeadReadBytes),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+                            self->buffer_.commit(bytes);
+                            if (ec == net::error::eof && self->buffer_.size() == 0)
+                              return self->do_close();
+                            if (ec) return self->fail(ec, "read");
+                            self->stream_.expires_after(kRequestDeadline);
+                            self->parse_head();
+                          });
 }
 
-void HttpSession::on_header(beast::error_code ec, std::size_t) {
-  if (ec == bhttp::error::end_of_stream) return do_close();
-  if (ec) return fail(ec, "read header");
+void HttpSession::parse_head() {
+  beast::error_code ec;
+  while (buffer_.size() > 0 && !header_parser_->is_header_done()) {
+    const std::size_t used = header_parser_->put(buffer_.data(), ec);
+    buffer_.consume(used);
+    if (ec == bhttp::error::need_more) break;
+    if (ec) return malformed(ec);
+  }
+  if (header_parser_->is_header_done()) {
+    held_.set(0);
+    return on_header();
+  }
+  // The rest of the head is still to come; what waits for it counts against the budget.
+  const auto space = buffer_.prepare(kHeadReadBytes);
+  if (!held_.set(buffer_.capacity())) {
+    header_parser_.reset();
+    return refuse_unread(Reply{11, false, false, false}, bhttp::status::service_unavailable,
+                         "server busy");
+  }
+  stream_.async_read_some(
+      space, beast::bind_front_handler(&HttpSession::on_head_bytes, shared_from_this()));
+}
+
+void HttpSession::on_head_bytes(beast::error_code ec, std::size_t bytes) {
+  buffer_.commit(bytes);
+  if (ec) {
+    held_.set(0);
+    return fail(ec, "read header");
+  }
+  parse_head();
+}
+
+void HttpSession::malformed(beast::error_code ec) {
+  common::malformed_requests_log().print("malformed request from " + peer_text() + ": " +
+                                         ec.message());
+  header_parser_.reset();
+  held_.set(0);
+  const auto status = ec == bhttp::error::header_limit
+                          ? bhttp::status::request_header_fields_too_large
+                          : bhttp::status::bad_request;
+  refuse_unread(Reply{11, false, false, false}, status, "malformed request");
+}
+
+void HttpSession::on_header() {
   auto& request = header_parser_->get();
   const auto path = path_of(request.target());
+  const bool upgrade = path == "/ws" && relay::wants_websocket(request);
 
-  if (path == "/ws" && relay::wants_websocket(request)) {
+  // (The cloud's rooms are guarded by their keys instead.)
+  if (!context_->cloud && (upgrade || acts_on_relay(request.method(), path)) &&
+      !request_origin_allowed(request, context_->origins)) {
+    const Reply reply = reply_for(request, false);
+    const std::string origin(request[bhttp::field::origin]);
+    header_parser_.reset();
+    return refuse_unread(reply, bhttp::status::forbidden,
+                         "pages of " + origin + " may not drive this relay (see --allow-origin)");
+  }
+  if (upgrade) {
     auto answer = relay::answer_upgrade(request);
     if (const auto* refusal = std::get_if<relay::HandshakeRefusal>(&answer)) {
       const Reply reply = reply_for(request, false);
@@ -128,10 +216,20 @@ void HttpSession::on_header(beast::error_code ec, std::size_t) {
       return start_backup_upload();
   }
 
-  if (const auto length = header_parser_->content_length(); length && *length > kMaxJsonBodyBytes) {
+  const auto length = header_parser_->content_length();
+  if (length && *length > kMaxJsonBodyBytes) {
     Reply reply = reply_for(request, true);
     header_parser_.reset();
     return refuse_unread(reply, bhttp::status::payload_too_large, "body too large");
+  }
+  // The body is read whole into memory: it is held within the budget until answered.
+  const std::size_t body_bytes = length                      ? static_cast<std::size_t>(*length)
+                                 : header_parser_->chunked() ? kMaxJsonBodyBytes
+                                                             : 0;
+  if (!held_.set(body_bytes)) {
+    Reply reply = reply_for(request, true);
+    header_parser_.reset();
+    return refuse_unread(reply, bhttp::status::service_unavailable, "server busy");
   }
   body_parser_.emplace(std::move(*header_parser_));
   header_parser_.reset();
@@ -142,14 +240,22 @@ void HttpSession::on_header(beast::error_code ec, std::size_t) {
 
 void HttpSession::on_body(beast::error_code ec, std::size_t) {
   if (ec == bhttp::error::body_limit) {
+    held_.set(0);
     const Reply reply = reply_for(body_parser_->get(), true);
     body_parser_.reset();
     return refuse_unread(reply, bhttp::status::payload_too_large, "body too large");
   }
-  if (ec) return fail(ec, "read body");
+  if (ec) {
+    held_.set(0);
+    body_parser_.reset();
+    if (is_malformed(ec)) return malformed(ec);
+    return fail(ec, "read body");
+  }
   auto request = body_parser_->release();
   body_parser_.reset();
-  send(answer(request));
+  auto message = answer(request);
+  held_.set(0);
+  send(std::move(message));
 }
 
 bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_body>& request) {
@@ -159,6 +265,11 @@ bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_
   const auto method = request.method();
 
   if (method == bhttp::verb::options) {
+    // A page the relay does not trust gets no permission at all (the private-network one
+    // included), so its browser never sends the request itself.
+    if (cross_origin && !context_->cloud && !request_origin_allowed(request, context_->origins))
+      return error_response(reply_for(request, false), bhttp::status::forbidden,
+                            "origin not allowed");
     if (cross_origin) return preflight_response(request, reply);
     bhttp::response<bhttp::empty_body> res{bhttp::status::no_content, reply.version};
     res.set(bhttp::field::allow, "GET, HEAD, OPTIONS");
@@ -185,6 +296,8 @@ bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_
 
 bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>& request,
                                                   std::string_view path, const Reply& reply) {
+  if (context_->static_missing)
+    return text_response(reply, bhttp::status::service_unavailable, kPagesUnavailableText);
   if (!context_->static_root) return text_response(reply, bhttp::status::not_found, "Not found\n");
   const auto& root = *context_->static_root;
   // The cloud serves its own entry document (with its marker) for every page, for "/index.html"
@@ -240,6 +353,8 @@ void HttpSession::start_media_upload() {
   auto& request = header_parser_->get();
   if (!context_->media)
     return refuse_header(bhttp::status::service_unavailable, "no media folder (--data) configured");
+  if (!context_->media->writable())
+    return refuse_header(bhttp::status::service_unavailable, "the media folder cannot be written");
   const auto extension = media::extension_for_content_type(request[bhttp::field::content_type]);
   if (!extension)
     return refuse_header(bhttp::status::unsupported_media_type,
@@ -293,8 +408,11 @@ void HttpSession::refuse_header(bhttp::status status, std::string_view message) 
 void HttpSession::start_upload(FileUpload upload) {
   auto& request = header_parser_->get();
   const Reply reply = reply_for(request, true);
-  if (const auto length = header_parser_->content_length(); length && *length > upload.max_bytes)
+  const auto length = header_parser_->content_length();
+  if (length && *length > upload.max_bytes)
     return refuse_header(bhttp::status::payload_too_large, "file too large");
+  if (!header_parser_->chunked() && length.value_or(0) == 0)
+    return refuse_header(bhttp::status::bad_request, "empty file");
 
   const bool wants_continue = beast::iequals(request[bhttp::field::expect], "100-continue");
   upload_parser_.emplace(std::move(*header_parser_));
@@ -342,6 +460,7 @@ void HttpSession::on_upload(beast::error_code ec, std::size_t) {
       return refuse_unread(reply, bhttp::status::payload_too_large, "file too large");
     }
     upload_parser_.reset();
+    if (is_malformed(ec)) return malformed(ec);
     return fail(ec, "upload");
   }
   read_upload();
@@ -357,6 +476,11 @@ void HttpSession::finish_upload() {
   if (close_ec) {
     upload.abandon();
     return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
+  }
+  std::error_code size_ec;
+  if (std::filesystem::file_size(upload.temp_path, size_ec) == 0 || size_ec) {  // chunked, empty
+    upload.abandon();
+    return send(error_response(reply, bhttp::status::bad_request, "empty file"));
   }
   send(upload.finish(reply));
 }
@@ -446,7 +570,14 @@ void HttpSession::fail(beast::error_code ec, const char* what) {
       ec == bhttp::error::end_of_stream || ec == net::error::connection_reset ||
       ec == bhttp::error::partial_message)
     return;
-  std::cerr << "tavelunelive-server: http " << what << ": " << ec.message() << std::endl;
+  common::malformed_requests_log().print("http " + std::string(what) + " (" + peer_text() +
+                                         "): " + ec.message());
+}
+
+std::string HttpSession::peer_text() {
+  beast::error_code ec;
+  const auto endpoint = stream_.socket().remote_endpoint(ec);
+  return ec ? std::string("a closed connection") : endpoint.address().to_string();
 }
 
 }  // namespace tavelune::http

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cloud/cloud_api.hpp"
+#include "common/incoming_budget.hpp"
 #include "http/file_upload.hpp"
 #include "http/responses.hpp"
 #include "http/server_context.hpp"
@@ -25,9 +26,12 @@ namespace bhttp = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 
 // Limits of one request, with what happens past them.
-inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;    // 431-like: connection closed
+inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;    // 431, then closed
 inline constexpr std::size_t kMaxJsonBodyBytes = 64 * 1024;  // control requests: 413
-inline constexpr std::chrono::seconds kHeaderTimeout{30};    // slow or idle client: closed
+inline constexpr std::chrono::seconds kIdleTimeout{30};      // no request on a connection: closed
+// A request whose first byte has arrived must be complete (head, and the body of a control
+// request) this soon, or the connection is dropped: trickling a byte now and then buys nothing.
+inline constexpr std::chrono::seconds kRequestDeadline{10};
 inline constexpr std::chrono::seconds kBodyIdleTimeout{60};  // upload with no bytes for this long
 // After refusing an upload mid-body we read and discard what is still coming for a moment, so the
 // client sees our answer instead of a reset connection.
@@ -42,7 +46,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
  private:
   void do_read();
-  void on_header(beast::error_code ec, std::size_t bytes);
+  void parse_head();
+  void on_head_bytes(beast::error_code ec, std::size_t bytes);
+  void malformed(beast::error_code ec);
+  void on_header();
   void on_body(beast::error_code ec, std::size_t bytes);
   void start_media_upload();
   void start_backup_upload();
@@ -59,6 +66,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void drain();
   void do_close();
   void fail(beast::error_code ec, const char* what);
+  std::string peer_text();
 
   bhttp::message_generator answer(const bhttp::request<bhttp::string_body>& request);
   bhttp::message_generator answer_file(const bhttp::request_header<>& request,
@@ -77,6 +85,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<bhttp::request_parser<bhttp::string_body>> body_parser_;
   std::optional<bhttp::request_parser<bhttp::file_body>> upload_parser_;
   std::optional<FileUpload> upload_;
+  common::BudgetShare held_;  // the incomplete head or the control body being read
   std::size_t drained_ = 0;
   bool draining_ = false;
   bool drain_after_answer_ = false;

@@ -4,6 +4,7 @@
 
 #include "backup/library_backups.hpp"
 #include "cloud/cloud_service.hpp"
+#include "http/origin_policy.hpp"
 #include "media/media_store.hpp"
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
@@ -19,12 +20,14 @@
 namespace tavelune::http {
 
 struct ServerContext {
-  std::optional<std::filesystem::path> static_root;         // canonical; none: no web client served
-  std::optional<media::MediaStore> media;                   // none without --data
+  std::optional<std::filesystem::path> static_root;  // canonical; none: no web client served
+  bool static_missing = false;             // --static was given but not found: pages answer 503
+  std::optional<media::MediaStore> media;  // none without --data
   std::shared_ptr<backup::LibraryBackups> library_backups;  // none without --data
   std::shared_ptr<relay::Room> room;
   std::shared_ptr<relay::RelayHost> relay;  // where /ws connections go
   std::uint64_t max_upload_bytes = 0;
+  OriginSettings origins;
   unsigned short port = 0;
   // The addresses other machines can reach this server at, for /api/info.
   std::function<std::vector<std::string>()> addresses;

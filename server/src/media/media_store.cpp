@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <random>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavelune::media {
 
@@ -72,19 +76,30 @@ bool is_stored_name(std::string_view name) {
                      [&](const auto& entry) { return entry.second == extension; });
 }
 
-std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string& error) {
+std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string& problem) {
   std::error_code ec;
   const fs::path folder = data_dir / "media";
   fs::create_directories(folder, ec);
   if (ec) {
-    error = "cannot create the media folder " + folder.string() + ": " + ec.message();
+    problem = "cannot create the media folder " + folder.string() + ": " + ec.message();
     return std::nullopt;
   }
   const fs::path canonical = fs::canonical(folder, ec);
   if (ec) {
-    error = "cannot open the media folder " + folder.string() + ": " + ec.message();
+    problem = "cannot open the media folder " + folder.string() + ": " + ec.message();
     return std::nullopt;
   }
+  // Found now rather than by the first upload, during a service.
+  const fs::path probe =
+      canonical / (std::string(kTempPrefix) + random_hex(16) + std::string(kTempSuffix));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    problem = "the media folder " + canonical.string() +
+              " cannot be written: " + std::generic_category().message(errno);
+    return MediaStore(canonical, false);
+  }
+  ::close(fd);
+  fs::remove(probe, ec);
   for (const auto& entry : fs::directory_iterator(canonical, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix)) {
@@ -92,7 +107,7 @@ std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string
       fs::remove(entry.path(), ignored);
     }
   }
-  return MediaStore(canonical);
+  return MediaStore(canonical, true);
 }
 
 MediaStore::Upload MediaStore::begin(std::string_view extension) const {

@@ -27,8 +27,13 @@ class MediaStore {
     fs::path temp_path;  // where the body is written while it arrives
   };
 
-  // Creates <data>/media if needed and removes temporary files a crash left behind.
-  static std::optional<MediaStore> open(const fs::path& data_dir, std::string& error);
+  // Creates <data>/media if needed, checks that a file can be written there and removes temporary
+  // files a crash left behind. Nothing when the folder cannot be created; a store that is not
+  // writable() when files cannot be written in it (its files are still served). `problem` says
+  // what is wrong in either case.
+  static std::optional<MediaStore> open(const fs::path& data_dir, std::string& problem);
+
+  bool writable() const { return writable_; }
 
   Upload begin(std::string_view extension) const;
   // Moves a complete upload into place.
@@ -41,8 +46,9 @@ class MediaStore {
   const fs::path& folder() const { return folder_; }
 
  private:
-  explicit MediaStore(fs::path folder) : folder_(std::move(folder)) {}
+  MediaStore(fs::path folder, bool writable) : folder_(std::move(folder)), writable_(writable) {}
   fs::path folder_;  // canonical
+  bool writable_ = true;
 };
 
 }  // namespace tavelune::media

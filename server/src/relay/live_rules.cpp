@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace tavelune::live {
@@ -55,10 +57,44 @@ std::optional<std::int64_t> whole_number(const json::value& value) {
   return std::nullopt;
 }
 
+// Any JSON number as a whole number of ms, saturated at the ends of the 64-bit range (a kept state
+// comes from a page and may hold any number at all); `fallback` for anything else.
 std::int64_t number_or(const json::value* value, std::int64_t fallback) {
   if (!value) return fallback;
-  if (value->is_double()) return static_cast<std::int64_t>(value->get_double());
-  return whole_number(*value).value_or(fallback);
+  if (value->is_int64()) return value->get_int64();
+  if (value->is_uint64()) {
+    const auto u = value->get_uint64();
+    return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
+  }
+  if (!value->is_double()) return fallback;
+  const double d = value->get_double();
+  if (std::isnan(d)) return fallback;
+  // 2^63 is exactly representable; every double below it converts without overflow.
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (d >= kTwoTo63) return INT64_MAX;
+  if (d <= -kTwoTo63) return INT64_MIN;
+  return static_cast<std::int64_t>(d);
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
+  std::int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? INT64_MAX : INT64_MIN;
+}
+
+// Whether `value` is a number not below `ms`, compared exactly whatever its JSON type.
+bool number_at_least(const json::value* value, std::int64_t ms) {
+  if (!value) return false;
+  if (value->is_int64()) return value->get_int64() >= ms;
+  if (value->is_uint64()) return ms < 0 || value->get_uint64() >= static_cast<std::uint64_t>(ms);
+  if (value->is_double()) return value->get_double() >= static_cast<double>(ms);
+  return false;
 }
 
 json::object stopped_timer() {
@@ -224,16 +260,20 @@ json::object apply_timer_action(const json::value& timer, TimerAction action, st
   json::object current = fields ? *fields : stopped_timer();
   const auto* running_value = current.if_contains("running");
   const bool running = running_value && running_value->is_bool() && running_value->get_bool();
-  const std::int64_t elapsed = number_or(current.if_contains("elapsedMs"), 0);
+  const auto* elapsed_value = current.if_contains("elapsedMs");
   if (action == TimerAction::start) {
     if (running) return current;
+    const json::value elapsed =
+        elapsed_value && elapsed_value->is_number() ? *elapsed_value : json::value(0);
     return json::object{{"running", true}, {"startedAt", now_ms}, {"elapsedMs", elapsed}};
   }
   const auto* started = current.if_contains("startedAt");
   if (!running || !started || started->is_null()) return current;
+  const std::int64_t elapsed = number_or(elapsed_value, 0);
   const std::int64_t started_at = number_or(started, now_ms);
-  return json::object{
-      {"running", false}, {"startedAt", nullptr}, {"elapsedMs", elapsed + (now_ms - started_at)}};
+  return json::object{{"running", false},
+                      {"startedAt", nullptr},
+                      {"elapsedMs", saturating_add(elapsed, saturating_sub(now_ms, started_at))}};
 }
 
 bool apply_without_control(json::object& state, const Command& command, std::int64_t now_ms) {
@@ -268,8 +308,9 @@ bool apply_without_control(json::object& state, const Command& command, std::int
     default:
       return false;
   }
-  const std::int64_t previous = number_or(state.if_contains("updatedAt"), 0);
-  state["updatedAt"] = std::max(previous, now_ms);
+  // Pages keep a state only if its updatedAt is not below the one they show: a previous value
+  // ahead of our clock stays exactly as it was, whatever its size.
+  if (!number_at_least(state.if_contains("updatedAt"), now_ms)) state["updatedAt"] = now_ms;
   return true;
 }
 

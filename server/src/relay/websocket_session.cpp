@@ -1,10 +1,11 @@
 #include "relay/websocket_session.hpp"
 
+#include "common/throttled_log.hpp"
+
 #include <boost/asio/post.hpp>
 
 #include <array>
 #include <cerrno>
-#include <iostream>
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -22,8 +23,6 @@ constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr int kMaxReadsPerWakeup = 4;
 // Frames per gathered write (two iovecs each: header and payload).
 constexpr std::size_t kMaxFramesPerWrite = 64;
-// An incomplete frame's carry-over buffer is given back past this size once used up.
-constexpr std::size_t kKeptPartialBytes = 64 * 1024;
 
 char* thread_read_buffer() {
   thread_local std::unique_ptr<char[]> buffer(new char[kReadChunkBytes]);
@@ -52,7 +51,7 @@ void WebSocketSession::start(const std::string& handshake_answer, std::string ea
   registry_.add(this);
   last_received_ = Clock::now();
   if (!early_bytes.empty()) {
-    process(early_bytes.data(), early_bytes.size());
+    process(early_bytes.data(), early_bytes.size(), last_received_);
     if (finished_) return;
     registry_.flush_all();
   }
@@ -80,7 +79,7 @@ void WebSocketSession::on_readable(const boost::system::error_code& ec) {
     }
     last_received_ = Clock::now();
     ping_outstanding_ = false;
-    process(buffer, static_cast<std::size_t>(n));
+    process(buffer, static_cast<std::size_t>(n), last_received_);
     if (finished_ || closing_) break;
     // A short read emptied the socket; anything arriving later wakes us again.
     drained = static_cast<std::size_t>(n) < kReadChunkBytes;
@@ -94,17 +93,59 @@ void WebSocketSession::on_readable(const boost::system::error_code& ec) {
   net::post(socket_.get_executor(), [self = shared_from_this()] { self->on_readable({}); });
 }
 
-void WebSocketSession::process(char* data, std::size_t size) {
+void WebSocketSession::process(char* data, std::size_t size, Clock::time_point now) {
   std::size_t used = 0;
+  message_done_ = false;
   if (partial_.empty()) {
     handle_frames(data, size, used);
-    if (!finished_ && !closing_ && used < size) partial_.assign(data + used, size - used);
-    return;
+    if (!finished_ && !closing_ && used < size) {
+      if (!hold_partial(size - used)) return;
+      partial_.assign(data + used, size - used);
+    }
+  } else {
+    if (!hold_partial(partial_.size() + size)) return;
+    partial_.append(data, size);
+    handle_frames(partial_.data(), partial_.size(), used);
+    partial_.erase(0, used);
   }
-  partial_.append(data, size);
-  handle_frames(partial_.data(), partial_.size(), used);
-  partial_.erase(0, used);
-  if (partial_.empty() && partial_.capacity() > kKeptPartialBytes) std::string().swap(partial_);
+  settle(now);
+}
+
+// Makes room in partial_ for `bytes` in all, within the budget; closes the connection (1008)
+// when the budget cannot cover it.
+bool WebSocketSession::hold_partial(std::size_t bytes) {
+  std::size_t capacity = partial_.empty() ? 0 : partial_.capacity();
+  if (bytes > capacity)
+    capacity = std::max(bytes, std::min(2 * capacity, reader_.max_frame_bytes()));
+  if (!held_.set(capacity + reader_.held_bytes())) {
+    release_buffers();
+    send_close(ws::kClosePolicy);
+    return false;
+  }
+  partial_.reserve(capacity);
+  return true;
+}
+
+// After a read: the budget follows what is held, and the deadline what is still incomplete.
+void WebSocketSession::settle(Clock::time_point now) {
+  if (finished_ || closing_) return release_buffers();
+  if (partial_.empty()) std::string().swap(partial_);
+  const std::size_t held = (partial_.empty() ? 0 : partial_.capacity()) + reader_.held_bytes();
+  if (!held_.set(held)) {  // a fragmented message grew past what is left
+    release_buffers();
+    return send_close(ws::kClosePolicy);
+  }
+  const bool incomplete = !partial_.empty() || reader_.in_message();
+  // Each completed message restarts the clock for the next one.
+  if (incomplete && (!incomplete_ || message_done_)) incomplete_since_ = now;
+  incomplete_ = incomplete;
+}
+
+void WebSocketSession::release_buffers() {
+  std::string().swap(partial_);
+  reader_ = ws::FrameReader(kMaxFrameBytes);
+  held_.set(0);
+  incomplete_ = false;
 }
 
 // Returns false once the connection is closing.
@@ -117,6 +158,7 @@ bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& 
     used += consumed;
     switch (event) {
       case Event::message:
+        message_done_ = true;
         if (reader_.opcode() == ws::Opcode::text)
           room_->receive(shared_from_this(), reader_.payload());
         break;
@@ -124,10 +166,16 @@ bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& 
         enqueue(
             Outbound{control_payload(reader_.payload()), FrameKind::ordered, 0, ws::Opcode::pong});
         break;
-      case Event::close:
-        // Answer with the peer's own code (or none), then end.
-        queue_close(reader_.payload().substr(0, 2));
+      case Event::close: {
+        // Answer with the peer's own code when it is a valid one (or none), then end.
+        const auto reply = ws::answer_close(reader_.payload());
+        if (reply.has_code) {
+          send_close(reply.code);
+        } else {
+          queue_close({});
+        }
         return false;
+      }
       case Event::error:
         send_close(reader_.error_code());
         return false;
@@ -253,6 +301,10 @@ bool WebSocketSession::sweep(Clock::time_point now, bool may_ping) {
     drop("stalled reader");
     return false;
   }
+  if (incomplete_ && now - incomplete_since_ > kIncompleteMessageDeadline) {
+    drop("message not completed in time");
+    return false;
+  }
   if (ping_outstanding_) {
     if (now - ping_sent_at_ >= kPongTimeout) drop("no answer to ping");
     return false;
@@ -265,7 +317,7 @@ bool WebSocketSession::sweep(Clock::time_point now, bool may_ping) {
 }
 
 void WebSocketSession::drop(const char* why) {
-  std::cerr << "tavelunelive-server: dropping a /ws client: " << why << std::endl;
+  common::dropped_clients_log().print(std::string("dropping a /ws client: ") + why);
   finish();
 }
 

@@ -5,6 +5,7 @@
 // the queue's limits. Every callback runs on the registry's io_context thread.
 #pragma once
 
+#include "common/incoming_budget.hpp"
 #include "relay/outbound_queue.hpp"
 #include "relay/room.hpp"
 #include "relay/session_registry.hpp"
@@ -24,6 +25,10 @@ using tcp = boost::asio::ip::tcp;
 inline constexpr std::size_t kMaxFrameBytes = 1024 * 1024;
 // A write that cannot make progress for this long means the peer stopped reading: dropped.
 inline constexpr std::chrono::seconds kStallLimit{20};
+// A message begun must be complete this soon, or the connection is dropped: a page sends a whole
+// state in well under a second, and a peer trickling a byte now and then must not hold its
+// buffered bytes forever.
+inline constexpr std::chrono::seconds kIncompleteMessageDeadline{10};
 
 class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSocketSession> {
  public:
@@ -48,7 +53,10 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
  private:
   void wait_readable();
   void on_readable(const boost::system::error_code& ec);
-  void process(char* data, std::size_t size);
+  void process(char* data, std::size_t size, std::chrono::steady_clock::time_point now);
+  bool hold_partial(std::size_t bytes);
+  void settle(std::chrono::steady_clock::time_point now);
+  void release_buffers();
   bool handle_frames(char* data, std::size_t size, std::size_t& used);
   void enqueue(Outbound frame);
   void write_now();
@@ -61,7 +69,11 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   std::shared_ptr<Room> room_;
   SessionRegistry& registry_;
   ws::FrameReader reader_{kMaxFrameBytes};
-  std::string partial_;  // an incomplete frame carried over to the next read
+  std::string partial_;       // an incomplete frame carried over to the next read
+  common::BudgetShare held_;  // what partial_ and the reader's assembly hold of the budget
+  std::chrono::steady_clock::time_point incomplete_since_;  // when the message now arriving began
+  bool incomplete_ = false;
+  bool message_done_ = false;  // a message was completed during the current read
   OutboundQueue queue_;
   std::size_t batch_offset_ = 0;  // bytes of the current gathered write already sent
   std::chrono::steady_clock::time_point last_received_;

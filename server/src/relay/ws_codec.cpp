@@ -10,8 +10,6 @@ namespace tavelune::relay::ws {
 namespace {
 constexpr std::string_view kAcceptGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 constexpr std::size_t kMaxControlPayload = 125;
-// The assembly buffer of a large fragmented message is given back past this size.
-constexpr std::size_t kKeptFragmentBytes = 64 * 1024;
 
 void unmask(char* data, std::size_t size, const unsigned char key[4]) {
   // Word at a time, then the tail; the key rotates with the byte position.
@@ -26,7 +24,65 @@ void unmask(char* data, std::size_t size, const unsigned char key[4]) {
   }
   for (; i < size; ++i) data[i] = static_cast<char>(data[i] ^ key[i % 4]);
 }
+bool allowed_close_code(std::uint16_t code) {
+  return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+         (code >= 3000 && code <= 4999);
+}
 }  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    // ASCII eight bytes at a time: JSON states are mostly ASCII.
+    if (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    unsigned char low = 0x80;  // bounds of the second byte (the others are 0x80..0xBF)
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else {
+      return false;
+    }
+    if (size - i < length) return false;
+    if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+CloseReply answer_close(std::string_view payload) {
+  if (payload.empty()) return {};
+  if (payload.size() == 1) return {true, kCloseProtocolError};
+  const auto code = static_cast<std::uint16_t>((static_cast<unsigned char>(payload[0]) << 8) |
+                                               static_cast<unsigned char>(payload[1]));
+  if (!allowed_close_code(code)) return {true, kCloseProtocolError};
+  if (!is_valid_utf8(payload.substr(2))) return {true, kCloseInvalidText};
+  return {true, code};
+}
 
 std::optional<std::string> accept_key(std::string_view client_key) {
   // The key is base64 of 16 bytes: 24 characters ending in "==".
@@ -63,6 +119,8 @@ std::size_t write_header(Opcode opcode, std::uint64_t payload_size, unsigned cha
 
 FrameReader::Event FrameReader::next(char* data, std::size_t size, std::size_t& consumed) {
   consumed = 0;
+  // The last assembled message has been handed over: its buffer goes back.
+  if (!in_fragmented_ && !fragments_.empty()) std::string().swap(fragments_);
   if (size < 2) return Event::need_more;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
   const bool fin = bytes[0] & 0x80;
@@ -77,6 +135,7 @@ FrameReader::Event FrameReader::next(char* data, std::size_t size, std::size_t& 
     header = 4;
   } else if (length == 127) {
     if (size < 10) return Event::need_more;
+    if (bytes[2] & 0x80) return fail(kCloseProtocolError);  // the top bit must be 0
     length = 0;
     for (int i = 0; i < 8; ++i) length = (length << 8) | bytes[2 + i];
     header = 10;
@@ -110,11 +169,11 @@ FrameReader::Event FrameReader::next(char* data, std::size_t size, std::size_t& 
       if (in_fragmented_) return fail(kCloseProtocolError);
       if (fin) {
         opcode_ = opcode;
+        if (opcode == Opcode::text && !is_valid_utf8(payload_)) return fail(kCloseInvalidText);
         return Event::message;
       }
       in_fragmented_ = true;
       fragmented_opcode_ = opcode;
-      if (fragments_.capacity() > kKeptFragmentBytes) std::string().swap(fragments_);
       fragments_.assign(payload, n);
       return Event::fragment;
     case Opcode::continuation:
@@ -124,6 +183,7 @@ FrameReader::Event FrameReader::next(char* data, std::size_t size, std::size_t& 
       in_fragmented_ = false;
       opcode_ = fragmented_opcode_;
       payload_ = fragments_;
+      if (opcode_ == Opcode::text && !is_valid_utf8(payload_)) return fail(kCloseInvalidText);
       return Event::message;
     default:
       return fail(kCloseProtocolError);

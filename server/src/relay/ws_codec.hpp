@@ -23,7 +23,21 @@ enum class Opcode : std::uint8_t {
 // Close codes we send.
 inline constexpr std::uint16_t kCloseNormal = 1000;
 inline constexpr std::uint16_t kCloseProtocolError = 1002;
+inline constexpr std::uint16_t kCloseInvalidText = 1007;  // a text message that is not UTF-8
+inline constexpr std::uint16_t kClosePolicy = 1008;
 inline constexpr std::uint16_t kCloseTooBig = 1009;
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
+// How to answer a peer's close frame: with no code when it gave none, with its own code when that
+// is one a peer may send, with 1002 for a 1-byte payload or a code that no endpoint may put on the
+// wire (below 1000, 1004 to 1006, 1015, unassigned ranges), with 1007 when the reason is not UTF-8.
+struct CloseReply {
+  bool has_code = false;
+  std::uint16_t code = 0;
+};
+CloseReply answer_close(std::string_view payload);
 
 // Sec-WebSocket-Accept for a client's Sec-WebSocket-Key; nothing when the key is not the base64
 // text of 16 bytes.
@@ -57,6 +71,10 @@ class FrameReader {
   std::uint16_t error_code() const { return error_code_; }
   // Bytes a caller may keep at most while waiting for the rest of a frame.
   std::size_t max_frame_bytes() const { return max_message_bytes_ + kMaxHeaderBytes + 4; }
+  // Whether a fragmented message has begun and not ended yet.
+  bool in_message() const { return in_fragmented_; }
+  // Memory the reader holds for the message being assembled.
+  std::size_t held_bytes() const { return fragments_.empty() ? 0 : fragments_.capacity(); }
 
  private:
   Event fail(std::uint16_t code) {

@@ -1,15 +1,18 @@
 #include "support/server_process.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +20,14 @@ namespace tavelune::testing {
 
 namespace {
 
+// Removes the file-permission override from the bounding set: after exec even root lacks it.
+bool drop_file_override() {
+  return prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+         prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
+}
+
 pid_t spawn(const std::vector<std::string>& args, int out_fd, int err_fd,
-            const std::vector<std::pair<std::string, std::string>>& env = {}) {
+            const SpawnOptions& options = {}) {
   std::vector<char*> argv;
   std::string binary = server_binary();
   argv.push_back(binary.data());
@@ -29,7 +38,8 @@ pid_t spawn(const std::vector<std::string>& args, int out_fd, int err_fd,
   if (pid == 0) {
     dup2(out_fd, 1);
     dup2(err_fd, 2);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+    if (options.without_file_override && !drop_file_override()) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -78,27 +88,45 @@ ExitStatus wait_for_exit(pid_t pid, std::chrono::milliseconds timeout) {
   }
 }
 
+bool can_drop_file_override() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(drop_file_override() ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 ServerProcess::ServerProcess(const std::vector<std::string>& args,
-                             const std::vector<std::pair<std::string, std::string>>& env) {
+                             const std::vector<std::pair<std::string, std::string>>& env)
+    : ServerProcess(args, SpawnOptions{.env = env}) {}
+
+ServerProcess::ServerProcess(const std::vector<std::string>& args, const SpawnOptions& spawn_with) {
   int out_pipe[2];
   if (pipe(out_pipe) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> full{"--port", "0", "--bind", "127.0.0.1"};
   full.insert(full.end(), args.begin(), args.end());
   // The server's standard error goes to ours, so a failing test shows its messages.
-  pid_ = spawn(full, out_pipe[1], 2, env);
+  int err_fd = 2;
+  if (!spawn_with.stderr_file.empty()) {
+    err_fd = open(spawn_with.stderr_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (err_fd < 0) throw std::runtime_error("cannot open " + spawn_with.stderr_file.string());
+  }
+  pid_ = spawn(full, out_pipe[1], err_fd, spawn_with);
+  if (err_fd != 2) close(err_fd);
   close(out_pipe[1]);
   std::string out;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   read_until(out_pipe[0], out, deadline, [&] { return out.find('\n') != std::string::npos; });
   close(out_pipe[0]);
-  std::smatch match;
-  static const std::regex kPort("listening on port (\\d+)");
-  if (!std::regex_search(out, match, kPort)) {
+  constexpr std::string_view kListening = "listening on port ";
+  const auto at = out.find(kListening);
+  const auto digits = at == std::string::npos ? std::string::npos : at + kListening.size();
+  if (digits == std::string::npos || digits >= out.size() || !std::isdigit(out[digits])) {
     stop(SIGKILL);
     throw std::runtime_error("server did not start: " + out);
   }
   line_ = out.substr(0, out.find('\n'));
-  port_ = static_cast<unsigned short>(std::stoi(match[1]));
+  port_ = static_cast<unsigned short>(std::stoi(out.substr(digits)));
 }
 
 ServerProcess::~ServerProcess() {

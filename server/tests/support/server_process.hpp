@@ -20,12 +20,27 @@ struct ExitStatus {
   int signal = 0;
 };
 
+// How the server process is started, beyond its arguments.
+struct SpawnOptions {
+  // Where its standard error goes (appended); empty: to the test's own.
+  std::filesystem::path stderr_file{};
+  // Runs it without the right to override file permissions, as a root-run server would be an
+  // ordinary user for a read-only folder. Tests that need it skip when this process cannot.
+  bool without_file_override = false;
+  // Added to its environment.
+  std::vector<std::pair<std::string, std::string>> env{};
+};
+
+// Whether this process may start servers with `without_file_override`.
+bool can_drop_file_override();
+
 class ServerProcess {
  public:
-  // Runs the binary with --port 0 --bind 127.0.0.1 plus `args` (and `env` added to its
-  // environment), and waits for the start-up line.
-  explicit ServerProcess(const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& env = {});
+  // Runs the binary with --port 0 --bind 127.0.0.1 plus `args`, and waits for the start-up line.
+  explicit ServerProcess(const std::vector<std::string>& args, const SpawnOptions& spawn = {});
+  // The same with `env` added to its environment.
+  ServerProcess(const std::vector<std::string>& args,
+                const std::vector<std::pair<std::string, std::string>>& env);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

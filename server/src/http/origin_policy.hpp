@@ -1,0 +1,40 @@
+// Which web pages may drive the relay. A browser tells the page a request comes from in its Origin
+// header; a page of any web site open on the church network could otherwise black out the
+// projector, join as a control room or fill the disk. Requests without Origin (Companion, Stream
+// Deck, curl, scripts) are not browser pages and are not judged here.
+#pragma once
+
+#include <boost/beast/http/message.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavelune::http {
+
+// The desktop host serves its own views under this scheme ("tavelune://localhost"); no web site
+// can have an origin of that scheme.
+inline constexpr std::string_view kDesktopHostScheme = "tavelune";
+
+struct OriginSettings {
+  // Further origins allowed (--allow-origin), each as normalise_origin() gives it.
+  std::vector<std::string> extra_origins;
+};
+
+// "scheme://host[:port]" in lower case without a default port (80 for http, 443 for https), or
+// nothing when `text` is not an origin of that form (a path, user info, an empty host ...).
+std::optional<std::string> normalise_origin(std::string_view text);
+
+// Whether a page of `origin` may act on the relay. Allowed: the desktop host's scheme; http(s)
+// origins whose host is a loopback, private-range (RFC 1918, fc00::/7) or link-local address,
+// "localhost" or a name under ".localhost" or ".local"; the server's own address when the request
+// names it as an IP address in `host` (its Host header); and `settings.extra_origins`. A DNS name
+// that merely matches the Host header is not enough: a DNS-rebinding page shows exactly that.
+bool origin_allowed(std::string_view origin, std::string_view host, const OriginSettings& settings);
+
+// The check for one request: true when it carries no Origin header, or an allowed one.
+bool request_origin_allowed(const boost::beast::http::request_header<>& request,
+                            const OriginSettings& settings);
+
+}  // namespace tavelune::http
