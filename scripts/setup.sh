@@ -22,6 +22,7 @@ HOST_PACKAGES=(libgtk-3-dev libwebkit2gtk-4.1-dev)
 # What only the test suites need.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev clang-format desktop-file-utils
+  clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   chromium xvfb xauth fonts-noto-color-emoji
   poppler-utils
   zbar-tools  # zbarimg reads the QR codes back in the browser tests

@@ -44,9 +44,20 @@ check_cpp_format() {
     xargs -0 clang-format --dry-run --Werror
 }
 
+# Runs a step's command and prints how long it took, so the cost of the slower ones stays in
+# sight ($name is the calling step's).
+timed() {
+  local start=$SECONDS status=0
+  "$@" || status=$?
+  echo "[test] $name: $((SECONDS - start)) s"
+  return $status
+}
+
 step "C++ tests (ctest)" run_ctest
 step "C++ Release build" build_release
 step "C++ format (clang-format)" check_cpp_format
+step "relay server tests under AddressSanitizer and UBSan" timed bash "$ROOT/server/tools/sanitized-tests.sh"
+step "relay server fuzzing (libFuzzer, 30 s per target)" timed bash "$ROOT/server/fuzz/run.sh"
 cd "$ROOT/web"
 step "typecheck" npm run --silent typecheck
 step "lint" npm run --silent lint
