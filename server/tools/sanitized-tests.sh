@@ -8,7 +8,10 @@ BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}-sanitize"
 
 mkdir -p "$BUILD_DIR"
 BUILD_LOG="$BUILD_DIR/build.log"
-if ! { cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELUNE_SANITIZE=ON &&
+# -O1 with line tables only: quicker to build than a release with full debug information, still
+# fast enough to run, and enough for the sanitizers' reports to name files and lines.
+if ! { cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DTAVELUNE_SANITIZE=ON &&
   cmake --build "$BUILD_DIR" -j"$(nproc)" \
     --target tavelunelive-server server_unit_tests server_integration_tests; } >"$BUILD_LOG" 2>&1; then
   tail -40 "$BUILD_LOG"
