@@ -105,7 +105,9 @@ TEST_F(CloudServiceTest, EachKeyGrantsItsOwnRightAndTheOnesBelow) {
       {a.view_key, Right::view, std::nullopt},
       {b.control_key, Right::view, Status::unauthorized},  // another room's key
       {b.view_key, Right::view, Status::unauthorized},
-      {"c_" + a.control_key.substr(2, 31) + "x", Right::view, Status::unauthorized},
+      // Its last character changed (to one it is not already).
+      {a.control_key.substr(0, 33) + (a.control_key.back() == 'x' ? "y" : "x"), Right::view,
+       Status::unauthorized},
       {a.control_key.substr(2), Right::view, Status::unauthorized},  // no prefix
       {"r_" + a.control_key.substr(2), Right::view, Status::unauthorized},
   };
