@@ -23,8 +23,10 @@ TEST_P(Origins, AreJudgedByWhereThePageComesFrom) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Origins,
     ::testing::Values(
-        // The desktop host's views.
+        // The desktop host's views and the mobile app's pages (iOS; Android's are localhost).
         OriginCase{"tavelune://localhost", "127.0.0.1:8080", true},
+        OriginCase{"capacitor://localhost", "192.168.1.20:8080", true},
+        OriginCase{"https://localhost", "192.168.1.20:8080", true},
         // Loopback, private ranges and link-local, whatever the port.
         OriginCase{"http://127.0.0.1:8080", "127.0.0.1:8080", true},
         OriginCase{"http://127.8.9.10", "127.0.0.1:8080", true},

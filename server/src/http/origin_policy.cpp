@@ -148,7 +148,7 @@ bool origin_allowed(std::string_view origin_text, std::string_view host_header,
                     const OriginSettings& settings) {
   const auto origin = parse_origin(origin_text);
   if (!origin) return false;  // "null" (sandboxed frames, files) included
-  if (origin->scheme == kDesktopHostScheme) return true;
+  if (origin->scheme == kDesktopHostScheme || origin->scheme == kMobileAppScheme) return true;
   if (!settings.extra_origins.empty()) {
     const auto normal = normalise_origin(origin_text);
     if (std::find(settings.extra_origins.begin(), settings.extra_origins.end(), *normal) !=

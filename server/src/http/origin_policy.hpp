@@ -13,9 +13,11 @@
 
 namespace tavelune::http {
 
-// The desktop host serves its own views under this scheme ("tavelune://localhost"); no web site
-// can have an origin of that scheme.
+// The desktop host serves its own views under this scheme ("tavelune://localhost"), and the native
+// mobile wrapper its pages under "capacitor://localhost" on iOS (on Android they are
+// "https://localhost", a loopback name). No web site can have an origin of these schemes.
 inline constexpr std::string_view kDesktopHostScheme = "tavelune";
+inline constexpr std::string_view kMobileAppScheme = "capacitor";
 
 struct OriginSettings {
   // Further origins allowed (--allow-origin), each as normalise_origin() gives it.
@@ -26,7 +28,8 @@ struct OriginSettings {
 // nothing when `text` is not an origin of that form (a path, user info, an empty host ...).
 std::optional<std::string> normalise_origin(std::string_view text);
 
-// Whether a page of `origin` may act on the relay. Allowed: the desktop host's scheme; http(s)
+// Whether a page of `origin` may act on the relay. Allowed: the desktop host's and the mobile
+// app's schemes; http(s)
 // origins whose host is a loopback, private-range (RFC 1918, fc00::/7) or link-local address,
 // "localhost" or a name under ".localhost" or ".local"; the server's own address when the request
 // names it as an IP address in `host` (its Host header); and `settings.extra_origins`. A DNS name
