@@ -140,16 +140,46 @@ TEST_F(LibraryBackup, MethodsAndNamesOutsideTheRouteAreRefused) {
   EXPECT_EQ(get("/api/library-backupx").status, 404u);
 }
 
-TEST_F(LibraryBackup, CrossOriginPutsArePreflightedLikeControlRequests) {
-  const auto preflight = http_request(port(), bhttp::verb::options, "/api/library-backup", {},
-                                      {{"origin", "tavelune://localhost"},
-                                       {"access-control-request-method", "PUT"},
-                                       {"access-control-request-headers", "content-type"}});
-  EXPECT_EQ(preflight.status, 204u);
-  EXPECT_NE(preflight.header("access-control-allow-methods").find("PUT"), std::string::npos);
-  const auto answer = put(snapshot(1), {{"origin", "tavelune://localhost"}});
-  EXPECT_EQ(answer.status, 201u);
-  EXPECT_EQ(answer.header("access-control-allow-origin"), "*");
+TEST_F(LibraryBackup, OnlyOurPagesAndToolsMayStoreOrReadSnapshots) {
+  ASSERT_EQ(put(snapshot(0)).status, 201u);
+  const std::string id(listed()[0].at("id").as_string());
+  struct Case {
+    std::string origin;  // empty: no Origin header (curl, scripts)
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"https://evil.example", false},
+      {"http://evil.example:" + std::to_string(port()), false},
+      {"", true},
+      {"tavelune://localhost", true},
+      {"http://192.168.1.20:8080", true},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.origin.empty() ? "(no origin)" : c.origin;
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!c.origin.empty()) headers.emplace_back("origin", c.origin);
+    const auto stored = put(snapshot(1), headers);
+    EXPECT_EQ(stored.status, c.allowed ? 201u : 403u) << label;
+    if (c.allowed) {
+      EXPECT_EQ(stored.header("access-control-allow-origin"), "*") << label;
+    }
+    // A snapshot is the church's library: a foreign page may not read it either.
+    EXPECT_EQ(get("/api/library-backup", headers).status, c.allowed ? 200u : 403u) << label;
+    const auto one = get("/api/library-backup/" + id, headers);
+    EXPECT_EQ(one.status, c.allowed ? 200u : 403u) << label;
+    EXPECT_EQ(one.body.find("tavelunelive.library") != std::string::npos, c.allowed) << label;
+    if (!c.origin.empty()) {
+      const auto preflight = http_request(port(), bhttp::verb::options, "/api/library-backup", {},
+                                          {{"origin", c.origin},
+                                           {"access-control-request-method", "PUT"},
+                                           {"access-control-request-headers", "content-type"}});
+      EXPECT_EQ(preflight.status, c.allowed ? 204u : 403u) << label;
+      if (c.allowed) {
+        EXPECT_NE(preflight.header("access-control-allow-methods").find("PUT"), std::string::npos);
+      }
+    }
+  }
+  EXPECT_EQ(listed().size(), 4u);  // the first, and one from each allowed case
 }
 
 TEST_F(LibraryBackup, WithoutADataFolderTheRouteSaysSo) {

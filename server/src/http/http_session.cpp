@@ -84,6 +84,10 @@ bool acts_on_relay(bhttp::verb method, std::string_view path) {
          method != bhttp::verb::options;
 }
 
+// The library snapshots are a copy of the church's whole library: reading them is judged like
+// acting, where the kept live state stays open to every page.
+bool reads_private(std::string_view path) { return api::is_library_backup_path(path); }
+
 // A page address of the client (/remote, /output/main ...) rather than a missing file.
 bool looks_like_page(std::string_view path) {
   if (path.starts_with("/assets/")) return false;
@@ -178,7 +182,8 @@ void HttpSession::on_header() {
   const bool upgrade = path == "/ws" && relay::wants_websocket(request);
 
   // (The cloud's rooms are guarded by their keys instead.)
-  if (!context_->cloud && (upgrade || acts_on_relay(request.method(), path)) &&
+  if (!context_->cloud &&
+      (upgrade || acts_on_relay(request.method(), path) || reads_private(path)) &&
       !request_origin_allowed(request, context_->origins)) {
     const Reply reply = reply_for(request, false);
     const std::string origin(request[bhttp::field::origin]);
