@@ -420,8 +420,12 @@ TEST_F(Cloud, TwoRoomsSideBySideShareNothing) {
   control_a->send_json(state_frame(1, {{"item", "A"}}));
   ASSERT_TRUE(output_a->next_of_type("state"));
   EXPECT_FALSE(output_b->next_of_type("state", kNothingWait));
-  // Presence counts each room's own pages.
-  EXPECT_EQ(as_object(control_b->next_of_type("presence"))["clients"], 2);
+  // Presence counts each room's own pages. Pages that join more than the presence batching
+  // apart give one presence each, so the count to check is the last one.
+  auto presence = control_b->next_of_type("presence");
+  while (auto later = control_b->next_of_type("presence", kNothingWait)) presence = later;
+  ASSERT_TRUE(presence);
+  EXPECT_EQ(as_object(presence)["clients"], 2);
   remote_b->send_json(json::parse(R"({"type":"command","command":{"type":"next"}})"));
   ASSERT_TRUE(control_b->next_of_type("command"));
   EXPECT_FALSE(control_a->next_of_type("command", kNothingWait));
