@@ -37,10 +37,15 @@ TEST_F(Relay, WelcomeAndPresenceFollowClientsAsTheyComeAndGo) {
             json::parse(R"({"type":"welcome","controlConnected":false,"clients":1,"state":null})"));
   auto control = client("control");
   EXPECT_EQ(as_object(control->welcome)["clients"], 1);
-  EXPECT_EQ(as_object(output->next_of_type("presence"))["controlConnected"], true);
+  // Presence is coalesced over a short window: when the control room is slow to join, the output's
+  // own arrival is told first, on its own.
+  auto presence = as_object(output->next_of_type("presence"));
+  if (presence["controlConnected"] == false && presence["clients"] == 1)
+    presence = as_object(output->next_of_type("presence"));
+  EXPECT_EQ(presence["controlConnected"], true);
 
   auto remote = client("remote");
-  auto presence = as_object(output->next_of_type("presence"));
+  presence = as_object(output->next_of_type("presence"));
   EXPECT_EQ(presence["clients"], 2);
   remote.reset();
   presence = as_object(output->next_of_type("presence"));
@@ -293,7 +298,10 @@ TEST_F(Relay, AStalledReaderNeitherDelaysOthersNorGrowsMemory) {
   auto control = client("control");
   auto output = client("output");
   StalledReader stalled(port());
-  ASSERT_TRUE(output->next_of_type("presence"));
+  // The stalled page is in the room once presence counts it (an earlier presence may tell only the
+  // output's own arrival).
+  ASSERT_TRUE(output->next_matching(
+      [](const json::value& m) { return m.at("type") == "presence" && m.at("clients") == 2; }));
 
   const std::string padding(16 * 1024, 'p');
   constexpr int kStates = 3000;  // 48 MiB of states in all
