@@ -1,9 +1,13 @@
 // The output pages against the real relay, with a scripted control room publishing states.
 import type { Page } from "@playwright/test";
+import type { Background, LiveState } from "../sync/liveState";
+import { TRANSITION_SECONDS } from "../render/transitions";
+import type { RelayServer } from "./relayServer";
 import {
   amazingGrace,
   countdown,
   expect,
+  framesThrough,
   john316,
   type LayerFrame,
   liveState,
@@ -27,6 +31,51 @@ function matrix(transform: string): number[] {
 }
 
 const stageBox = (page: Page) => page.locator("[data-stage]").boundingBox();
+
+const TRANSITION_MS = TRANSITION_SECONDS * 1000;
+/**
+ * Drawn in software, the lively theme's blurred blobs cost a frame so much that a loaded machine
+ * draws one every few seconds, too few to see a transition; where the background is not what is
+ * looked at, a plain one keeps the frames coming.
+ */
+const PLAIN: Background = { type: "color", color: "rgb(16, 24, 48)" };
+const onPlain = (fields: Partial<LiveState>) => liveState({ background: PLAIN, ...fields });
+
+/**
+ * Opens the main output on a state published over `PLAIN` and waits until the page shows it at
+ * rest: until the relay's welcome arrives the page shows its default state, whose background
+ * would otherwise still be fading out when the test starts recording.
+ */
+async function openOnPlain(page: Page, relay: RelayServer) {
+  await openOutput(page, relay, "/output/main");
+  await expect(page.locator(`[data-layer='${JSON.stringify(PLAIN)}']`)).toHaveCount(1);
+  await settled(page);
+}
+
+/** The first frame after a change meant to take the text off at once: gone, or (wrongly) moving. */
+const goneOrMoving = (f: LayerFrame) =>
+  f.layers.length === 0 || f.layers.some((l) => l.opacity !== 1 || l.transform !== "none");
+
+/** The seconds of the first "m:ss" time in `text`. */
+function secondsIn(text: string): number {
+  const m = /(\d+):(\d\d)/.exec(text);
+  return m ? Number(m[1]) * 60 + Number(m[2]) : NaN;
+}
+
+/**
+ * Waits until the countdown shows what is left of `sec` seconds counted from `programAt` (within
+ * the page's half-second tick): a loaded machine may take seconds to open the page, so the figure
+ * shown is not known in advance.
+ */
+async function expectCountdownFrom(page: Page, sec: number, programAt: number) {
+  const countdownText = page.locator("[data-countdown]");
+  await expect
+    .poll(async () => {
+      const shown = secondsIn((await countdownText.textContent()) ?? "");
+      return Math.abs(shown - (sec - (Date.now() - programAt) / 1000));
+    })
+    .toBeLessThanOrEqual(1.5);
+}
 
 /** Waits until every transition has settled (the layers' opacity is back at 1). */
 async function settled(page: Page) {
@@ -187,9 +236,10 @@ test.describe("each kind shows the state", () => {
     relay,
     control,
   }) => {
-    control.publish(liveState({ program: countdown(300), programAt: Date.now(), dualLook: false }));
+    const programAt = Date.now();
+    control.publish(liveState({ program: countdown(300), programAt, dualLook: false }));
     await openOutput(page, relay, "/output/stream");
-    await expect(page.locator("[data-countdown]")).toHaveText(/^(5:00|4:59)$/);
+    await expectCountdownFrom(page, 300, programAt);
     await settled(page);
     const [corner] = await pixelsAt(page, [[10, 10]], { omitBackground: true });
     expect(corner[3]).toBe(0);
@@ -272,29 +322,29 @@ test.describe("transitions and clearing", () => {
     control,
   }) => {
     const slide = countdown(300);
-    control.publish(liveState({ program: slide, programAt: Date.now() - 100_000 }));
-    await openOutput(page, relay, "/output/main");
-    await expect(page.locator("[data-countdown]")).toHaveText(/^3:(20|19)$/);
-    await settled(page);
+    const firstAt = Date.now() - 100_000;
+    control.publish(onPlain({ program: slide, programAt: firstAt }));
+    await openOnPlain(page, relay);
+    await expectCountdownFrom(page, 300, firstAt);
 
     await recordFrames(page, CONTENT_LAYERS);
-    control.publish(liveState({ program: slide, programAt: Date.now() }));
-    await expect(page.locator("[data-countdown]")).toHaveText(/^(5:00|4:59)$/);
-    const frames = await recordedFrames(page);
-    expect(frames.length).toBeGreaterThan(0);
+    const againAt = Date.now();
+    control.publish(onPlain({ program: slide, programAt: againAt }));
+    await expectCountdownFrom(page, 300, againAt);
+    const restarted = (f: LayerFrame) => secondsIn(f.text) > 250;
+    const frames = await framesThrough(page, restarted, TRANSITION_MS);
     for (const frame of frames)
       expect(frame.layers).toEqual([{ key: slide.id, opacity: 1, transform: "none" }]);
   });
 
   test("the same slide with new text changes it in place", async ({ page, relay, control }) => {
-    control.publish(liveState({ program: song("s1", ["Avant"]) }));
-    await openOutput(page, relay, "/output/main");
+    control.publish(onPlain({ program: song("s1", ["Avant"]) }));
+    await openOnPlain(page, relay);
     await expect(page.locator('[data-slide-kind="song"]')).toHaveText("Avant");
-    await settled(page);
     await recordFrames(page, CONTENT_LAYERS);
-    control.publish(liveState({ program: song("s1", ["Après"]), programAt: Date.now() }));
+    control.publish(onPlain({ program: song("s1", ["Après"]), programAt: Date.now() }));
     await expect(page.locator('[data-slide-kind="song"]')).toHaveText("Après");
-    for (const frame of await recordedFrames(page)) {
+    for (const frame of await framesThrough(page, (f) => f.text === "Après", TRANSITION_MS)) {
       expect(frame.layers).toEqual([{ key: "s1", opacity: 1, transform: "none" }]);
     }
   });
@@ -304,11 +354,10 @@ test.describe("transitions and clearing", () => {
     relay,
     control,
   }) => {
-    control.publish(liveState({ program: song("s1", ["Premier"]) }));
-    await openOutput(page, relay, "/output/main");
-    await settled(page);
+    control.publish(onPlain({ program: song("s1", ["Premier"]) }));
+    await openOnPlain(page, relay);
     await recordFrames(page, CONTENT_LAYERS);
-    control.publish(liveState({ program: song("s2", ["Second"]), transition: "fade" }));
+    control.publish(onPlain({ program: song("s2", ["Second"]), transition: "fade" }));
     await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
     await settled(page);
     const frames = await recordedFrames(page);
@@ -326,22 +375,22 @@ test.describe("transitions and clearing", () => {
     control,
   }) => {
     const isBackground = (key: string) => key.startsWith("{");
-    control.publish(liveState({ program: song("s1", ["Premier"]) }));
-    await openOutput(page, relay, "/output/main");
-    await settled(page);
+    control.publish(onPlain({ program: song("s1", ["Premier"]) }));
+    await openOnPlain(page, relay);
 
     await recordFrames(page, "[data-composition] > [data-layer]");
-    control.publish(liveState({ program: song("s2", ["Second"]) }));
+    control.publish(onPlain({ program: song("s2", ["Second"]) }));
     await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
     await settled(page);
-    for (const frame of await recordedFrames(page)) {
+    const hasS2 = (f: LayerFrame) => f.layers.some((l) => l.key === "s2");
+    for (const frame of await framesThrough(page, hasS2, TRANSITION_MS)) {
       const backgrounds = frame.layers.filter((l) => isBackground(l.key));
       expect(backgrounds.map((l) => l.opacity)).toEqual([1]);
     }
 
     await recordFrames(page, "[data-composition] > [data-layer]");
     const red = { type: "color" as const, color: "rgb(200, 0, 0)" };
-    control.publish(liveState({ program: song("s3", ["Troisième"], { background: red }) }));
+    control.publish(onPlain({ program: song("s3", ["Troisième"], { background: red }) }));
     await expect(page.locator('[data-layer="s2"]')).toHaveCount(0);
     await settled(page);
     const partly = (o: number) => o > 0.05 && o < 0.95;
@@ -360,11 +409,13 @@ test.describe("transitions and clearing", () => {
   });
 
   test("logo and program swap with both motions at once", async ({ page, relay, control }) => {
-    control.publish(liveState({ program: amazingGrace, logo: true, transition: "slide" }));
-    await openOutput(page, relay, "/output/main");
-    await settled(page);
+    // The zoom blurs the whole logo screen on every frame: at 1280 × 720 a loaded machine still
+    // draws enough of them to see the overlap (the motions are in stage units, whatever the size).
+    await page.setViewportSize({ width: 1280, height: 720 });
+    control.publish(onPlain({ program: amazingGrace, logo: true, transition: "slide" }));
+    await openOnPlain(page, relay);
     await recordFrames(page, CONTENT_LAYERS);
-    control.publish(liveState({ program: amazingGrace, transition: "slide" }));
+    control.publish(onPlain({ program: amazingGrace, transition: "slide" }));
     await expect(page.locator('[data-layer="logo"]')).toHaveCount(0);
     await settled(page);
     const both = (await recordedFrames(page)).filter((f) => f.layers.length === 2);
@@ -382,11 +433,10 @@ test.describe("transitions and clearing", () => {
   });
 
   test("a cut swaps the text from one frame to the next", async ({ page, relay, control }) => {
-    control.publish(liveState({ program: song("s1", ["Premier"]), transition: "cut" }));
-    await openOutput(page, relay, "/output/main");
-    await settled(page);
+    control.publish(onPlain({ program: song("s1", ["Premier"]), transition: "cut" }));
+    await openOnPlain(page, relay);
     await recordFrames(page, CONTENT_LAYERS);
-    control.publish(liveState({ program: song("s2", ["Second"]), transition: "cut" }));
+    control.publish(onPlain({ program: song("s2", ["Second"]), transition: "cut" }));
     await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
     const hasNew = (f: LayerFrame) => f.layers.some((l) => l.key === "s2");
     await expect
@@ -409,26 +459,25 @@ test.describe("transitions and clearing", () => {
     relay,
     control,
   }) => {
-    control.publish(liveState({ program: amazingGrace }));
-    await openOutput(page, relay, "/output/main");
-    await settled(page);
+    control.publish(onPlain({ program: amazingGrace }));
+    await openOnPlain(page, relay);
     await recordFrames(page, CONTENT_LAYERS);
-    control.publish(liveState({ program: null, index: -1 }));
+    control.publish(onPlain({ program: null, index: -1 }));
     await expect(page.locator("[data-slide-kind]")).toHaveCount(0);
     // Every frame either still shows the text untouched or shows none: no fade out.
-    for (const frame of await recordedFrames(page)) {
+    for (const frame of await framesThrough(page, goneOrMoving, TRANSITION_MS)) {
       expect(frame.layers.every((l) => l.opacity === 1)).toBe(true);
     }
-    await expect(page.locator('[data-theme="aurora"]')).toBeVisible();
     expect(await page.locator('[data-composition] > [data-layer^="{"]').count()).toBe(1);
+    const [corner] = await pixelsAt(page, [[5, 5]]);
+    expect(corner).toEqual([16, 24, 48, 255]);
   });
 
   test("blackout fades to black over the running content", async ({ page, relay, control }) => {
-    control.publish(liveState({ program: amazingGrace }));
-    await openOutput(page, relay, "/output/main");
-    await settled(page);
+    control.publish(onPlain({ program: amazingGrace }));
+    await openOnPlain(page, relay);
     await recordFrames(page, "[data-blackout]");
-    control.publish(liveState({ program: amazingGrace, blackout: true }));
+    control.publish(onPlain({ program: amazingGrace, blackout: true }));
     await expect(page.locator('[data-blackout="on"]')).toHaveCSS("opacity", "1");
     const opacities = (await recordedFrames(page)).map((f) => f.layers[0].opacity);
     expect(opacities.some((o) => o > 0.1 && o < 0.9)).toBe(true);
@@ -463,7 +512,7 @@ test.describe("transitions and clearing", () => {
     control.publish(liveState({ program: amazingGrace, dualLook: true, blackout: true }));
     await expect(page.locator("[data-lower-third]")).toHaveCount(0);
     // No leaving motion: every frame shows the banner untouched or nothing.
-    for (const frame of await recordedFrames(page)) {
+    for (const frame of await framesThrough(page, goneOrMoving, TRANSITION_MS)) {
       expect(frame.layers.every((l) => l.opacity === 1 && l.transform === "none")).toBe(true);
     }
     control.publish(liveState({ program: amazingGrace, dualLook: true, logo: true }));

@@ -118,6 +118,8 @@ export async function pixelsAt(
 
 /** One animation frame as the frame recorder saw the content layers. */
 export type LayerFrame = {
+  /** The frame's time on the page's clock, in ms. */
+  at: number;
   layers: Array<{ key: string; opacity: number; transform: string }>;
   text: string;
 };
@@ -133,14 +135,14 @@ export async function recordFrames(page: Page, selector: string): Promise<void> 
   await page.evaluate((selector) => {
     const frames: LayerFrame[] = [];
     window.__frames = frames;
-    const tick = () => {
+    const tick = (at: number) => {
       if (window.__frames !== frames) return;
       const layers = [...document.querySelectorAll<HTMLElement>(selector)].map((el) => ({
         key: el.dataset.layer ?? "",
         opacity: Number(getComputedStyle(el).opacity),
         transform: getComputedStyle(el).transform,
       }));
-      frames.push({ layers, text: document.querySelector(selector)?.textContent ?? "" });
+      frames.push({ at, layers, text: document.querySelector(selector)?.textContent ?? "" });
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
@@ -149,4 +151,24 @@ export async function recordFrames(page: Page, selector: string): Promise<void> 
 
 export async function recordedFrames(page: Page): Promise<LayerFrame[]> {
   return page.evaluate(() => window.__frames ?? []);
+}
+
+/**
+ * The recorded frames once they run `ms` past the first frame that `shows` the change under test,
+ * so that a motion it started (or wrongly started) is in them however slowly the page draws.
+ */
+export async function framesThrough(
+  page: Page,
+  shows: (frame: LayerFrame) => boolean,
+  ms: number,
+): Promise<LayerFrame[]> {
+  let frames: LayerFrame[] = [];
+  await expect
+    .poll(async () => {
+      frames = await recordedFrames(page);
+      const first = frames.find(shows);
+      return first ? frames.at(-1)!.at - first.at : -1;
+    })
+    .toBeGreaterThanOrEqual(ms);
+  return frames;
 }
