@@ -4,6 +4,7 @@
 import { existsSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { expect, test as base, type Page } from "@playwright/test";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
 export const FIXTURES = resolve(import.meta.dirname, "../control/bible/import/fixtures");
@@ -31,7 +32,7 @@ export { expect };
 
 export async function openRoom(page: Page, relay: RelayServer): Promise<void> {
   await page.goto(relay.base + "/");
-  await expect(page.getByRole("button", { name: "Réglages" })).toBeVisible();
+  await expect(page.getByRole("button", { name: "Réglages" })).toBeVisible(untilLoaded);
 }
 
 export async function openSettings(page: Page) {

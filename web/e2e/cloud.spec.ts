@@ -11,6 +11,7 @@ import {
   slideCards,
   toasts,
 } from "./controlRoomFixtures";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
 const PNG = `${FIXTURES}vitrail.png`;
@@ -46,11 +47,15 @@ async function openProjection(browser: Browser, roomId: string, viewKey: string)
 /** Creates a room from the cloud home and waits for its control room. */
 async function createFromHome(page: Page, name: string): Promise<Created> {
   await page.goto(relay.base + "/");
-  await expect(page.getByRole("heading", { name: "Créez l'espace de votre église" })).toBeVisible();
+  await expect(page.getByRole("heading", { name: "Créez l'espace de votre église" })).toBeVisible(
+    untilLoaded,
+  );
   await page.getByLabel("Nom de l'église ou de l'événement").fill(name);
   await page.getByRole("button", { name: "Créer mon espace" }).click();
   await page.waitForURL(/\/r\/[a-z0-9]{12}\/#k=c_/);
-  await expect(page.getByRole("region", { name: "Programme", exact: true })).toBeVisible();
+  await expect(page.getByRole("region", { name: "Programme", exact: true })).toBeVisible(
+    untilLoaded,
+  );
   const [, id, control] = /\/r\/([a-z0-9]{12})\/#k=(c_[\w-]+)/.exec(page.url())!;
   return { id, control };
 }
@@ -100,7 +105,7 @@ test("a remote link drives the slides from another browser", async ({ page, brow
 
   const phone = await pageInNewContext(browser, { width: 390, height: 844 });
   await phone.goto(`${relay.base}/r/${room.id}/remote#k=${keys.remote}`);
-  await expect(phone.getByTestId("connection")).toHaveAttribute("data-tone", "green");
+  await expect(phone.getByTestId("connection")).toHaveAttribute("data-tone", "green", untilLoaded);
   await phone.getByRole("button", { name: "Suivant", exact: true }).click();
   await expect(slideCards(page).nth(1)).toHaveAttribute("data-live", "true");
   await phone.getByRole("button", { name: "Précédent", exact: true }).click();
@@ -198,7 +203,7 @@ test("renaming in the cloud space saves the service's form of the name", async (
   await expect.poll(() => toasts(page)).toContain("Enregistrement impossible");
   expect((await savedRooms(page)).find((r) => r.id === room.id)?.name).toBe("Paroisse Saint-Jean");
   await page.goto(relay.base + "/");
-  await expect(page.getByRole("link", { name: /Paroisse Saint-Jean/ })).toBeVisible();
+  await expect(page.getByRole("link", { name: /Paroisse Saint-Jean/ })).toBeVisible(untilLoaded);
 });
 
 test("a picture uploaded in the room is stored by the room and shown by its output", async ({
@@ -277,7 +282,7 @@ test("the rooms of this browser are listed; forgetting one asks first", async ({
   const second = await createFromHome(page, "Chapelle");
   await page.goto(relay.base + "/");
   const list = page.getByRole("list").filter({ hasText: first.id });
-  await expect(list.getByRole("link")).toHaveCount(2);
+  await expect(list.getByRole("link")).toHaveCount(2, untilLoaded);
   // Newest first; a blank name made a room called "Mon église".
   await expect(list.getByRole("link").nth(0)).toContainText("Chapelle");
   await expect(list.getByRole("link").nth(1)).toContainText("Mon église");
@@ -303,7 +308,9 @@ test("the rooms of this browser are listed; forgetting one asks first", async ({
   expect((await savedRooms(page)).map((r) => r.id)).toEqual([first.id]);
   // Only this browser forgot it: the room itself is still there.
   await page.goto(`${relay.base}/r/${second.id}/#k=${second.control}`);
-  await expect(page.getByRole("region", { name: "Programme", exact: true })).toBeVisible();
+  await expect(page.getByRole("region", { name: "Programme", exact: true })).toBeVisible(
+    untilLoaded,
+  );
 });
 
 test("a room link without its control key shows the denied home, creation form and list below", async ({
@@ -317,13 +324,14 @@ test("a room link without its control key shows the denied home, creation form a
     await visitor.goto(relay.base + link);
     await expect(visitor.getByRole("alert")).toHaveText(
       `Ce lien n'ouvre pas la régie de l'espace ${room.id} : c'est un lien de télécommande ou de sortie, ou bien il est incomplet. Demandez le lien de régie à la personne qui a créé l'espace.`,
+      untilLoaded,
     );
     await expect(visitor.getByRole("button", { name: "Créer mon espace" })).toBeVisible();
   }
   // The control room's own browser, opening the view link, still lists its room under the banner.
   await page.goto(relay.base + "/");
   await page.goto(`${relay.base}/r/${room.id}/#k=${keys.view}`);
-  await expect(page.getByRole("alert")).toBeVisible();
+  await expect(page.getByRole("alert")).toBeVisible(untilLoaded);
   await expect(page.getByRole("link", { name: /Culte/ })).toBeVisible();
 });
 
@@ -362,16 +370,16 @@ test.describe("with the offline worker", () => {
     // The worker answers with the entry document it cached, which must carry the marker: without
     // it the room path would open a local control room.
     await page.goto(`${relay.base}/r/${room.id}/output/main`);
-    await expect(page).toHaveTitle("TaveluneLive — main");
+    await expect(page).toHaveTitle("TaveluneLive — main", untilLoaded);
     expect(
       await page.evaluate(() =>
         document.querySelector('meta[name="tavelunelive-mode"]')?.getAttribute("content"),
       ),
     ).toBe("cloud");
     await page.goto(relay.base + "/");
-    await expect(
-      page.getByRole("heading", { name: "Créez l'espace de votre église" }),
-    ).toBeVisible();
+    await expect(page.getByRole("heading", { name: "Créez l'espace de votre église" })).toBeVisible(
+      untilLoaded,
+    );
     await context.setOffline(false);
   });
 });
@@ -386,7 +394,7 @@ for (const size of [
     await page.setViewportSize(size);
     await createFromHome(page, "Église de la Grâce");
     await page.goto(relay.base + "/");
-    await expect(page.getByRole("link", { name: /Église de la Grâce/ })).toBeVisible();
+    await expect(page.getByRole("link", { name: /Église de la Grâce/ })).toBeVisible(untilLoaded);
     await expect(page.locator("form")).toHaveCSS("opacity", "1");
     await page.screenshot({
       path: info.outputPath(`cloud-home-${size.width}.png`),

@@ -13,6 +13,7 @@ import {
   test,
 } from "./controlRoomFixtures";
 import { pastedHymn } from "../control/paste/testing/pastedHymn";
+import { untilLoaded } from "./pageLoad";
 
 const DEMO_TITLES = [
   "Le culte commence dans 5 min",
@@ -53,8 +54,8 @@ test("first start shows the loading word, then the demonstration programme; a re
     }).observe(document, { subtree: true, childList: true });
   });
   await page.goto(relay.base + "/");
-  await expect(page).toHaveTitle("TaveluneLive — Régie");
-  await expect(page.getByText("Culte du dimanche")).toBeVisible();
+  await expect(page).toHaveTitle("TaveluneLive — Régie", untilLoaded);
+  await expect(page.getByText("Culte du dimanche")).toBeVisible(untilLoaded);
   expect(await rowTitles(page)).toEqual(DEMO_TITLES);
   await expect(page.locator("[data-programme-count]")).toHaveText("5");
   expect(await page.evaluate(() => document.documentElement.dataset.sawLoading)).toBe("yes");
@@ -71,7 +72,7 @@ test("first start shows the loading word, then the demonstration programme; a re
   expect(before.at(-1)).toBe("Nouvelle annonce");
 
   await page.reload();
-  await expect(page.getByText("Culte du dimanche")).toBeVisible();
+  await expect(page.getByText("Culte du dimanche")).toBeVisible(untilLoaded);
   expect(await rowTitles(page)).toEqual(before);
   // "Bienvenue" left the programme, not the library.
   await expect(page.locator("[data-library-row]").filter({ hasText: "Bienvenue" })).toHaveCount(1);

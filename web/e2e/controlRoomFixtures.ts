@@ -2,6 +2,7 @@
 // projection output in a page of another browser context, so that everything the output shows
 // came through the relay (two contexts share no broadcast channel).
 import { expect, test as base, type Locator, type Page } from "@playwright/test";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
 type Fixtures = {
@@ -23,7 +24,7 @@ export const test = base.extend<Fixtures>({
   },
   room: async ({ page, relay }, provide) => {
     await page.setViewportSize(ROOM_VIEWPORT);
-    await page.goto(relay.base + "/");
+    await openControlRoom(page, relay);
     await expect(page.getByRole("region", { name: "Programme", exact: true })).toBeVisible();
     await provide(page);
   },
@@ -31,7 +32,7 @@ export const test = base.extend<Fixtures>({
     const context = await browser.newContext({ serviceWorkers: "block" });
     const page = await context.newPage();
     await page.goto(relay.base + "/output/main");
-    await expect(page).toHaveTitle("TaveluneLive — main");
+    await expect(page).toHaveTitle("TaveluneLive — main", untilLoaded);
     await provide(page);
     await context.close();
   },
@@ -82,15 +83,10 @@ export async function pressOnRoom(room: Page, key: string) {
 /** Media files for uploads. */
 export const FIXTURES = new URL("./fixtures/", import.meta.url).pathname;
 
-/** A loaded machine can take a while to open the room's database and join the relay. */
-const ROOM_READY_TIMEOUT_MS = 15_000;
-
 /** Opens the control room from the relay and waits until it is joined to it. */
 export async function openControlRoom(page: Page, relay: RelayServer): Promise<void> {
   await page.goto(relay.base + "/");
-  await expect(page.locator('[data-link="online"]')).toBeVisible({
-    timeout: ROOM_READY_TIMEOUT_MS,
-  });
+  await expect(page.locator('[data-link="online"]')).toBeVisible(untilLoaded);
 }
 
 /** The relay's kept live state. */
@@ -156,5 +152,5 @@ export async function seedSongs(room: Page, count: number) {
     count,
   );
   await room.reload();
-  await expect(room.locator("[data-programme-count]")).toBeVisible();
+  await expect(room.locator("[data-programme-count]")).toBeVisible(untilLoaded);
 }

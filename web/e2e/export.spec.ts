@@ -9,6 +9,7 @@ import { slideshowHtml } from "../control/export/slideshowHtml";
 import type { VerseCardOptions } from "../control/export/drawVerseCard";
 import { verseCardFormats } from "../control/export/verseCardFormats";
 import { HARNESS_PATH, serveHarness, type HarnessServer } from "./harness/buildHarness";
+import { untilLoaded } from "./pageLoad";
 import { startRelay } from "./relayServer";
 import { buildExportHarness } from "./exportHarness/buildExportHarness";
 import { hostile, scripture, song } from "./exportHarness/exportProgramme";
@@ -64,7 +65,7 @@ test("the room's first load fetches neither the export dialog nor the PDF writer
       if (r.resourceType() === "script") scripts.push(new URL(r.url()).pathname);
     });
     await page.goto(relay.base + "/");
-    await expect(page.getByRole("button", { name: "Réglages" })).toBeVisible();
+    await expect(page.getByRole("button", { name: "Réglages" })).toBeVisible(untilLoaded);
     expect(scripts.some((s) => s.includes("ControlRoomPage"))).toBe(true);
     expect(scripts.filter((s) => /ExportDialog|programmePdf|html2canvas|purify/.test(s))).toEqual(
       [],

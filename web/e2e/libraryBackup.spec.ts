@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { expect, test, type Page } from "@playwright/test";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
 const SONGS = resolve(import.meta.dirname, "../control/library/import/fixtures");
@@ -120,7 +121,7 @@ test("back up, delete three songs, restore them; a damaged file changes nothing"
 
   // Back after a reload too: the restore was written, not only shown.
   await page.reload();
-  await expect(library(page).locator("[data-library-row]")).toHaveCount(before.length);
+  await expect(library(page).locator("[data-library-row]")).toHaveCount(before.length, untilLoaded);
   expect(await libraryTitles(page)).toEqual(before);
 });
 

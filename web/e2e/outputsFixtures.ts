@@ -2,6 +2,7 @@
 // publishing whole states, sample slides, and pixel and frame readers.
 import { expect, test as base, type Page } from "@playwright/test";
 import { defaultLiveState, type LiveState, type Slide } from "../sync/liveState";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 import { ScriptedClient } from "./scriptedClient";
 
@@ -85,7 +86,7 @@ export const welcomeNotice: Slide = {
 /** Opens an output address of the relay and waits until its page is shown. */
 export async function openOutput(page: Page, relay: RelayServer, path: string): Promise<void> {
   await page.goto(relay.base + path);
-  await expect(page).toHaveTitle(/^TaveluneLive — /);
+  await expect(page).toHaveTitle(/^TaveluneLive — /, untilLoaded);
 }
 
 export type Rgba = [number, number, number, number];

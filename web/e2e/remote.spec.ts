@@ -2,6 +2,7 @@
 import { expect, test, type Page } from "@playwright/test";
 import { defaultLiveState, type LiveState } from "../sync/liveState";
 import { sampleItem } from "../remote/testing/sampleItem";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 import { ScriptedClient, type RelayMessage } from "./scriptedClient";
 
@@ -89,7 +90,7 @@ const vibrations = (page: Page) =>
 
 async function openRemote(page: Page) {
   await page.goto(relay.base + "/remote");
-  await expect(page).toHaveTitle("TaveluneLive — Télécommande");
+  await expect(page).toHaveTitle("TaveluneLive — Télécommande", untilLoaded);
 }
 
 const connection = (page: Page) => page.getByTestId("connection");
@@ -429,7 +430,7 @@ test("phone screens fit the width (screenshots for review)", async ({ page }, in
     (window as unknown as { Capacitor: object }).Capacitor = { isNativePlatform: () => true };
   });
   await native.goto(relay.base + "/remote");
-  await expect(native.getByRole("button", { name: "Se connecter" })).toBeVisible();
+  await expect(native.getByRole("button", { name: "Se connecter" })).toBeVisible(untilLoaded);
   await native.screenshot({ path: info.outputPath("remote-address.png"), animations: "disabled" });
   await native.getByRole("button", { name: "Se connecter" }).tap();
   await expect(native.getByRole("alert")).toBeVisible();

@@ -1,4 +1,5 @@
 import { expect, test } from "@playwright/test";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
 let relay: RelayServer;
@@ -23,7 +24,7 @@ test.describe("routes", () => {
   ] as const) {
     test(`${path} shows its page`, async ({ page }) => {
       await page.goto(relay.base + path);
-      await expect(page).toHaveTitle(title);
+      await expect(page).toHaveTitle(title, untilLoaded);
     });
   }
 
@@ -33,7 +34,7 @@ test.describe("routes", () => {
       if (r.resourceType() === "script") scripts.push(new URL(r.url()).pathname);
     });
     await page.goto(relay.base + "/output/main");
-    await expect(page).toHaveTitle("TaveluneLive — main");
+    await expect(page).toHaveTitle("TaveluneLive — main", untilLoaded);
     expect(scripts.some((s) => s.includes("OutputPage"))).toBe(true);
     expect(scripts.filter((s) => s.includes("ControlRoomPage"))).toEqual([]);
   });

@@ -3,6 +3,7 @@
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { expect, test, type Page } from "@playwright/test";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
 const SONGS = resolve(import.meta.dirname, "../control/library/import/fixtures");
@@ -40,7 +41,7 @@ test("the song folder comes in, a hymn goes on air, and a second import offers d
   await page.setViewportSize({ width: 1366, height: 768 });
   await page.goto(relay.base + "/");
   const library = page.getByRole("region", { name: "Bibliothèque" });
-  await expect(library).toBeVisible();
+  await expect(library).toBeVisible(untilLoaded);
 
   const summary = await importFolder(page);
   await expect(summary).toContainText("18 chants importés · 5 doublons · 2 fichiers refusés");
@@ -84,7 +85,7 @@ test("the song folder comes in, a hymn goes on air, and a second import offers d
 test("song files dropped on the library list are imported", async ({ page }) => {
   await page.goto(relay.base + "/");
   const drop = page.locator("[data-song-drop]");
-  await expect(drop).toBeVisible();
+  await expect(drop).toBeVisible(untilLoaded);
   const files = [
     { name: "ton-amour.chopro", path: "francais/ton-amour.chopro" },
     { name: "Ô mon cœur - windows-1252.txt", path: "francais/Ô mon cœur - windows-1252.txt" },

@@ -4,6 +4,7 @@
 import type { Browser, BrowserContext, Page, WebSocketRoute } from "@playwright/test";
 import type { Command } from "../sync/commands";
 import { expect, test, view, type HarnessRole, type OpenHarness } from "./harness/fixtures";
+import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 import { ScriptedClient } from "./scriptedClient";
 
@@ -235,7 +236,7 @@ async function openRoom(browser: Browser, server: RelayServer, beforeLoad?: (p: 
   const room = await context.newPage();
   await beforeLoad?.(room);
   await room.goto(server.base + "/");
-  await expect(room.locator('[data-link="online"]')).toBeVisible();
+  await expect(room.locator('[data-link="online"]')).toBeVisible(untilLoaded);
   return room;
 }
 
