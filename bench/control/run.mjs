@@ -147,15 +147,29 @@ async function measureSearch(page) {
   await page.evaluate(() => {
     const b = window.__bench;
     b.keys = [];
+    // A character off the US layout ("â" of "grâce") is typed as inserted text with no keydown:
+    // its time starts at its beforeinput, else it would count the pause since the previous key.
+    let keyed = false;
     window.addEventListener(
       "keydown",
-      () => (b.keyAt = performance.now()),
+      () => {
+        b.keyAt = performance.now();
+        keyed = true;
+      },
+      true,
+    );
+    window.addEventListener(
+      "beforeinput",
+      () => {
+        if (!keyed) b.keyAt = performance.now();
+      },
       true,
     );
     // Bubbling to the window: after React has handled the keystroke and rendered the list.
     b.scripts = [];
     window.addEventListener("input", () => {
       const at = b.keyAt;
+      keyed = false;
       b.scripts.push(performance.now() - at);
       b.afterFrame((t) => b.keys.push(t - at));
     });
