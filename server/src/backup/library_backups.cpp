@@ -1,6 +1,7 @@
 #include "backup/library_backups.hpp"
 
-#include <openssl/rand.h>
+#include "common/random_hex.hpp"
+
 #include <boost/json/basic_parser_impl.hpp>
 
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <fstream>
-#include <random>
 
 namespace tavelune::backup {
 
@@ -26,23 +26,6 @@ constexpr std::size_t kSuffixHexDigits = 8;
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 // Library records nest a few levels (items, slides, text, lines); far below this.
 constexpr std::size_t kMaxJsonDepth = 64;
-
-std::string random_hex(std::size_t digits) {
-  std::array<unsigned char, 16> bytes{};
-  const std::size_t count = (digits + 1) / 2;
-  if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
-    std::random_device device;  // OpenSSL's generator failed: fall back to the system's
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(device());
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xF];
-  }
-  out.resize(digits);
-  return out;
-}
 
 bool all_of_class(std::string_view text, bool (*accept)(char)) {
   return !text.empty() && std::all_of(text.begin(), text.end(), accept);
@@ -197,7 +180,7 @@ LibraryBackups::Incoming LibraryBackups::begin() const {
   std::string millis = std::to_string(now);
   if (millis.size() < kMillisDigits) millis.insert(0, kMillisDigits - millis.size(), '0');
   Incoming incoming;
-  incoming.id = millis + "-" + random_hex(kSuffixHexDigits);
+  incoming.id = millis + "-" + common::random_hex(kSuffixHexDigits);
   incoming.temp_path =
       folder_ / (std::string(kTempPrefix) + incoming.id + std::string(kTempSuffix));
   return incoming;

@@ -1,14 +1,12 @@
 #include "media/media_store.hpp"
 
+#include "common/random_hex.hpp"
 #include "http/path_safety.hpp"
-
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <random>
 #include <utility>
 
 #include <fcntl.h>
@@ -31,24 +29,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kAccepted
     {"video/webm", ".webm"},
     {"video/quicktime", ".mov"},
 }};
-
-std::string random_hex(std::size_t digits) {
-  std::array<unsigned char, 32> bytes{};
-  const std::size_t count = (digits + 1) / 2;
-  if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
-    std::random_device device;  // OpenSSL's generator failed: fall back to the system's
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(device());
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(digits);
-  for (std::size_t i = 0; i < count; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xF];
-  }
-  out.resize(digits);
-  return out;
-}
 
 }  // namespace
 
@@ -91,7 +71,7 @@ std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string
   }
   // Found now rather than by the first upload, during a service.
   const fs::path probe =
-      canonical / (std::string(kTempPrefix) + random_hex(16) + std::string(kTempSuffix));
+      canonical / (std::string(kTempPrefix) + common::random_hex(16) + std::string(kTempSuffix));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     problem = "the media folder " + canonical.string() +
@@ -111,11 +91,11 @@ std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string
 }
 
 MediaStore::Upload MediaStore::begin(std::string_view extension) const {
-  const std::string id = random_hex(kNameHexDigits);
+  const std::string id = common::random_hex(kNameHexDigits);
   Upload upload;
   upload.name = id + std::string(extension);
-  upload.temp_path =
-      folder_ / (std::string(kTempPrefix) + random_hex(16) + "-" + id + std::string(kTempSuffix));
+  upload.temp_path = folder_ / (std::string(kTempPrefix) + common::random_hex(16) + "-" + id +
+                                std::string(kTempSuffix));
   return upload;
 }
 
