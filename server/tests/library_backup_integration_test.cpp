@@ -15,15 +15,6 @@ std::string snapshot(int n, std::size_t padding = 0) {
          R"(,"items":[],"pad":")" + std::string(padding, 'x') + "\"}";
 }
 
-std::size_t files_in(const std::filesystem::path& folder) {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    (void)entry;
-    ++count;
-  }
-  return count;
-}
-
 class LibraryBackup : public ServerTest {
  protected:
   HttpAnswer put(const std::string& body,
@@ -119,8 +110,7 @@ TEST_F(LibraryBackup, ABrokenUploadLeavesNothingAndTheOthersIntact) {
         "Content-Length: 500000\r\n\r\n";
     boost::asio::write(socket, boost::asio::buffer(head + snapshot(2, 100'000)));
   }  // the connection drops mid-body
-  for (int i = 0; i < 100 && files_in(folder()) != 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+  await_dropped_upload(folder(), 1);
   EXPECT_EQ(files_in(folder()), 1u);
   const auto list = listed();
   ASSERT_EQ(list.size(), 1u);

@@ -47,6 +47,21 @@ TEST(LibraryBackupFormat, OnlyAJsonObjectWithTheLibraryFormat) {
   fs::remove_all(folder);
 }
 
+TEST(LibraryBackupFolder, SnapshotsBegunWithinOneMillisecondSortInTheOrderTheyCame) {
+  const auto data = temp_folder();
+  std::string error;
+  auto backups = LibraryBackups::open(data / "library-backups", error);
+  ASSERT_TRUE(backups) << error;
+  std::string previous;
+  for (int i = 0; i < 200; ++i) {
+    const auto id = backups->begin().id;
+    ASSERT_TRUE(is_backup_id(id)) << id;
+    ASSERT_GT(id, previous);
+    previous = id;
+  }
+  fs::remove_all(data);
+}
+
 TEST(LibraryBackupFolder, KeepsTheNewestTenAndCleansUpAfterACrash) {
   const auto data = temp_folder();
   const auto folder = data / "library-backups";

@@ -14,15 +14,6 @@ std::string bytes_of(std::size_t size, unsigned seed) {
   return out;
 }
 
-std::size_t files_in(const std::filesystem::path& folder) {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    (void)entry;
-    ++count;
-  }
-  return count;
-}
-
 class Media : public ServerTest {
  protected:
   void SetUp() override {
@@ -126,8 +117,7 @@ TEST_F(Media, ABrokenUploadLeavesNothingBehind) {
     boost::asio::write(socket, boost::asio::buffer(head + bytes_of(100'000, 4)));
   }  // the connection drops mid-body
   // The server notices the end of the connection and removes the partial file.
-  for (int i = 0; i < 100 && files_in(data_.path() / "media") != 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+  await_dropped_upload(data_.path() / "media", 0);
   EXPECT_EQ(files_in(data_.path() / "media"), 0u);
   EXPECT_EQ(get("/").status, 200u);
 }

@@ -174,10 +174,15 @@ std::shared_ptr<LibraryBackups> LibraryBackups::open(const fs::path& folder, std
 }
 
 LibraryBackups::Incoming LibraryBackups::begin() const {
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  std::string millis = std::to_string(now);
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+  std::int64_t ms = 0;
+  {
+    const std::scoped_lock lock(mutex_);
+    ms = last_ms_ = std::max(now, last_ms_ + 1);
+  }
+  std::string millis = std::to_string(ms);
   if (millis.size() < kMillisDigits) millis.insert(0, kMillisDigits - millis.size(), '0');
   Incoming incoming;
   incoming.id = millis + "-" + common::random_hex(kSuffixHexDigits);

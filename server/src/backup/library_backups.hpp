@@ -44,6 +44,8 @@ class LibraryBackups {
   // Creates the folder if needed and removes temporary files a crash left behind.
   static std::shared_ptr<LibraryBackups> open(const fs::path& folder, std::string& error);
 
+  // Ids start with the time in milliseconds, one later than the previous id's at least, so that
+  // snapshots stored within one millisecond still sort in the order they came.
   Incoming begin() const;
   // Checks the complete file, makes it durable, moves it into place and prunes the oldest.
   std::variant<LibraryBackupEntry, RefusedBackup> commit(const Incoming& incoming);
@@ -59,7 +61,8 @@ class LibraryBackups {
 
  private:
   fs::path folder_;           // canonical
-  mutable std::mutex mutex_;  // one commit and prune at a time
+  mutable std::mutex mutex_;  // one commit and prune at a time; guards last_ms_
+  mutable std::int64_t last_ms_ = 0;
 };
 
 // Whether a file is one JSON object whose "format" is the library backup's (read in pieces, so a

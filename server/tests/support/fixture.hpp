@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 namespace tavelune::testing {
 
@@ -23,6 +25,20 @@ inline void write_file(const std::filesystem::path& path, const std::string& con
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::size_t files_in(const std::filesystem::path& folder) {
+  const std::filesystem::directory_iterator entries(folder);
+  return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// After an upload's connection dropped mid-body: waits for its partial file to show in `folder`
+// (the server may not have started it yet, or may start and remove it between two looks), then
+// for the folder to hold `settled` entries again.
+inline void await_dropped_upload(const std::filesystem::path& folder, std::size_t settled) {
+  constexpr auto kLook = std::chrono::milliseconds{20};
+  for (int i = 0; i < 50 && files_in(folder) == settled; ++i) std::this_thread::sleep_for(kLook);
+  for (int i = 0; i < 100 && files_in(folder) != settled; ++i) std::this_thread::sleep_for(kLook);
 }
 
 inline std::size_t lines_in(const std::string& text) {
