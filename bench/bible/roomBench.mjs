@@ -2,46 +2,16 @@
 // complete file through the settings dialog (choice to toast, and the longest main-thread task
 // meanwhile), then a keystroke in the "Recherche" box until its results are painted.
 
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync } from "node:fs";
 import { join } from "node:path";
+import { startRelay } from "../shared/benchTools.mjs";
 
 export const IMPORT_TO_TOAST_TARGET_MS = 1500;
 export const LONG_TASK_TARGET_MS = 50;
 export const KEYSTROKE_TARGET_MS = 50;
-const START_TIMEOUT_MS = 10_000;
 const TOAST_TIMEOUT_MS = 30_000;
 const IDLE_FLOOR_MS = 1000;
 const WHOLE_LIST_WAIT_MS = 300;
-
-async function startRelay(binary, staticDir) {
-  const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
-  const child = spawn(
-    binary,
-    ["--port", "0", "--bind", "127.0.0.1", "--static", staticDir, "--data", dataDir],
-    { stdio: ["ignore", "pipe", "pipe"] },
-  );
-  const port = await new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(() => reject(new Error(`relay did not start: ${out}`)), START_TIMEOUT_MS);
-    child.stdout.on("data", (chunk) => {
-      out += chunk;
-      const m = /listening on port (\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve(Number(m[1]));
-      }
-    });
-  });
-  return {
-    base: `http://127.0.0.1:${port}`,
-    stop() {
-      child.kill("SIGTERM");
-      rmSync(dataDir, { recursive: true, force: true });
-    },
-  };
-}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);

@@ -62,17 +62,17 @@ export function requireBuilt() {
 }
 
 /** Starts the relay on a free loopback port with a data folder of its own. */
-export async function startRelay() {
+export async function startRelay(binary = SERVER_BIN, staticDir = STATIC_DIR) {
   const dataDir = mkdtempSync(join(tmpdir(), "tavelune-bench-"));
   const child = spawn(
-    SERVER_BIN,
+    binary,
     [
       "--port",
       "0",
       "--bind",
       "127.0.0.1",
       "--static",
-      STATIC_DIR,
+      staticDir,
       "--data",
       dataDir,
     ],
