@@ -12,6 +12,7 @@ import {
   toasts,
 } from "./controlRoomFixtures";
 import { untilLoaded } from "./pageLoad";
+import { waitForOfflineWorker } from "./offlineWorker";
 import { startRelay, type RelayServer } from "./relayServer";
 
 const PNG = `${FIXTURES}vitrail.png`;
@@ -358,14 +359,7 @@ test.describe("with the offline worker", () => {
     context,
   }) => {
     const room = await createFromHome(page, "Culte");
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((resolve) =>
-          navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }),
-        );
-      }
-    });
+    await waitForOfflineWorker(page);
     await context.setOffline(true);
     // The worker answers with the entry document it cached, which must carry the marker: without
     // it the room path would open a local control room.

@@ -1,5 +1,6 @@
 import { expect, test } from "@playwright/test";
 import { untilLoaded } from "./pageLoad";
+import { waitForOfflineWorker } from "./offlineWorker";
 import { startRelay, type RelayServer } from "./relayServer";
 
 let relay: RelayServer;
@@ -65,14 +66,7 @@ test.describe("offline", () => {
       context,
     }) => {
       await page.goto(relay.base + path);
-      await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        if (!navigator.serviceWorker.controller) {
-          await new Promise((resolve) =>
-            navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }),
-          );
-        }
-      });
+      await waitForOfflineWorker(page);
       await context.setOffline(true);
       await page.reload();
       await expect(page).toHaveTitle(title);
