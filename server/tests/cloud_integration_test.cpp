@@ -136,6 +136,23 @@ TEST_F(Cloud, BehindATrustedProxyTheClientIsTheAddressItReports) {
           .status,
       429u);
   create("Culte", {{"x-forwarded-for", "203.0.113.2"}});
+
+  // A proxy that appends a line of its own (HAProxy) instead of extending the client's: the
+  // client's line, first, changes every time, and still only the proxy's last entry counts.
+  const auto create_raw = [&](const std::string& client_line) {
+    const std::string body = R"({"name":"x"})";
+    return http_raw(port(),
+                    "POST /api/rooms HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                    "Connection: close\r\nContent-Type: application/json\r\n"
+                    "X-Forwarded-For: " +
+                        client_line +
+                        "\r\nX-Forwarded-For: 203.0.113.3\r\n"
+                        "Content-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body);
+  };
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(create_raw("198.51.100." + std::to_string(i)).status, 200u) << i;
+  EXPECT_EQ(create_raw("198.51.100.10").status, 429u);
 }
 
 TEST_F(Cloud, EachKeyGrantsExactlyItsRightsOverHttp) {

@@ -26,7 +26,8 @@ TEST_F(HttpErrors, MalformedRequestsAreAnswered400BeforeTheClose) {
       {"GET / HTTP/9.9\r\nHost: x\r\n\r\n", 400},
       {"GET / HTTP/1.1\r\nHost: x\r\nNo colon here\r\n\r\n", 400},
       {"GET / HTTP/1.1\r\nHost: x\r\nContent-Length: abc\r\n\r\n", 400},
-      {"POST /api/clear HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
+      {"POST /api/clear HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+       400},
       {std::string("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11) + "\r\n\r\n", 400},  // TLS
       {"GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20 * 1024, 'b') + "\r\n\r\n", 431},
   };

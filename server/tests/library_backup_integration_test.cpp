@@ -79,13 +79,13 @@ TEST_F(LibraryBackup, RefusesWhatIsNotALibraryBackupAndKeepsWhatItHad) {
 TEST_F(LibraryBackup, RefusesSnapshotsOverTheLimitAndLeavesNothing) {
   // Announced by Content-Length: refused before the body is read.
   std::string head =
-      "PUT /api/library-backup HTTP/1.1\r\nHost: x\r\nContent-Type: "
+      "PUT /api/library-backup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
       "application/json\r\nContent-Length: " +
       std::to_string(kLimitBytes + 1) + "\r\n\r\n";
   EXPECT_EQ(http_raw(port(), head + "{").status, 413u);
   // Chunked, so only counting tells: refused once the limit is crossed.
   std::string chunked =
-      "PUT /api/library-backup HTTP/1.1\r\nHost: x\r\nContent-Type: "
+      "PUT /api/library-backup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
       "application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
   const std::string chunk(1024 * 1024, 'x');
   for (std::size_t i = 0; i <= kLimitBytes / chunk.size(); ++i)
@@ -106,7 +106,7 @@ TEST_F(LibraryBackup, ABrokenUploadLeavesNothingAndTheOthersIntact) {
     boost::asio::ip::tcp::socket socket(ioc);
     socket.connect({boost::asio::ip::make_address("127.0.0.1"), port()});
     const std::string head =
-        "PUT /api/library-backup HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "PUT /api/library-backup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
         "Content-Length: 500000\r\n\r\n";
     boost::asio::write(socket, boost::asio::buffer(head + snapshot(2, 100'000)));
   }  // the connection drops mid-body

@@ -63,7 +63,7 @@ TEST_F(Media, BodiesOverTheLimitAre413AndLeaveNothing) {
   EXPECT_EQ(announced.status, 413u);
   // Chunked, so only counting tells: refused once the limit is crossed.
   std::string chunked =
-      "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\n"
+      "POST /api/media HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: video/mp4\r\n"
       "Transfer-Encoding: chunked\r\n\r\n";
   const std::string chunk = bytes_of(256 * 1024, 2);
   for (int i = 0; i < 6; ++i) chunked += "40000\r\n" + chunk + "\r\n";
@@ -76,9 +76,10 @@ TEST_F(Media, BodiesOverTheLimitAre413AndLeaveNothing) {
 
 TEST_F(Media, AnEmptyFileIsRefusedAndStoresNothing) {
   EXPECT_EQ(post("/api/media", "", {{"content-type", "image/png"}}).status, 400u);
-  const auto chunked = http_raw(port(),
-                                "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\n"
-                                "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n0\r\n\r\n");
+  const auto chunked =
+      http_raw(port(),
+               "POST /api/media HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: image/png\r\n"
+               "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n0\r\n\r\n");
   EXPECT_EQ(chunked.status, 400u);
   EXPECT_EQ(files_in(data_.path() / "media"), 0u);
 }
@@ -112,7 +113,7 @@ TEST_F(Media, ABrokenUploadLeavesNothingBehind) {
     boost::asio::ip::tcp::socket socket(ioc);
     socket.connect({boost::asio::ip::make_address("127.0.0.1"), port()});
     const std::string head =
-        "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\nContent-Length: "
+        "POST /api/media HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: image/png\r\nContent-Length: "
         "500000\r\n\r\n";
     boost::asio::write(socket, boost::asio::buffer(head + bytes_of(100'000, 4)));
   }  // the connection drops mid-body

@@ -6,6 +6,8 @@
 namespace tavelune::testing {
 namespace {
 
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
 class Origins : public ServerTest {
  protected:
   void SetUp() override {
@@ -74,6 +76,57 @@ TEST_F(Origins, ForeignPagesCannotActButToolsAndOurPagesCan) {
     }
   }
   EXPECT_EQ(json::parse(get("/api/state").body).at("blackout"), true);
+}
+
+TEST_F(Origins, WithoutOriginOnlyAHostThatNoPageCanRebindMayActOrReadTheLibrary) {
+  const auto put = [&](const std::string& host) {
+    return http_request(port(), bhttp::verb::put, "/api/library-backup",
+                        R"({"format":"tavelunelive.library","songs":[]})", {{"host", host}});
+  };
+  const auto stored = put("127.0.0.1");
+  ASSERT_EQ(stored.status, 201u) << stored.body;
+  const std::string id(json::parse(stored.body).at("id").as_string());
+  ASSERT_EQ(post("/api/media", "\x89PNG....", {{"content-type", "image/png"}}).status, 200u);
+  const std::string medium =
+      "/media/" +
+      std::filesystem::directory_iterator(data_.path() / "media")->path().filename().string();
+
+  const std::string at = ":" + std::to_string(port());
+  struct Case {
+    std::string host;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"evil.example" + at, false},      // a name rebound onto this machine
+      {"127.0.0.1.nip.io" + at, false},  // a public name that resolves to loopback
+      {"regie" + at, false},             // a bare name a rebinding page could equally use
+      {"127.0.0.1" + at, true},
+      {"[::1]" + at, true},
+      {"localhost" + at, true},
+      {"regie.local" + at, true},
+      {"regie.example.org" + at, true},  // given with --allow-origin
+  };
+  for (const auto& c : cases) {
+    const unsigned expected = c.allowed ? 200u : 403u;
+    const Headers host{{"host", c.host}};
+    // Every private read: the snapshot list and each snapshot.
+    EXPECT_EQ(get("/api/library-backup", host).status, expected) << c.host;
+    EXPECT_EQ(get("/api/library-backup/" + id, host).status, expected) << c.host;
+    EXPECT_EQ(put(c.host).status, c.allowed ? 201u : 403u) << c.host;
+    RawWs ws(port(), host);
+    EXPECT_EQ(ws.upgrade_status(), c.allowed ? 101u : 403u) << c.host;
+    // The public ones: pages, the live state the screens show, media by their random names.
+    EXPECT_EQ(get("/", host).status, 200u) << c.host;
+    EXPECT_EQ(get("/output/main", host).status, 200u) << c.host;
+    EXPECT_EQ(get("/api/state", host).status, 200u) << c.host;
+    EXPECT_EQ(get(medium, host).status, 200u) << c.host;
+  }
+  // Acting: refused before anything changes.
+  EXPECT_EQ(post("/api/blackout", R"({"on":true})", {{"host", "evil.example" + at}}).status, 403u);
+  EXPECT_EQ(get("/api/state").body, "null");
+  EXPECT_EQ(post("/api/blackout", R"({"on":true})", {{"host", "localhost" + at}}).status, 200u);
+  // HTTP/1.0 allows leaving Host out; a private read must still say where it goes.
+  EXPECT_EQ(http_raw(port(), "GET /api/library-backup HTTP/1.0\r\n\r\n").status, 403u);
 }
 
 TEST(OriginSettingBinary, AMalformedAllowOriginIsAUsageError) {

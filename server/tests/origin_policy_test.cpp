@@ -66,7 +66,44 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"http://192.168.1.20:8080/path", "192.168.1.20:8080", false},
         OriginCase{"http://user@192.168.1.20:8080", "192.168.1.20:8080", false},
         OriginCase{"http://192.168.1.20:99999", "192.168.1.20:8080", false},
-        OriginCase{"http://[fd12::1", "192.168.1.20:8080", false}));
+        OriginCase{"http://[fd12::1", "192.168.1.20:8080", false},
+        // The apps' schemes are only the apps' own origins: any other app may register them.
+        OriginCase{"TAVELUNE://LOCALHOST", "127.0.0.1:8080", true},
+        OriginCase{"tavelune://evil.example", "127.0.0.1:8080", false},
+        OriginCase{"tavelune://localhost:8080", "127.0.0.1:8080", false},
+        OriginCase{"capacitor://evil.example", "192.168.1.20:8080", false},
+        OriginCase{"capacitor://192.168.1.20", "192.168.1.20:8080", false}));
+
+// What a request without Origin must name in Host to act or read private data.
+TEST(HostWithoutOrigin, IsAnAddressALocalNameOrAnAllowedOne) {
+  const OriginSettings settings{{"https://regie.example.org", "http://10.1.2.3:9000"}};
+  struct Case {
+    const char* host;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8080", true},
+      {"192.168.1.20:8080", true},
+      {"203.0.113.5:8080", true},
+      {"[::1]:8080", true},
+      {"[2001:db8::1]", true},
+      {"localhost:8080", true},
+      {"LOCALHOST", true},
+      {"app.localhost:8080", true},
+      {"regie.local:8080", true},
+      {"regie.local.:8080", true},
+      {"regie.example.org:8080", true},  // the name of an --allow-origin entry, whatever the port
+      {"Regie.Example.org", true},
+      {"evil.example:8080", false},
+      {"127.0.0.1.nip.io:8080", false},
+      {"localhost.evil.example", false},
+      {"regie:8080", false},
+      {"", false},
+      {"[::1", false},
+      {"a b:8080", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host_allowed(c.host, settings), c.allowed) << c.host;
+}
 
 TEST(OriginSetting, IsNormalisedOrRefused) {
   EXPECT_EQ(normalise_origin("HTTPS://Regie.Example.org:443"), "https://regie.example.org");

@@ -208,6 +208,37 @@ TEST_F(Relay, MalformedFramesAreIgnoredWithoutClosingAnything) {
   EXPECT_FALSE(control->next_of_type("command", kNothingWait));
 }
 
+TEST_F(Relay, ANumberOutOfADoublesRangeIsDroppedAndCounted) {
+  const TempDir logs;
+  const auto log = logs.path() / "stderr";
+  server_ = std::make_unique<ServerProcess>(
+      std::vector<std::string>{"--static", web_.path().string()}, SpawnOptions{log});
+  auto control = client("control");
+  auto output = client("output");
+  control->send_json(state_frame(state_with(1, {{"index", 1}})));
+  ASSERT_TRUE(output->next_of_type("state"));
+  // Boost.JSON would read 1e400 as infinity and write it back as Infinity: no page could parse
+  // its welcome any more.
+  for (const char* big : {"1e400", "-1e400", "[1,{\"x\":1e999}]"}) {
+    control->send_text(R"({"type":"state","state":{"updatedAt":2,"index":)" + std::string(big) +
+                       "}}");
+    EXPECT_FALSE(output->next_of_type("state", kNothingWait)) << big;
+  }
+  auto late = client("output");
+  EXPECT_EQ(late->welcome.at("state").at("index"), 1);
+  EXPECT_EQ(json::parse(get("/api/state").body).at("index"), 1);
+  // Not JSON's limit: a tiny number rounds to zero and goes through.
+  control->send_text(R"({"type":"state","state":{"updatedAt":3,"index":1e-400}})");
+  EXPECT_TRUE(output->next_of_type("state"));
+
+  const auto answer = post("/api/stage/message", R"({"message":"Bienvenue","n":1e400})");
+  EXPECT_EQ(answer.status, 400u) << answer.body;
+  EXPECT_FALSE(control->next_of_type("command", kNothingWait));
+  server_->stop();
+  const std::string printed = read_file(log);
+  EXPECT_NE(printed.find("number out of range"), std::string::npos) << printed;
+}
+
 TEST_F(Relay, AnOversizedFrameClosesOnlyItsSender) {
   auto control = client("control");
   auto output = client("output");

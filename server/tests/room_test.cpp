@@ -391,9 +391,13 @@ TEST_F(GatedRoomTest, PagesPastTheLimitAreAskedToComeBackLater) {
 
 TEST(RoomKeptState, ARestoredStateIsTheWelcomeAndChangesAreNumbered) {
   Room room([] { return 5; }, [](std::chrono::milliseconds, std::function<void()>) {});
-  room.restore_state("[not an object]");
-  EXPECT_FALSE(room.kept_state().json);
-  room.restore_state(R"({"updatedAt":3,"logo":true})");
+  // What an older server could have stored: refused and said, so that the caller can log it.
+  for (const char* unreadable :
+       {"[not an object]", R"({"updatedAt":3,"x":Infinity})", R"({"updatedAt":3,"x":1e400})"}) {
+    EXPECT_FALSE(room.restore_state(unreadable)) << unreadable;
+    EXPECT_FALSE(room.kept_state().json) << unreadable;
+  }
+  EXPECT_TRUE(room.restore_state(R"({"updatedAt":3,"logo":true})"));
   const auto restored = room.kept_state();
   EXPECT_EQ(restored.json, R"({"updatedAt":3,"logo":true})");
   auto output = std::make_shared<FakePeer>();

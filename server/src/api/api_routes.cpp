@@ -1,6 +1,7 @@
 #include "api/api_routes.hpp"
 
 #include "api/control_requests.hpp"
+#include "common/throttled_log.hpp"
 
 #include <boost/json.hpp>
 
@@ -41,8 +42,11 @@ bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>
                                         relay::Room& room) {
   if (request.method() != bhttp::verb::post)
     return error_response(reply, bhttp::status::method_not_allowed, "use POST");
-  if (parsed.verdict == ControlRequest::Verdict::bad_request)
+  if (parsed.verdict == ControlRequest::Verdict::bad_request) {
+    if (parsed.error == kNumberOutOfRange)
+      common::malformed_requests_log().print("refused a control request: " + parsed.error);
     return error_response(reply, bhttp::status::bad_request, parsed.error);
+  }
 
   const auto outcome = room.command(parsed.command);
   json::object answer{{"command", live::to_json(parsed.command)}};

@@ -1,5 +1,7 @@
 #include "api/control_requests.hpp"
 
+#include "common/finite_numbers.hpp"
+
 #include <boost/json.hpp>
 
 #include <charconv>
@@ -50,6 +52,7 @@ ControlRequest parse_control_request(std::string_view path, std::string_view bod
     boost::system::error_code ec;
     auto parsed = json::parse(body_text, ec);
     if (ec || !parsed.is_object()) return refuse("the body must be a JSON object");
+    if (!common::numbers_finite(parsed)) return refuse(std::string(kNumberOutOfRange));
     body = std::move(parsed.as_object());
     return std::nullopt;
   };

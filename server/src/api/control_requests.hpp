@@ -10,6 +10,9 @@
 
 namespace tavelune::api {
 
+// The refusal of a body holding a number too large for a double (logged where it is answered).
+inline constexpr std::string_view kNumberOutOfRange = "a number in the body is out of range";
+
 struct ControlRequest {
   enum class Verdict { command, bad_request, not_a_control_path };
   Verdict verdict = Verdict::not_a_control_path;

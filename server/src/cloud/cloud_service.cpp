@@ -502,7 +502,11 @@ CloudRoomPtr CloudService::load_locked(const RoomRecord& record) {
   room->room_ = std::make_shared<relay::Room>(wall_clock_ms, std::move(schedule), std::move(gate),
                                               kMaxPagesPerRoom);
   *self = room->room_;
-  if (record.state) room->room_->restore_state(*record.state);
+  // The room starts without a state (its control room publishes one when it reconnects), but the
+  // loss is said.
+  if (record.state && !room->room_->restore_state(*record.state))
+    std::cerr << "tavelunelive-server: room " << record.id
+              << ": its kept state cannot be read back and is dropped" << std::endl;
   rooms_.emplace(record.id, room);
   return room;
 }

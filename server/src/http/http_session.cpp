@@ -186,10 +186,12 @@ void HttpSession::on_header() {
       (upgrade || acts_on_relay(request.method(), path) || reads_private(path)) &&
       !request_origin_allowed(request, context_->origins)) {
     const Reply reply = reply_for(request, false);
-    const std::string origin(request[bhttp::field::origin]);
+    const bool has_origin = request.find(bhttp::field::origin) != request.end();
+    const std::string who = has_origin ? "pages of " + std::string(request[bhttp::field::origin])
+                                       : "requests for " + std::string(request[bhttp::field::host]);
     header_parser_.reset();
     return refuse_unread(reply, bhttp::status::forbidden,
-                         "pages of " + origin + " may not drive this relay (see --allow-origin)");
+                         who + " may not drive this relay (see --allow-origin)");
   }
   if (upgrade) {
     auto answer = relay::answer_upgrade(request);
@@ -517,7 +519,15 @@ bhttp::message_generator HttpSession::entry_document(const bhttp::request_header
 std::string HttpSession::client_address(const bhttp::request_header<>& request) {
   beast::error_code ec;
   const auto peer = stream_.socket().remote_endpoint(ec).address();
-  return cloud::client_of(peer, request["x-forwarded-for"], context_->trust_proxy);
+  // A proxy that appends a line of its own (HAProxy's "option forwardfor") instead of extending the
+  // client's: the lines are one list, in order, and the last entry is still our proxy's.
+  std::string forwarded;
+  const auto [first, last] = request.equal_range("x-forwarded-for");
+  for (auto line = first; line != last; ++line) {
+    if (!forwarded.empty()) forwarded += ',';
+    forwarded += line->value();
+  }
+  return cloud::client_of(peer, forwarded, context_->trust_proxy);
 }
 
 void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_view message) {

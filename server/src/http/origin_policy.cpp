@@ -148,9 +148,9 @@ bool origin_allowed(std::string_view origin_text, std::string_view host_header,
                     const OriginSettings& settings) {
   const auto origin = parse_origin(origin_text);
   if (!origin) return false;  // "null" (sandboxed frames, files) included
-  if (origin->scheme == kDesktopHostScheme || origin->scheme == kMobileAppScheme) return true;
+  const auto normal = normalise_origin(origin_text);
+  if (*normal == kDesktopHostOrigin || *normal == kMobileAppOrigin) return true;
   if (!settings.extra_origins.empty()) {
-    const auto normal = normalise_origin(origin_text);
     if (std::find(settings.extra_origins.begin(), settings.extra_origins.end(), *normal) !=
         settings.extra_origins.end())
       return true;
@@ -168,11 +168,22 @@ bool origin_allowed(std::string_view origin_text, std::string_view host_header,
   return own_address && *own_address == *address && own->port == origin->authority.port;
 }
 
+bool host_allowed(std::string_view host_header, const OriginSettings& settings) {
+  const auto authority = parse_authority(host_header, 0);
+  if (!authority) return false;  // none at all included: every browser sends one
+  if (address_of(authority->host) || local_name(authority->host)) return true;
+  return std::any_of(settings.extra_origins.begin(), settings.extra_origins.end(),
+                     [&](const std::string& allowed) {
+                       const auto origin = parse_origin(allowed);
+                       return origin && origin->authority.host == authority->host;
+                     });
+}
+
 bool request_origin_allowed(const boost::beast::http::request_header<>& request,
                             const OriginSettings& settings) {
   namespace bhttp = boost::beast::http;
   const auto found = request.find(bhttp::field::origin);
-  if (found == request.end()) return true;
+  if (found == request.end()) return host_allowed(request[bhttp::field::host], settings);
   return origin_allowed(found->value(), request[bhttp::field::host], settings);
 }
 

@@ -1,5 +1,7 @@
 #include "relay/envelope.hpp"
 
+#include "common/finite_numbers.hpp"
+
 namespace tavelune::relay {
 
 namespace {
@@ -16,12 +18,17 @@ std::optional<Role> role_from(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<InboundFrame> parse_inbound(std::string_view text) {
+std::optional<InboundFrame> parse_inbound(std::string_view text, InboundRefusal* why) {
+  if (why) *why = InboundRefusal::malformed;
   boost::system::error_code ec;
   json::parse_options options;
   options.max_depth = kMaxJsonDepth;
   json::value parsed = json::parse(text, ec, {}, options);
   if (ec) return std::nullopt;
+  if (!common::numbers_finite(parsed)) {
+    if (why) *why = InboundRefusal::non_finite_number;
+    return std::nullopt;
+  }
   auto* fields = parsed.if_object();
   if (!fields) return std::nullopt;
   const auto* type = fields->if_contains("type");

@@ -31,7 +31,12 @@ struct TakeOverFrame {};
 
 using InboundFrame = std::variant<HelloFrame, StateFrame, CommandFrame, TakeOverFrame>;
 
-// Nothing for frames that are not JSON, not objects, of an unknown type or with wrong field types.
-std::optional<InboundFrame> parse_inbound(std::string_view text);
+// Why parse_inbound() gave nothing: the frame is not what the protocol allows, or it holds a
+// number that does not fit a finite double (dropped too, but worth telling apart in the log).
+enum class InboundRefusal { malformed, non_finite_number };
+
+// Nothing for frames that are not JSON, not objects, of an unknown type, with wrong field types or
+// with a number out of a double's range; `why` (when given) says which.
+std::optional<InboundFrame> parse_inbound(std::string_view text, InboundRefusal* why = nullptr);
 
 }  // namespace tavelune::relay

@@ -1,5 +1,8 @@
 #include "relay/room.hpp"
 
+#include "common/finite_numbers.hpp"
+#include "common/throttled_log.hpp"
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
@@ -13,8 +16,15 @@ Room::Room(Clock clock, Scheduler schedule, Gate gate, std::size_t max_members)
       max_members_(max_members) {}
 
 void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
-  auto frame = parse_inbound(text);
-  if (!frame) return;
+  InboundRefusal why{};
+  auto frame = parse_inbound(text, &why);
+  if (!frame) {
+    // Malformed frames are a page's bug and stay silent; an out-of-range number is what a hostile
+    // page would send to break every other page's welcome.
+    if (why == InboundRefusal::non_finite_number)
+      common::malformed_requests_log().print("dropped a /ws frame holding a number out of range");
+    return;
+  }
   if (auto* hello = std::get_if<HelloFrame>(&*frame)) return on_hello(peer, *hello);
   if (auto* state = std::get_if<StateFrame>(&*frame))
     return on_state(peer.get(), std::move(*state), text);
@@ -180,13 +190,14 @@ std::uint64_t Room::state_version() {
   return state_seq_;
 }
 
-void Room::restore_state(std::string_view json_text) {
+bool Room::restore_state(std::string_view json_text) {
   boost::system::error_code ec;
   auto parsed = json::parse(json_text, ec);
-  if (ec || !parsed.is_object()) return;
+  if (ec || !parsed.is_object() || !common::numbers_finite(parsed)) return false;
   std::lock_guard lock(mutex_);
   state_ = std::move(parsed.as_object());
   state_text_.reset();
+  return true;
 }
 
 std::size_t Room::revoke_rotating() {

@@ -88,9 +88,9 @@ class Room {
   };
   Kept kept_state();
   std::uint64_t state_version();
-  // Starts from a state kept elsewhere (a restart), before any page joins. Ignored unless `json`
-  // is a JSON object.
-  void restore_state(std::string_view json);
+  // Starts from a state kept elsewhere (a restart), before any page joins. Ignored (false) unless
+  // `json` is a JSON object whose numbers are all finite.
+  bool restore_state(std::string_view json);
 
   // Ends every page admitted with ends_on_rotation (kCloseDenied). Returns how many.
   std::size_t revoke_rotating();

@@ -1,5 +1,7 @@
 #include "support/raw_ws.hpp"
 
+#include <boost/beast/core/string.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -84,11 +86,15 @@ bool RawSocket::closed_by_server(std::chrono::milliseconds timeout) {
 }
 
 RawWs::RawWs(unsigned short port, const std::vector<std::pair<std::string, std::string>>& headers,
-             const std::string& after)
+             const std::string& after, const std::string& target)
     : socket_(port) {
-  std::string request =
-      "GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-      "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+  std::string request = "GET " + target + " HTTP/1.1\r\n";
+  const bool own_host = std::any_of(headers.begin(), headers.end(), [](const auto& header) {
+    return boost::beast::iequals(header.first, "host");
+  });
+  if (!own_host) request += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+  request +=
+      "Upgrade: websocket\r\nConnection: Upgrade\r\n"
       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
   for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
   request += "\r\n";

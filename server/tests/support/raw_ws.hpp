@@ -35,10 +35,10 @@ class RawSocket {
 
 class RawWs {
  public:
-  // Connects and sends the upgrade request for /ws with `headers` added (an Origin ...); bytes in
-  // `after` go in the same write, straight after the request.
+  // Connects and sends the upgrade request for `target` with `headers` added (an Origin, a Host
+  // of its own ...); bytes in `after` go in the same write, straight after the request.
   RawWs(unsigned short port, const std::vector<std::pair<std::string, std::string>>& headers = {},
-        const std::string& after = {});
+        const std::string& after = {}, const std::string& target = "/ws");
 
   // The status of the server's answer to the upgrade (101 when accepted), or 0 when none came.
   unsigned upgrade_status(std::chrono::milliseconds timeout = std::chrono::seconds{5});
