@@ -87,46 +87,91 @@ shell::Result<fs::path> dataFolderFor(const std::string& bundleIdentifier) {
   return *base / bundleIdentifier;
 }
 
-shell::Result<void> startLocalServer(shell::AppHandle& app) {
-  // Every failure is reported once and still counts as success: the app runs without a server.
-  auto failed = [](const std::string& why) {
-    reportLaunchFailure(why);
-    return shell::Result<void>{};
-  };
+namespace {
+
+/// Every step of a launch, at start-up and at each restart; the first failure's text.
+shell::Result<void> launchServer(shell::AppHandle& app) {
   // 1. The web folder.
   auto web = webFolderFor(app.executableFolder());
-  if (!web) return failed(web.error());
+  if (!web) return shell::fail(web.error());
   // 2. The data folder.
   auto data = dataFolderFor(app.config().identity.identifier);
-  if (!data) return failed(data.error());
+  if (!data) return shell::fail(data.error());
   // 3. Created with its parents before the executable is looked for.
   std::error_code ec;
   fs::create_directories(*data, ec);
-  if (ec) return failed("cannot create " + data->string() + ": " + ec.message());
+  if (ec) return shell::fail("cannot create " + data->string() + ": " + ec.message());
   // 4. The arguments.
   const auto args = serverArguments(*web, *data);
   // 5. The executable beside the host's.
   shell::Launcher* launcher = app.launcher();
   auto server = app.state<Server>();
   if (launcher == nullptr || !server) {
-    return failed("the child-process launcher is not registered");
+    return shell::fail("the child-process launcher is not registered");
   }
   auto program = launcher->sidecar(kServerExecutable);
-  if (!program) return failed(program.error());
+  if (!program) return shell::fail(program.error());
   // 6. Spawned with piped standard streams.
   auto spawned = launcher->spawn(*program, args);
-  if (!spawned) return failed(spawned.error());
-  // 7. The handle kept.
+  if (!spawned) return shell::fail(spawned.error());
+  // 7. The handle kept (a restart replaces the handle of the child that ended).
   {
     std::lock_guard lock(server->mutex);
     server->child = std::move(spawned->child);
   }
-  // 8. The echo task, not waited for.
-  app.runtime().spawn([events = spawned->events] { echoServerEvents(*events); });
+  // 8. The echo task, not waited for; an end the host did not cause goes to the main thread.
+  app.runtime().spawn([&app, events = spawned->events] {
+    const auto end = echoServerEvents(*events);
+    if (end && !end->killedOnRequest) app.dispatch([&app] { serverEndedByItself(app); });
+  });
   return {};
 }
 
-void echoServerEvents(shell::ChildEventStream& events, std::FILE* out, std::FILE* err) {
+}  // namespace
+
+bool RestartBudget::take(Clock::time_point now) {
+  while (!granted_.empty() && now - granted_.front() >= kRestartWindow) granted_.pop_front();
+  if (granted_.size() >= static_cast<std::size_t>(kMaxRestartsPerWindow)) return false;
+  granted_.push_back(now);
+  return true;
+}
+
+shell::Result<void> startLocalServer(shell::AppHandle& app) {
+  // A failure is reported once and still counts as success: the app runs without a server.
+  if (auto launched = launchServer(app); !launched) reportLaunchFailure(launched.error());
+  return {};
+}
+
+void serverEndedByItself(shell::AppHandle& app) {
+  auto server = app.state<Server>();
+  if (!server) return;
+  {
+    std::lock_guard lock(server->mutex);
+    if (server->stopping || server->gaveUp) return;
+    if (!server->restarts.take(RestartBudget::Clock::now())) {
+      server->gaveUp = true;
+      writeLine(stderr, std::string(kLogPrefix) + "the server stopped " +
+                            std::to_string(kMaxRestartsPerWindow + 1) + " times within " +
+                            std::to_string(kRestartWindow.count()) +
+                            " s; it is not restarted again");
+      return;
+    }
+  }
+  writeLine(stderr, std::string(kLogPrefix) + "restarting the server in " +
+                        std::to_string(kRestartDelay.count()) + " ms");
+  app.dispatchAfter(kRestartDelay, [&app, server] {
+    {
+      std::lock_guard lock(server->mutex);
+      if (server->stopping) return;
+    }
+    // Both run on the main thread: the exit cannot come between the check and the launch.
+    if (auto launched = launchServer(app); !launched) reportLaunchFailure(launched.error());
+  });
+}
+
+std::optional<shell::ChildEvent> echoServerEvents(shell::ChildEventStream& events, std::FILE* out,
+                                                  std::FILE* err) {
+  std::optional<shell::ChildEvent> end;
   while (auto event = events.next()) {
     switch (event->kind) {
       case shell::ChildEvent::Kind::Stdout:
@@ -139,15 +184,18 @@ void echoServerEvents(shell::ChildEventStream& events, std::FILE* out, std::FILE
         break;
       case shell::ChildEvent::Kind::Terminated:
         writeLine(err, std::string(kLogPrefix) + "server stopped: " + describeExitStatus(*event));
+        end = std::move(*event);
         break;
     }
   }
+  return end;
 }
 
 void stopLocalServer(shell::AppHandle& app) {
   auto server = app.state<Server>();
   if (!server) return;
   std::lock_guard lock(server->mutex);
+  server->stopping = true;
   std::unique_ptr<shell::Child> child = std::move(server->child);
   if (child) child->kill();
 }

@@ -3,6 +3,7 @@
 // optional child-process launcher. Platform-neutral; a backend provides Builder::build().
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,6 +58,8 @@ class AppHandle {
 
   /// Runs `task` on the main (user-interface) thread.
   virtual void dispatch(std::function<void()> task) = 0;
+  /// Runs `task` on the main thread once `delay` has passed, if the run loop still runs then.
+  virtual void dispatchAfter(std::chrono::milliseconds delay, std::function<void()> task) = 0;
   /// Ends the run loop (the same path as the Quit menu item).
   virtual void quit() = 0;
 

@@ -27,9 +27,8 @@ std::string quoted(std::string_view key) {
 }
 
 json::object describe(const WindowInfo& w) {
-  return {{"label", w.label},         {"title", w.title},           {"visible", w.visible},
-          {"focused", w.focused},     {"fullscreen", w.fullscreen}, {"maximized", w.maximized},
-          {"minimized", w.minimized}, {"decorated", w.decorated}};
+  return {{"label", w.label},     {"title", w.title},           {"visible", w.visible},
+          {"focused", w.focused}, {"fullscreen", w.fullscreen}, {"decorated", w.decorated}};
 }
 
 /// The arguments of one command: typed look-ups with the error a page sees.
@@ -229,8 +228,6 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
       for (const auto& w : windows_.list()) list.push_back(describe(w));
       return value(list);
     }
-    case WindowCurrent:
-      return withTarget([](const WindowInfo& w) { return value(describe(w)); });
     case WindowTitle:
       return withTarget([](const WindowInfo& w) { return value(json::value(w.title)); });
     case WindowInnerSize:
@@ -241,20 +238,6 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
       return withTarget([](const WindowInfo& w) {
         return value(json::object{{"x", w.x}, {"y", w.y}});
       });
-    case WindowIsFullscreen:
-      return withTarget([](const WindowInfo& w) { return value(json::value(w.fullscreen)); });
-    case WindowIsMaximized:
-      return withTarget([](const WindowInfo& w) { return value(json::value(w.maximized)); });
-    case WindowIsMinimized:
-      return withTarget([](const WindowInfo& w) { return value(json::value(w.minimized)); });
-    case WindowIsVisible:
-      return withTarget([](const WindowInfo& w) { return value(json::value(w.visible)); });
-    case WindowIsFocused:
-      return withTarget([](const WindowInfo& w) { return value(json::value(w.focused)); });
-    case WindowIsDecorated:
-      return withTarget([](const WindowInfo& w) { return value(json::value(w.decorated)); });
-    case WindowScaleFactor:
-      return withTarget([](const WindowInfo& w) { return value(json::value(w.scaleFactor)); });
     case WindowTheme:
       return value(json::value(themeName(windows_.theme())));
     case WindowCreate: {
@@ -279,12 +262,6 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
       return withTarget([&](const WindowInfo& w) { return fromResult(windows_.close(w.label)); });
     case WindowHide:
       return withTarget([&](const WindowInfo& w) { return fromResult(windows_.hide(w.label)); });
-    case WindowMinimize:
-      return withTarget(
-          [&](const WindowInfo& w) { return fromResult(windows_.minimize(w.label)); });
-    case WindowMaximize:
-      return withTarget(
-          [&](const WindowInfo& w) { return fromResult(windows_.maximize(w.label)); });
     case WindowSetTitle: {
       auto title = args.string("title", kMaxTitleLength);
       if (!title) return refused(title.error());
@@ -299,14 +276,6 @@ BridgeReply Bridge::handle(const BridgeCaller& caller, std::string_view message)
       return withTarget([&](const WindowInfo& w) {
         return fromResult(windows_.setSize(w.label, {*width, *height}));
       });
-    }
-    case WindowSetPosition: {
-      auto x = args.integer("x", -kMaxWindowSide, kMaxWindowSide);
-      auto y = args.integer("y", -kMaxWindowSide, kMaxWindowSide);
-      if (!x) return refused(x.error());
-      if (!y) return refused(y.error());
-      return withTarget(
-          [&](const WindowInfo& w) { return fromResult(windows_.setPosition(w.label, *x, *y)); });
     }
     case ProcessOpen:
     case ProcessExecute:

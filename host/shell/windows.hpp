@@ -17,13 +17,10 @@ struct WindowInfo {
   bool visible = false;
   bool focused = false;
   bool fullscreen = false;
-  bool maximized = false;
-  bool minimized = false;
   bool decorated = true;
   Size innerSize;
   int x = 0;
   int y = 0;
-  double scaleFactor = 1.0;
 };
 
 /// A window a page asks for (the control room's output windows).
@@ -49,9 +46,6 @@ class WindowOps {
   virtual Result<void> hide(const std::string& label) = 0;
   virtual Result<void> setTitle(const std::string& label, const std::string& title) = 0;
   virtual Result<void> setSize(const std::string& label, Size size) = 0;
-  virtual Result<void> setPosition(const std::string& label, int x, int y) = 0;
-  virtual Result<void> minimize(const std::string& label) = 0;
-  virtual Result<void> maximize(const std::string& label) = 0;
 };
 
 }  // namespace tavelune::shell

@@ -6,8 +6,12 @@
 #   signal  ends itself with SIGTERM
 #   (other) waits to be killed
 # With STANDIN_PIDFILE set it writes its pid there first (kept by `exec`, so it is also the pid
-# of the waiting `sleep`); with STANDIN_ARGSFILE, its arguments.
+# of the waiting `sleep`); with STANDIN_ARGSFILE, its arguments. With STANDIN_ONCE_FILE set, only
+# the first run does what the mode says: the runs after it (restarts) wait to be killed.
 [ -n "$STANDIN_PIDFILE" ] && echo $$ > "$STANDIN_PIDFILE"
+if [ -n "$STANDIN_ONCE_FILE" ]; then
+  if [ -e "$STANDIN_ONCE_FILE" ]; then STANDIN_MODE=idle; else : > "$STANDIN_ONCE_FILE"; fi
+fi
 # The arguments' own bytes, one per line (what it prints, the host echoes as text).
 [ -n "$STANDIN_ARGSFILE" ] && printf '%s\n' "$@" > "$STANDIN_ARGSFILE"
 i=1

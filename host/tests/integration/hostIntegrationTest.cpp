@@ -25,6 +25,8 @@ constexpr const char* kTitle = "TaveluneLive — Régie";
 constexpr const char* kBundleId = "fr.tavelune.live";
 const std::string kStopped = "[tavelunelive] server stopped: ";
 const std::string kFailed = "[tavelunelive] local server failed to start: ";
+const std::string kRestarting = "[tavelunelive] restarting the server in ";
+const std::string kGivenUp = "[tavelunelive] the server stopped ";
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -135,13 +137,15 @@ class BundleTest : public ::testing::Test {
                             fs::perms::others_read | fs::perms::others_exec);
   }
 
-  void placeStandIn(const std::string& mode) {
+  /// `once`: only its first run does what `mode` says; restarts wait to be killed.
+  void placeStandIn(const std::string& mode, bool once = false) {
     fs::copy_file(TAVELUNE_STAND_IN, bin_ / "tavelunelive-server",
                   fs::copy_options::overwrite_existing);
     fs::permissions(bin_ / "tavelunelive-server", fs::perms::owner_all);
     env_["STANDIN_MODE"] = mode;
     env_["STANDIN_PIDFILE"] = (root_ / "stand-in.pid").string();
     env_["STANDIN_ARGSFILE"] = (root_ / "stand-in.args").string();
+    if (once) env_["STANDIN_ONCE_FILE"] = (root_ / "stand-in.once").string();
   }
 
   ProbeRun runProbe(const std::vector<std::string>& steps) {
@@ -257,28 +261,51 @@ TEST_F(ServerLaunch, ArgumentsAndOutputAreEchoedInOrder) {
   EXPECT_FALSE(processAlive(pid)) << "the stand-in server outlived the host";
 }
 
-TEST_F(ServerLaunch, ServerEndingByItselfIsReportedOnce) {
-  placeStandIn("exit");
-  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1500",
+TEST_F(ServerLaunch, ServerEndingByItselfIsRestartedAFewTimesThenGivenUp) {
+  placeStandIn("exit");  // ends at once, every time it is started
+  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 5000",
                                  "print alive", "eval main return document.title", "quit"});
   ASSERT_EQ(run.status, 0) << dump(run);
-  EXPECT_EQ(countStarting(run.outLines, "leaving by myself"), 1) << dump(run);
-  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
-  EXPECT_EQ(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kStopped))],
-            kStopped + "exit code 3, no signal");
-  // Reported before the app went on, which it did: its page still answers.
-  EXPECT_LT(indexStarting(run.errLines, kStopped), indexStarting(run.errLines, "[probe] alive"));
+  // The first start and three restarts, each reported with its status.
+  EXPECT_EQ(countStarting(run.outLines, "leaving by myself"), 4) << dump(run);
+  const auto stops = starting(run.errLines, kStopped);
+  EXPECT_EQ(stops, std::vector<std::string>(4, kStopped + "exit code 3, no signal")) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, kRestarting), 3) << dump(run);
+  // Given up once, after the last stop; the app went on, its page still answers.
+  ASSERT_EQ(countStarting(run.errLines, kGivenUp), 1) << dump(run);
+  EXPECT_EQ(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kGivenUp))],
+            kGivenUp + "4 times within 60 s; it is not restarted again");
+  EXPECT_LT(indexStarting(run.errLines, kGivenUp), indexStarting(run.errLines, "[probe] alive"));
   EXPECT_EQ(countStarting(run.errLines, "[probe] eval main: \"TaveluneLive"), 1) << dump(run);
+  // Quitting later writes nothing more about the server.
+  const auto quitting = indexStarting(run.errLines, "[probe] quitting");
+  ASSERT_GE(quitting, 0) << dump(run);
+  const std::vector<std::string> afterQuit(run.errLines.begin() + quitting, run.errLines.end());
+  EXPECT_EQ(countStarting(afterQuit, "[tavelunelive]"), 0) << dump(run);
   EXPECT_EQ(countStarting(run.errLines, kFailed), 0);
 }
 
-TEST_F(ServerLaunch, ServerKilledBySignalIsReportedWithItsSignal) {
-  placeStandIn("signal");
-  const ProbeRun run = runProbe({"wait-title main " + std::string(kTitle), "sleep 1000", "quit"});
+TEST_F(ServerLaunch, ServerKilledBySignalIsReportedWithItsSignalAndRestarted) {
+  placeStandIn("signal", /*once=*/true);
+  const ProbeRun run =
+      runProbe({"wait-title main " + std::string(kTitle), "sleep 2500", "server-pid", "quit"});
   ASSERT_EQ(run.status, 0) << dump(run);
-  ASSERT_EQ(countStarting(run.errLines, kStopped), 1) << dump(run);
-  EXPECT_EQ(run.errLines[static_cast<std::size_t>(indexStarting(run.errLines, kStopped))],
-            kStopped + "no exit code, signal 15 (SIGTERM)");
+  const auto stops = starting(run.errLines, kStopped);
+  // Its own SIGTERM, then the restarted server killed by the host at quit; nothing restarts it.
+  const std::vector<std::string> expected = {
+      kStopped + "no exit code, signal 15 (SIGTERM)",
+      kStopped + "no exit code, signal 9 (SIGKILL), killed by the host"};
+  EXPECT_EQ(stops, expected) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, kRestarting), 1) << dump(run);
+  EXPECT_EQ(countStarting(run.outLines, "arg 1: --port"), 2) << dump(run);
+  EXPECT_EQ(countStarting(run.errLines, kGivenUp), 0);
+
+  // The restarted server is the child the host holds, and it is gone after the host.
+  const int pid = readPid(root_ / "stand-in.pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(countStarting(run.errLines, "[probe] server-pid " + std::to_string(pid)), 1)
+      << dump(run);
+  EXPECT_FALSE(processAlive(pid));
 }
 
 TEST_F(ServerLaunch, MissingServerIsReportedOnceAndTheWindowStillOpens) {

@@ -42,11 +42,6 @@ class FakeWindows : public shell::WindowOps {
   shell::Result<void> setSize(const std::string& l, shell::Size) override {
     return record("size " + l);
   }
-  shell::Result<void> setPosition(const std::string& l, int, int) override {
-    return record("move " + l);
-  }
-  shell::Result<void> minimize(const std::string& l) override { return record("minimize " + l); }
-  shell::Result<void> maximize(const std::string& l) override { return record("maximize " + l); }
 
  private:
   shell::Result<void> record(std::string call) {
@@ -135,6 +130,20 @@ TEST_F(BridgeTest, MainFocusesAWindow) {
   auto missing = send(main, "window.focus", R"({"label":"output-chroma"})");
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.payload, "no window labelled \"output-chroma\"");
+}
+
+TEST_F(BridgeTest, MainSwitchesFullScreenAndShowsAWindow) {
+  windows.windows.push_back(window("output-main", "x"));
+  EXPECT_TRUE(
+      send(main, "window.setFullscreen", R"({"label":"output-main","fullscreen":true})").ok);
+  EXPECT_TRUE(send(main, "window.show", R"({"label":"output-main"})").ok);
+  EXPECT_EQ(windows.calls,
+            (std::vector<std::string>{"fullscreen output-main on", "show output-main"}));
+  EXPECT_EQ(send(main, "window.setFullscreen", R"({"label":"output-main"})").payload,
+            "\"fullscreen\" must be true or false");
+  EXPECT_EQ(send(main, "window.show", R"({"label":"output-main","now":true})").payload,
+            "unknown option \"now\"");
+  EXPECT_EQ(windows.calls.size(), 2u);
 }
 
 TEST_F(BridgeTest, CommandsOutsideTheGrantAreRefusedForMainAndNothingHappens) {

@@ -48,8 +48,11 @@ TEST(EchoServerEvents, WritesEachLineOnItsStreamInOrderThenTheStop) {
     events.push(ended(3, std::nullopt));
     events.close();
   });
-  host::echoServerEvents(events, out, err);
+  const auto end = host::echoServerEvents(events, out, err);
   producer.join();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->exitCode, 3);
+  EXPECT_FALSE(end->killedOnRequest);
   EXPECT_EQ(contents(out), "listening on 8080\nsecond\ncaf\xEF\xBF\xBD\n");
   EXPECT_EQ(contents(err), "warning: one\n[tavelunelive] server stopped: exit code 3, no signal\n");
   std::fclose(out);
@@ -61,7 +64,7 @@ TEST(EchoServerEvents, EndsWhenTheStreamEnds) {
   std::FILE* err = std::tmpfile();
   shell::ChildEventStream events;
   events.close();
-  host::echoServerEvents(events, out, err);
+  EXPECT_FALSE(host::echoServerEvents(events, out, err));
   EXPECT_EQ(contents(out), "");
   EXPECT_EQ(contents(err), "");
   std::fclose(out);

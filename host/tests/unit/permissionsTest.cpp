@@ -23,9 +23,8 @@ TEST(Permissions, MainGetsTheDefaultSetAndTheFourWindowChanges) {
 }
 
 TEST(Permissions, CommandsOutsideTheGrantAreRefusedForMain) {
-  for (auto command : {Command::WindowClose, Command::WindowSetSize, Command::WindowSetPosition,
-                       Command::WindowSetTitle, Command::WindowHide, Command::WindowMinimize,
-                       Command::WindowMaximize}) {
+  for (auto command : {Command::WindowClose, Command::WindowSetSize, Command::WindowSetTitle,
+                       Command::WindowHide}) {
     auto r = kTable.check("main", true, command);
     ASSERT_FALSE(r) << shell::commandInfo(command).name;
     EXPECT_EQ(r.error(),
