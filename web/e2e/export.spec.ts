@@ -67,9 +67,9 @@ test("the room's first load fetches neither the export dialog nor the PDF writer
     await page.goto(relay.base + "/");
     await expect(page.getByRole("button", { name: "Réglages" })).toBeVisible(untilLoaded);
     expect(scripts.some((s) => s.includes("ControlRoomPage"))).toBe(true);
-    expect(scripts.filter((s) => /ExportDialog|programmePdf|html2canvas|purify/.test(s))).toEqual(
-      [],
-    );
+    expect(
+      scripts.filter((s) => /ExportDialog|programmePdf|DejaVu|html2canvas|purify/.test(s)),
+    ).toEqual([]);
   } finally {
     await relay.stop();
   }
@@ -313,27 +313,44 @@ test.describe("the export dialog", () => {
     await expect(dialog.locator("canvas")).toHaveJSProperty("height", 1920);
   });
 
-  test("says before printing that Hebrew text becomes a mark in the PDF, and keeps it in HTML", async ({
-    page,
-  }) => {
+  test("prints Hebrew in the PDF without a warning", async ({ page }) => {
     await openHarness(page);
     await page.evaluate(() => window.openExport({ itemId: "ruth" }));
     const dialog = page.getByRole("dialog", { name: "Publier & exporter" });
     await dialog.getByRole("tab", { name: "PDF" }).click();
-    await expect(dialog.getByRole("note")).toContainText(
-      "le texte hébreu : il y est remplacé par […]",
-    );
     const pdf = await download(page, () =>
       dialog.getByRole("button", { name: "« Ruth 1:16 · WLC »" }).click(),
     );
+    await expect(dialog.getByRole("note")).toHaveCount(0);
     const text = execFileSync("pdftotext", ["-enc", "UTF-8", pdf.path, "-"], { encoding: "utf8" });
-    expect(text.replace(/\s+/g, " ")).toContain("RUTH 1:16 (WLC) […] Caractères non imprimables");
-    expect(text).not.toMatch(/[\u0590-\u05ff]/);
+    // Right-to-left lines come back from the reader between embedding controls.
+    expect(text.replace(/[\u202a-\u202e]/g, "")).toContain("וַתֹּאמֶר רוּת אַל־תִּפְגְּעִי־בִי");
+    expect(text).not.toContain("[…]");
+  });
+
+  test("says before printing that Arabic and emoji become a mark in the PDF, and keeps them in HTML", async ({
+    page,
+  }) => {
+    await openHarness(page);
+    await page.evaluate(() => window.openExport({ itemId: "welcome" }));
+    const dialog = page.getByRole("dialog", { name: "Publier & exporter" });
+    await dialog.getByRole("tab", { name: "PDF" }).click();
+    await expect(dialog.getByRole("note")).toContainText(
+      "La police du PDF ne peut pas écrire certains caractères (emoji, arabe) : ils y sont remplacés par […], avec une note.",
+    );
+    const pdf = await download(page, () =>
+      dialog.getByRole("button", { name: "« Bienvenue »" }).click(),
+    );
+    const text = execFileSync("pdftotext", ["-enc", "UTF-8", pdf.path, "-"], { encoding: "utf8" });
+    expect(text.replace(/\s+/g, " ")).toContain(
+      "Bienvenue à tous […] […] Caractères non imprimables avec la police de ce PDF (emoji, arabe)",
+    );
     await dialog.getByRole("tab", { name: "Diaporama HTML" }).click();
     const html = await download(page, () =>
       dialog.getByRole("button", { name: "Télécharger le diaporama" }).click(),
     );
-    expect(html.bytes.toString("utf8")).toContain("וַתֹּאמֶר רוּת אַל־תִּפְגְּעִי־בִי");
+    expect(html.bytes.toString("utf8")).toContain("مرحبا بكم");
+    expect(html.bytes.toString("utf8")).toContain("🙏");
   });
 
   for (const viewport of [

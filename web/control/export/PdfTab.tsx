@@ -5,14 +5,14 @@ import { FileDown, TriangleAlert } from "lucide-react";
 import type { Item } from "../library/records";
 import { downloadFile } from "./downloadFile";
 import { pdfFileName } from "./exportFiles";
-import { pdfLostScripts } from "./pdfCoverage";
+import { pdfLosses } from "./pdfCoverage";
 import { UNPRINTABLE_MARK } from "./pdfText";
 
 type Props = { item: Item; programme: Item[]; programmeName: string };
 
 async function exportPdf(items: Item[], title: string): Promise<void> {
   const { programmePdf } = await import("./programmePdf");
-  downloadFile(programmePdf(items, title), pdfFileName(title));
+  downloadFile(await programmePdf(items, title), pdfFileName(title));
 }
 
 export function PdfTab({ item, programme, programmeName }: Props) {
@@ -23,7 +23,7 @@ export function PdfTab({ item, programme, programmeName }: Props) {
       .catch(() => undefined)
       .finally(() => setBusy(false));
   };
-  const lost = pdfLostScripts([item, ...programme], programmeName);
+  const { lostScripts, omittedMarks } = pdfLosses([item, ...programme], programmeName);
   return (
     <div className="space-y-4">
       <p className="text-sm text-[#c9cfdb]">
@@ -48,16 +48,18 @@ export function PdfTab({ item, programme, programmeName }: Props) {
           Tout le programme ({programme.length} éléments)
         </button>
       </div>
-      {lost.length > 0 && (
+      {(lostScripts.length > 0 || omittedMarks.length > 0) && (
         <p
           role="note"
           className="flex items-start gap-2 rounded-lg bg-amber-400/10 px-3 py-2 text-sm text-amber-300"
         >
           <TriangleAlert size={16} className="mt-0.5 shrink-0" aria-hidden />
           <span>
-            La police du PDF (Helvetica) n’a pas de caractères pour le texte {lost.join(", ")} : il
-            y est remplacé par {UNPRINTABLE_MARK}, avec une note. Le Markdown et le diaporama HTML
-            le gardent tel quel.
+            {lostScripts.length > 0 &&
+              `La police du PDF ne peut pas écrire certains caractères (${lostScripts.join(", ")}) : ils y sont remplacés par ${UNPRINTABLE_MARK}, avec une note. `}
+            {omittedMarks.length > 0 &&
+              `Le PDF omet, avec une note, les signes que sa police n’a pas : ${omittedMarks.join(", ")}. `}
+            Le Markdown et le diaporama HTML gardent tout le texte.
           </span>
         </p>
       )}

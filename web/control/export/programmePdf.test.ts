@@ -89,7 +89,7 @@ let bbox: Word[];
 let pageSize: { width: number; height: number };
 
 beforeAll(async () => {
-  const blob = programmePdf(programme, "Culte de Noël", new Date(2025, 4, 4, 10));
+  const blob = await programmePdf(programme, "Culte de Noël", new Date(2025, 4, 4, 10));
   const file = join(dir, "programme.pdf");
   writeFileSync(file, Buffer.from(await blob.arrayBuffer()));
   text = execFileSync("pdftotext", ["-enc", "UTF-8", file, "-"], { encoding: "utf8" });
@@ -168,39 +168,132 @@ it("cuts a word wider than the page at the right margin instead of running off t
     }),
   ]);
   const file = join(dir, "address.pdf");
-  writeFileSync(file, Buffer.from(await programmePdf([notes], "Dons").arrayBuffer()));
+  writeFileSync(file, Buffer.from(await (await programmePdf([notes], "Dons")).arrayBuffer()));
   const html = execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" });
   const right = [...html.matchAll(/xMax="([\d.]+)"/g)].map((m) => Number(m[1]));
   // poppler's word boxes run a point or so past jsPDF's own measure of the same glyphs.
   expect(Math.max(...right)).toBeLessThanOrEqual(595.28 - MARGIN + 2);
-  const text = execFileSync("pdftotext", [file, "-"], { encoding: "utf8" });
+  // Raw order, since poppler otherwise joins a line that ends in "-" to the next without it.
+  const text = execFileSync("pdftotext", ["-raw", file, "-"], { encoding: "utf8" });
   expect(text.replace(/\s+/g, "")).toContain(address);
 });
 
-describe("programmePdf with text Helvetica cannot print", () => {
-  it("marks Hebrew and Greek instead of writing unrelated bytes, and says why", async () => {
-    const hebrew = item("scripture", "Ruth 1:16 · WLC", [
-      slide("scripture", "scripture", "Ruth 1:16", {
-        text: { lines: ["וַתֹּאמֶר רוּת אַל־תִּפְגְּעִי־בִי"], reference: "Ruth 1:16", version: "WLC" },
+const sampleLines: Record<string, string> = {
+  French:
+    "Car Dieu a tant aimé le monde qu’il a donné son Fils unique, « afin que quiconque croit » — Noël, cœur, ÇA, Œuvre",
+  Czech: "Hospodin je můj pastýř, přítele neopustí; jeho rámě mě vede, ať se nebojím zlého",
+  Lingala:
+    "Nkolo azali mobateli na ngai, nakozala na mposa ya eloko tɛ́; akotambwisa ngai na nzela ya bosɔ́ngi, mpo na nkómbó na yɛ̌",
+  Hungarian:
+    "Mert úgy szerette Isten a világot, hogy egyszülött Fiát adta, hogy aki hisz őbenne, el ne vesszen, hanem örök élete legyen",
+  Polish:
+    "Albowiem tak Bóg umiłował świat, że Syna swego jednorodzonego dał, aby każdy, kto weń wierzy, nie zginął",
+  Romanian:
+    "Fiindcă atât de mult a iubit Dumnezeu lumea, că a dat pe singurul Lui Fiu, pentru ca oricine crede în El să nu piară",
+  Vietnamese:
+    "Vì Đức Chúa Trời yêu thương thế gian, đến nỗi đã ban Con một của Ngài, hầu cho hễ ai tin Con ấy không bị hư mất",
+  Greek: "Οὕτως γὰρ ἠγάπησεν ὁ θεὸς τὸν κόσμον, ὥστε τὸν υἱὸν τὸν μονογενῆ ἔδωκεν",
+  Russian:
+    "Ибо так возлюбил Бог мир, что отдал Сына Своего Единородного, дабы всякий верующий в Него не погиб",
+  Hebrew:
+    "וַתֹּאמֶר רוּת אַל־תִּפְגְּעִי־בִי לְעָזְבֵךְ לָשׁוּב מֵאַחֲרָיִךְ כִּי אֶל־אֲשֶׁר תֵּלְכִי אֵלֵךְ וּבַאֲשֶׁר תָּלִינִי אָלִין עַמֵּךְ עַמִּי וֵאלֹהַיִךְ אֱלֹהָי",
+};
+
+async function pdfOf(items: Item[], name: string, ...args: string[]): Promise<string> {
+  const file = join(dir, `${name}.pdf`);
+  writeFileSync(file, Buffer.from(await (await programmePdf(items, name)).arrayBuffer()));
+  return execFileSync("pdftotext", [...args, "-enc", "UTF-8", file, "-"], { encoding: "utf8" });
+}
+
+// Readers mark a right-to-left line with embedding controls; the text between them is in
+// reading order.
+const readingText = (extracted: string) =>
+  extracted
+    .replace(/[\u202a-\u202e]/g, "")
+    .replace(/\s+/g, " ")
+    .normalize("NFC");
+
+describe("programmePdf in the languages of the Bibles and songs we carry", () => {
+  const asSong = (language: string) =>
+    item("song", language, [
+      slide("song", "verse", "Couplet 1", { text: { lines: [sampleLines[language]] } }),
+    ]);
+  const asScripture = (language: string) =>
+    item("scripture", `${language} 1:1`, [
+      slide("scripture", "scripture", `${language} 1:1`, {
+        text: { lines: [sampleLines[language]], reference: `${language} 1:1`, version: "X" },
       }),
     ]);
-    const notes = item("announcement", "Prédication", [
-      slide("announcement", "announcement", "Texte 1", {
-        text: { lines: ["L’agapè (ἀγάπη) du cœur"] },
-      }),
-    ]);
-    const file = join(dir, "scripts.pdf");
-    writeFileSync(file, Buffer.from(await programmePdf([hebrew, notes], "Étude").arrayBuffer()));
-    const out = execFileSync("pdftotext", ["-enc", "UTF-8", file, "-"], {
-      encoding: "utf8",
-    }).replace(/\s+/g, " ");
-    expect(out).toContain(
-      "RUTH 1:16 (WLC) […] Caractères non imprimables avec la police de ce PDF (hébreu) : remplacés par […].",
-    );
-    expect(out).toContain(
-      "L’agapè ([…]) du cœur Caractères non imprimables avec la police de ce PDF (grec)",
-    );
-    expect(out).not.toMatch(/[\u0590-\u05ff\u0370-\u03ff\u1f00-\u1fff]/);
-    expect(out).not.toMatch(/[^\n\f\u0020-\u00ff€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ]/);
+  let plainText: string;
+  let bboxHtml: string;
+  beforeAll(async () => {
+    const languages = Object.keys(sampleLines);
+    const items = [...languages.map(asSong), ...languages.map(asScripture)];
+    plainText = await pdfOf(items, "langues");
+    bboxHtml = await pdfOf(items.slice(0, languages.length), "langues-mots", "-bbox");
   });
+
+  it.each(Object.keys(sampleLines))(
+    "prints %s exactly, in every face, with no note",
+    (language) => {
+      const printed = readingText(plainText);
+      const line = sampleLines[language].normalize("NFC");
+      // Once as song lyrics (regular face) and once as scripture (italic), under a bold title.
+      expect(printed.split(line)).toHaveLength(3);
+      expect(printed).not.toContain("[…]");
+      expect(printed).not.toMatch(/Caractères non imprimables|omis/);
+    },
+  );
+
+  it("lays a Hebrew line out right to left, against the right margin", () => {
+    const words = [
+      ...bboxHtml.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</g),
+    ];
+    const hebrew = words.filter((m) => /\p{Script=Hebrew}/u.test(m[4]));
+    const firstLine = hebrew.filter((m) => m[2] === hebrew[0][2]);
+    const rightmost = firstLine.reduce((a, b) => (Number(b[3]) > Number(a[3]) ? b : a));
+    // Word boxes hold their glyphs in drawing order: the first word's letters, reversed.
+    const letters = (word: string) => word.replace(/\p{M}/gu, "");
+    expect([...letters(rightmost[4])].reverse().join("")).toBe(letters("וַתֹּאמֶר"));
+    expect(Number(rightmost[3])).toBeGreaterThan(595.28 - MARGIN - 3);
+    expect(Math.min(...firstLine.map((m) => Number(m[1])))).toBeGreaterThan(MARGIN);
+  });
+});
+
+describe("programmePdf with text its font cannot print", () => {
+  it("marks Arabic and emoji, leaves out cantillation, and names each in a note", async () => {
+    const notes = item("announcement", "Accueil", [
+      slide("announcement", "announcement", "Bienvenue", {
+        text: { lines: ["Bienvenue 🙏 à tous", "مرحبا بكم"] },
+      }),
+    ]);
+    const wlc = item("scripture", "Ruth 1:1 · WLC", [
+      slide("scripture", "scripture", "Ruth 1:1", {
+        text: { lines: ["וַיְהִ֗י בִּימֵי֙ שְׁפֹ֣ט הַשֹּׁפְטִ֔ים"], reference: "Ruth 1:1", version: "WLC" },
+      }),
+    ]);
+    const plain = item("song", "Psaume", [
+      slide("song", "verse", "Couplet 1", { text: { lines: ["přítele rámě ɛ ɔ"] } }),
+    ]);
+    const out = readingText(await pdfOf([notes, wlc, plain], "notes"));
+    expect(out).toContain(
+      "Bienvenue […] à tous […] Caractères non imprimables avec la police de ce PDF (emoji, arabe) : remplacés par […]. Le Markdown et le diaporama HTML les gardent.",
+    );
+    expect(out).toContain(
+      "וַיְהִי בִּימֵי שְׁפֹט הַשֹּׁפְטִים Signes que la police de ce PDF n’a pas, omis : accents de cantillation hébreux.",
+    );
+    expect(out).toMatch(/přítele rámě ɛ ɔ TaveluneLive/);
+  });
+});
+
+it("prints an announcement's title once, as the heading of its text", async () => {
+  const notes = item("announcement", "Annonces", [
+    slide("announcement", "announcement", "Repas fraternel", {
+      title: "Repas fraternel",
+      text: { lines: ["Dimanche après le culte, salle Saint-Paul"] },
+    }),
+  ]);
+  const out = readingText(await pdfOf([notes], "annonce"));
+  expect(out).toContain("Annonces REPAS FRATERNEL Dimanche après le culte, salle Saint-Paul");
+  expect(out.match(/repas fraternel/gi)).toHaveLength(1);
 });

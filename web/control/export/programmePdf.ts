@@ -1,9 +1,15 @@
 // The programme, or one item, as an A4 order of service: a dark band with the title and the
-// date, each item under its title with its sections, and the page count in every footer.
+// date, each item under its title with its sections, and the page count in every footer. The
+// text is set in DejaVu Sans, embedded, so that every Latin, Greek, Cyrillic and Hebrew letter
+// prints as written; what it cannot print is marked and named in a note under its section.
 import { jsPDF } from "jspdf";
 import type { Item } from "../library/records";
+import type { Slide } from "../../sync/liveState";
 import { itemSections } from "./exportSections";
+import { PDF_TYPE } from "./exportFiles";
 import { frenchLongDate } from "./frenchDate";
+import { paragraphDirection, visualLine, type Direction } from "./pdfBidi";
+import { addPdfFonts, loadPdfFonts, PDF_FONT, type PdfFonts, type PdfFontStyle } from "./pdfFonts";
 import { superscriptDigits, toPdfText, UNPRINTABLE_MARK } from "./pdfText";
 import { wrapToWidth } from "./wrapToWidth";
 
@@ -44,7 +50,16 @@ const verseNumberSpace = new RegExp(`([${superscriptDigits}]) +`, "g");
 const plainDigits = (run: string) =>
   [...run].map((d) => String(superscriptDigits.indexOf(d))).join("");
 
-type Style = "normal" | "bold" | "italic";
+/** A wrapped line in reading order, with the direction of its paragraph. */
+type Line = { text: string; direction: Direction };
+
+// jsPDF reorders right-to-left text by default; lines reach it in drawing order already.
+const asDrawn = {
+  isInputVisual: true,
+  isOutputVisual: true,
+  isInputRtl: false,
+  isOutputRtl: false,
+};
 
 class PageWriter {
   readonly doc = new jsPDF({ unit: "pt", format: "a4", orientation: "portrait" });
@@ -52,6 +67,10 @@ class PageWriter {
   readonly height = this.doc.internal.pageSize.getHeight();
   readonly textWidth = this.width - 2 * MARGIN;
   y = FIRST_Y;
+
+  constructor(fonts: PdfFonts) {
+    addPdfFonts(this.doc, fonts);
+  }
 
   /** Starts a new page when `h` more points would run into the bottom margin. */
   room(h: number) {
@@ -61,8 +80,8 @@ class PageWriter {
     }
   }
 
-  use(style: Style, pt: number, rgb: Rgb) {
-    this.doc.setFont("helvetica", style);
+  use(style: PdfFontStyle, pt: number, rgb: Rgb) {
+    this.doc.setFont(PDF_FONT, style);
     this.doc.setFontSize(pt);
     this.doc.setTextColor(...rgb);
   }
@@ -83,15 +102,16 @@ class PageWriter {
       );
   };
 
-  wrap(text: string): string[] {
+  wrap(text: string): Line[] {
     return text
       .replace(verseNumberSpace, "$1")
       .split("\n")
       .flatMap((paragraph) => {
+        const direction = paragraphDirection(paragraph);
         const lines = wrapToWidth(paragraph, this.textWidth, this.measure).flatMap((line) =>
           this.measure(line) > this.textWidth ? this.cut(line) : [line],
         );
-        return lines.length ? lines : [""];
+        return (lines.length ? lines : [""]).map((line) => ({ text: line, direction }));
       });
   }
 
@@ -109,65 +129,108 @@ class PageWriter {
     return piece ? [...pieces, piece] : pieces;
   }
 
-  draw(line: string, x: number, y: number) {
+  /** Draws a line at the left margin, or against the right one for a right-to-left paragraph. */
+  draw({ text, direction }: Line, y: number) {
     const pt = this.doc.getFontSize();
-    let cx = x;
-    line.split(superscriptRun).forEach((run, i) => {
-      if (!run) return;
-      if (i % 2 === 1) {
-        const digits = plainDigits(run);
-        this.doc.setFontSize(pt * SUPERSCRIPT_SCALE);
-        this.doc.text(digits, cx, y - pt * SUPERSCRIPT_RISE);
-        cx += this.doc.getTextWidth(digits) + pt * SUPERSCRIPT_GAP;
-        this.doc.setFontSize(pt);
-      } else {
-        this.doc.text(run, cx, y);
-        cx += this.doc.getTextWidth(run);
-      }
+    let cx = direction === "rtl" ? MARGIN + this.textWidth - this.measure(text) : MARGIN;
+    visualLine(text, direction)
+      .split(superscriptRun)
+      .forEach((run, i) => {
+        if (!run) return;
+        if (i % 2 === 1) {
+          // The gap falls between the number and its verse, on the verse's side.
+          const digits = plainDigits(run);
+          const gap = pt * SUPERSCRIPT_GAP;
+          if (direction === "rtl") cx += gap;
+          this.doc.setFontSize(pt * SUPERSCRIPT_SCALE);
+          this.doc.text(digits, cx, y - pt * SUPERSCRIPT_RISE, asDrawn);
+          cx += this.doc.getTextWidth(digits) + (direction === "rtl" ? 0 : gap);
+          this.doc.setFontSize(pt);
+        } else {
+          this.doc.text(run, cx, y, asDrawn);
+          cx += this.doc.getTextWidth(run);
+        }
+      });
+  }
+
+  footer(text: string) {
+    this.doc.text(text, this.width - MARGIN, this.height - FOOTER_RISE, {
+      ...asDrawn,
+      align: "right",
     });
   }
 }
 
-function fitOneLine(writer: PageWriter, text: string): string {
-  if (writer.measure(text) <= writer.textWidth) return text;
+/** One line of text, cut with "…" where it would pass the right margin. */
+function oneLine(writer: PageWriter, text: string): Line {
+  const line = (t: string): Line => ({ text: t, direction: paragraphDirection(t) });
+  if (writer.measure(text) <= writer.textWidth) return line(text);
   let cut = text;
   while (cut && writer.measure(`${cut}…`) > writer.textWidth) cut = cut.slice(0, -1);
-  return `${cut.trimEnd()}…`;
+  return line(`${cut.trimEnd()}…`);
 }
 
-function lostNote(scripts: string[]): string {
-  return `Caractères non imprimables avec la police de ce PDF (${scripts.join(", ")}) : remplacés par ${UNPRINTABLE_MARK}. Le Markdown et le diaporama HTML les gardent.`;
+/** The grey note under a section that could not be printed exactly, or nothing. */
+export function lostNote(lostScripts: readonly string[], omittedMarks: readonly string[]): string {
+  const parts: string[] = [];
+  if (lostScripts.length) {
+    parts.push(
+      `Caractères non imprimables avec la police de ce PDF (${lostScripts.join(", ")}) : remplacés par ${UNPRINTABLE_MARK}.`,
+    );
+  }
+  if (omittedMarks.length) {
+    parts.push(`Signes que la police de ce PDF n’a pas, omis : ${omittedMarks.join(", ")}.`);
+  }
+  return parts.length ? `${parts.join(" ")} Le Markdown et le diaporama HTML les gardent.` : "";
 }
 
-export function programmePdf(
+/** An announcement's title is its section's heading, so it is not printed again as a line. */
+function titleAsHeading(slide: Slide): Slide {
+  return slide.kind === "announcement" && slide.title
+    ? { ...slide, label: slide.title, title: undefined }
+    : slide;
+}
+
+const union = (...lists: readonly string[][]) => [...new Set(lists.flat())];
+
+/** The PDF, once its fonts have loaded (the first call fetches them). */
+export async function programmePdf(
   items: readonly Item[],
   title: string,
   today: Date = new Date(),
-): Blob {
-  const writer = new PageWriter();
+): Promise<Blob> {
+  const writer = new PageWriter(await loadPdfFonts());
   const { doc } = writer;
 
   doc.setFillColor(...colour.band);
   doc.rect(0, 0, writer.width, BAND_HEIGHT, "F");
   writer.use("bold", size.title, colour.title);
-  writer.draw(fitOneLine(writer, toPdfText(title).text), MARGIN, 52);
+  writer.draw(oneLine(writer, toPdfText(title).text), 52);
   writer.use("normal", size.date, colour.date);
-  writer.draw(frenchLongDate(today), MARGIN, 72);
+  writer.draw(oneLine(writer, frenchLongDate(today)), 72);
 
   for (const item of items) {
     const scripture = item.kind === "scripture";
-    const sections = itemSections(item).map((section) => {
-      const text = toPdfText(section.lines.join(scripture ? " " : "\n"));
-      const heading = toPdfText(
-        (scripture ? (section.reference ?? section.label) : section.label).toUpperCase(),
-      );
-      writer.use(scripture ? "italic" : "normal", size.line, colour.line);
-      const lines = writer.wrap(text.text);
-      const lost = [...new Set([...heading.lostScripts, ...text.lostScripts])];
-      writer.use("italic", size.note, colour.heading);
-      const note = lost.length ? writer.wrap(lostNote(lost)) : [];
-      return { heading: heading.text, lines, note, room: SECTION_ROOM + LINE_STEP * lines.length };
-    });
+    const sections = itemSections({ kind: item.kind, slides: item.slides.map(titleAsHeading) }).map(
+      (section) => {
+        const text = toPdfText(section.lines.join(scripture ? " " : "\n"));
+        const heading = toPdfText(
+          (scripture ? (section.reference ?? section.label) : section.label).toUpperCase(),
+        );
+        writer.use("bold", size.heading, colour.heading);
+        const headingLine = oneLine(writer, heading.text);
+        writer.use(scripture ? "italic" : "normal", size.line, colour.line);
+        const lines = writer.wrap(text.text);
+        const note = lostNote(
+          union(heading.lostScripts, text.lostScripts),
+          union(heading.omittedMarks, text.omittedMarks),
+        );
+        writer.use("italic", size.note, colour.heading);
+        const noteLines = note ? writer.wrap(note) : [];
+        const room = SECTION_ROOM + LINE_STEP * lines.length;
+        return { heading: headingLine, lines, note: noteLines, room };
+      },
+    );
 
     writer.use("bold", size.item, colour.item);
     const titleLines = writer.wrap(toPdfText(item.title).text);
@@ -175,24 +238,24 @@ export function programmePdf(
     // A title is kept with its first section rather than left alone at the foot of a page.
     writer.room(Math.max(ITEM_ROOM, titleHeight + (sections[0]?.room ?? 0)));
     for (const line of titleLines) {
-      writer.draw(line, MARGIN, writer.y);
+      writer.draw(line, writer.y);
       writer.y += ITEM_TITLE_STEP;
     }
     for (const { heading, lines, note, room } of sections) {
       writer.room(room);
       writer.use("bold", size.heading, colour.heading);
-      writer.draw(heading, MARGIN, writer.y);
+      writer.draw(heading, writer.y);
       writer.y += HEADING_STEP;
       writer.use(scripture ? "italic" : "normal", size.line, colour.line);
       for (const line of lines) {
         writer.room(LINE_STEP);
-        writer.draw(line, MARGIN, writer.y);
+        writer.draw(line, writer.y);
         writer.y += LINE_STEP;
       }
       writer.use("italic", size.note, colour.heading);
       for (const line of note) {
         writer.room(NOTE_STEP);
-        writer.draw(line, MARGIN, writer.y);
+        writer.draw(line, writer.y);
         writer.y += NOTE_STEP;
       }
       writer.y += SECTION_GAP;
@@ -204,14 +267,23 @@ export function programmePdf(
   for (let page = 1; page <= pages; page++) {
     doc.setPage(page);
     writer.use("normal", size.footer, colour.footer);
-    doc.text(
-      `TaveluneLive · ${page}/${pages}`,
-      writer.width - MARGIN,
-      writer.height - FOOTER_RISE,
-      {
-        align: "right",
-      },
-    );
+    writer.footer(`TaveluneLive · ${page}/${pages}`);
   }
-  return doc.output("blob");
+  return new Blob([withIdentityOrdering(doc.output("arraybuffer"))], { type: PDF_TYPE });
+}
+
+/**
+ * jsPDF names the embedded fonts' character collection "Adobe-Identity-H", which readers such as
+ * poppler reject as unknown ("Identity" is the name). The name is mended in place, padded with
+ * spaces so that no byte offset of the file moves.
+ */
+function withIdentityOrdering(pdf: ArrayBuffer): Uint8Array<ArrayBuffer> {
+  const bytes = new Uint8Array(pdf);
+  const codes = (text: string) => [...text].map((c) => c.charCodeAt(0));
+  const wrong = codes("/Ordering (Identity-H)");
+  const right = codes("/Ordering (Identity)".padEnd(wrong.length, " "));
+  for (let at = bytes.indexOf(wrong[0]); at !== -1; at = bytes.indexOf(wrong[0], at + 1)) {
+    if (wrong.every((b, k) => bytes[at + k] === b)) bytes.set(right, at);
+  }
+  return bytes;
 }

@@ -112,7 +112,7 @@ export const countdown: Item = {
   ],
 };
 
-/** Ruth 1:16 from the Westminster Leningrad Codex: a script the PDF's Helvetica cannot print. */
+/** Ruth 1:16 from the Westminster Leningrad Codex, with its points: right to left. */
 export const hebrew: Item = {
   ...base,
   id: "ruth",
@@ -129,8 +129,26 @@ export const hebrew: Item = {
   ],
 };
 
+/** A welcome in Arabic, with an emoji: text that needs shaping or colour, which a PDF cannot give. */
+export const welcome: Item = {
+  ...base,
+  id: "welcome",
+  kind: "announcement",
+  title: "Bienvenue",
+  slides: [
+    {
+      id: "w1",
+      kind: "announcement",
+      section: "announcement",
+      label: "Bienvenue",
+      title: "Bienvenue",
+      text: { lines: ["Bienvenue à tous 🙏", "مرحبا بكم"] },
+    },
+  ],
+};
+
 export const exportProgramme: { items: Item[]; playlist: Playlist } = {
-  items: [countdown, song, scripture, hostile, hebrew],
+  items: [countdown, song, scripture, hostile, hebrew, welcome],
   playlist: {
     id: "main",
     name: "Culte du dimanche",
