@@ -121,6 +121,15 @@ TEST_F(Relay, ASecondControlRoomIsToldItIsOnStandbyAndMayTakeOver) {
   remote->send_json(command_frame(R"({"type":"next"})"));
   EXPECT_TRUE(second->next_of_type("command"));
   EXPECT_FALSE(first->next_of_type("command", kNothingWait));
+
+  // The one on air closes: the other stays on standby and is told nobody is on air.
+  second->close();
+  EXPECT_TRUE(first->next_matching([](const json::value& m) {
+    return m.at("type") == "presence" && m.at("controlConnected") == false &&
+           m.at("active") == false;
+  }));
+  first->send_json(state_frame(state_with(500)));
+  EXPECT_EQ(json::parse(get("/api/state").body).at("updatedAt"), 300);
 }
 
 TEST_F(Relay, WithNoControlRoomTheServerAppliesTheFiveSimpleCommands) {

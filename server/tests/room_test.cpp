@@ -121,8 +121,11 @@ TEST_F(RoomTest, OnlyTheFirstControlRoomWritesTheShow) {
   room.receive(second, R"({"type":"command","command":{"type":"prev"}})");
   EXPECT_EQ(first->of_type("command").size(), 2u);
   EXPECT_TRUE(second->of_type("command").empty());
-  // When the first leaves, the second takes over.
+  // When the first leaves, the second does not take over by itself.
   room.leave(first.get());
+  room.receive(second, state_text(100));
+  EXPECT_EQ(output->of_type("state").size(), 1u);
+  room.receive(second, R"({"type":"takeOver"})");
   room.receive(second, state_text(100));
   EXPECT_EQ(output->of_type("state").size(), 2u);
   room.receive(remote, R"({"type":"command","command":{"type":"next"}})");
@@ -166,13 +169,60 @@ TEST_F(RoomTest, ControlRoomsAreToldWhichOneIsOnAirAndAStandbyMayTakeOver) {
   room.receive(output, R"({"type":"command","command":{"type":"next"}})");
   EXPECT_EQ(second->of_type("command").size(), 1u);
   EXPECT_TRUE(first->of_type("command").empty());
-  // A newcomer still waits behind both; when the one on air leaves, the one it replaced is back.
+  // A newcomer waits behind the one on air.
   auto third = join("control");
   EXPECT_EQ(active_of(json::parse(third->received[0])), false);
-  room.leave(second.get());
+}
+
+TEST_F(RoomTest, WhenTheOneOnAirLeavesNoStandbyIsPutOnAirUnasked) {
+  auto first = join("control");
+  auto second = join("control");
+  auto remote = join("remote");
+  auto output = join("output");
+  room.receive(first, state_text(10));
+  room.leave(first.get());
   flush();
-  EXPECT_EQ(active_of(first->of_type("presence").back()), true);
-  EXPECT_EQ(active_of(third->of_type("presence").back()), false);
+  // The standby hears that nobody is on air, and stays on standby.
+  EXPECT_EQ(
+      second->of_type("presence").back(),
+      json::parse(R"({"type":"presence","controlConnected":false,"clients":2,"active":false})"));
+  EXPECT_EQ(remote->of_type("presence").back(),
+            json::parse(R"({"type":"presence","controlConnected":false,"clients":2})"));
+  room.receive(second, state_text(20, true));
+  EXPECT_EQ(*room.state_json(), R"({"updatedAt":10,"blackout":false})");
+  // Meanwhile the relay applies the simple commands itself, as with no control room at all.
+  room.receive(remote, R"({"type":"command","command":{"type":"blackout","on":true}})");
+  EXPECT_TRUE(second->of_type("command").empty());
+  EXPECT_EQ(json::parse(*room.state_json()).at("blackout"), true);
+
+  // A control room that joins now (the first one reloaded) is the one on air; the standby stays.
+  auto back = join("control");
+  EXPECT_EQ(json::parse(back->received[0]).at("active"), true);
+  flush();
+  EXPECT_EQ(second->of_type("presence").back().at("active"), false);
+  EXPECT_EQ(second->of_type("presence").back().at("controlConnected"), true);
+  room.receive(remote, R"({"type":"command","command":{"type":"next"}})");
+  EXPECT_EQ(back->of_type("command").size(), 1u);
+}
+
+TEST_F(RoomTest, TheLiveItemOfTheOneOnAirReachesTheOtherControlRoomsOnly) {
+  auto first = join("control");
+  auto output = join("output");
+  auto second = join("control");
+  const std::string item = R"({"type":"liveItem","item":{"id":"chant","slides":[]}})";
+  room.receive(second, R"({"type":"liveItem","item":{"id":"ignored"}})");  // not on air
+  room.receive(output, R"({"type":"liveItem","item":{"id":"ignored"}})");
+  room.receive(first, item);
+  ASSERT_EQ(second->of_type("liveItem").size(), 1u);
+  EXPECT_EQ(second->received.back(), item);
+  EXPECT_TRUE(output->of_type("liveItem").empty());
+  EXPECT_TRUE(first->of_type("liveItem").empty());
+  // A control room that joins later gets it right after its welcome.
+  auto third = join("control");
+  ASSERT_EQ(third->received.size(), 2u);
+  EXPECT_EQ(json::parse(third->received[0]).at("type"), "welcome");
+  EXPECT_EQ(third->received[1], item);
+  EXPECT_TRUE(join("output")->of_type("liveItem").empty());
 }
 
 TEST_F(RoomTest, EachRoomHasItsOwnControlRoomOnAir) {

@@ -56,6 +56,11 @@ std::optional<InboundFrame> parse_inbound(std::string_view text, InboundRefusal*
     return CommandFrame{std::move(*command)};
   }
   if (kind == "takeOver") return TakeOverFrame{};
+  if (kind == "liveItem") {
+    auto* item = fields->if_contains("item");
+    if (!item || !item->is_object()) return std::nullopt;
+    return LiveItemFrame{std::move(item->as_object())};
+  }
   return std::nullopt;
 }
 

@@ -28,8 +28,14 @@ struct CommandFrame {
 };
 // A standby control room asks to become the one whose states reach the screens.
 struct TakeOverFrame {};
+// The on-air control room's live item in full, so another control room can carry on from the
+// slide on air even when the item is not in its own library.
+struct LiveItemFrame {
+  json::object item;
+};
 
-using InboundFrame = std::variant<HelloFrame, StateFrame, CommandFrame, TakeOverFrame>;
+using InboundFrame =
+    std::variant<HelloFrame, StateFrame, CommandFrame, TakeOverFrame, LiveItemFrame>;
 
 // Why parse_inbound() gave nothing: the frame is not what the protocol allows, or it holds a
 // number that does not fit a finite double (dropped too, but worth telling apart in the log).

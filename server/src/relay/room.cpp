@@ -32,7 +32,8 @@ void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
     on_command(peer.get(), command->command, std::make_shared<const std::string>(text));
     return;
   }
-  if (std::holds_alternative<TakeOverFrame>(*frame)) on_take_over(peer.get());
+  if (std::holds_alternative<TakeOverFrame>(*frame)) return on_take_over(peer.get());
+  if (std::holds_alternative<LiveItemFrame>(*frame)) on_live_item(peer.get(), text);
 }
 
 void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) {
@@ -52,6 +53,7 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
       admission = *decided;
     }
     FramePtr welcome;
+    FramePtr live_item;
     std::uint64_t seq = 0;
     {
       std::lock_guard lock(mutex_);
@@ -62,7 +64,9 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
         std::optional<bool> active;
         if (hello.role == Role::control) {
           controls_.push_back(peer.get());
-          active = primary_control_locked() == peer.get();
+          if (!on_air_) on_air_ = peer.get();
+          active = on_air_ == peer.get();
+          live_item = live_item_;
         }
         snapshot_.reset();
         welcome = welcome_frame(figures_locked(), state_text_locked(), active);
@@ -71,7 +75,9 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
       }
     }
     if (!welcome) return peer->refuse(kCloseTryAgainLater);
-    return peer->deliver(Outbound{std::move(welcome), FrameKind::ordered, seq});
+    peer->deliver(Outbound{std::move(welcome), FrameKind::ordered, seq});
+    if (live_item) peer->deliver(Outbound{std::move(live_item), FrameKind::ordered, 0});
+    return;
   }
 }
 
@@ -79,11 +85,24 @@ void Room::on_take_over(const Peer* peer) {
   std::lock_guard lock(mutex_);
   auto found = members_.find(peer);
   if (found == members_.end() || found->second.role != Role::control) return;
-  auto position = std::find(controls_.begin(), controls_.end(), peer);
-  if (position == controls_.begin()) return;
-  // The one on air steps back to standby, ahead of the others.
-  std::rotate(controls_.begin(), position, position + 1);
+  if (on_air_ == peer) return;
+  // The one on air, if any, steps back to standby.
+  on_air_ = found->second.peer.get();
   presence_changed_locked();
+}
+
+void Room::on_live_item(const Peer* sender, std::string_view text) {
+  std::vector<std::shared_ptr<Peer>> standbys;
+  FramePtr frame;
+  {
+    std::lock_guard lock(mutex_);
+    if (on_air_ != sender || sender == nullptr) return;
+    frame = std::make_shared<const std::string>(text);
+    live_item_ = frame;
+    for (Peer* control : controls_)
+      if (control != sender) standbys.push_back(members_.at(control).peer);
+  }
+  for (const auto& peer : standbys) peer->deliver(Outbound{frame, FrameKind::ordered, 0});
 }
 
 void Room::leave(const Peer* peer) {
@@ -94,6 +113,7 @@ void Room::leave(const Peer* peer) {
   departing = std::move(found->second.peer);
   members_.erase(found);
   std::erase(controls_, peer);
+  if (on_air_ == peer) on_air_ = nullptr;
   snapshot_.reset();
   presence_changed_locked();
 }
@@ -211,6 +231,7 @@ std::size_t Room::revoke_rotating() {
         continue;
       }
       std::erase(controls_, it->first);
+      if (on_air_ == it->first) on_air_ = nullptr;
       revoked.push_back(std::move(it->second.peer));
       it = members_.erase(it);
     }
@@ -229,10 +250,11 @@ std::size_t Room::member_count() {
 
 Figures Room::figures_locked() const {
   // `clients` counts the pages that said hello other than control rooms: the screens and remotes
-  // the operator sees as connected.
+  // the operator sees as connected. A control room on standby executes no command, so only one
+  // on air counts as connected.
   const int total = static_cast<int>(members_.size());
   const int controls = static_cast<int>(controls_.size());
-  return Figures{controls > 0, total - controls};
+  return Figures{on_air_ != nullptr, total - controls};
 }
 
 const std::string* Room::state_text_locked() {
@@ -251,9 +273,7 @@ Room::Snapshot Room::snapshot_locked() {
   return snapshot_;
 }
 
-Peer* Room::primary_control_locked() const {
-  return controls_.empty() ? nullptr : controls_.front();
-}
+Peer* Room::primary_control_locked() const { return on_air_; }
 
 void Room::presence_changed_locked() {
   if (presence_pending_) return;
@@ -266,7 +286,7 @@ void Room::flush_presence() {
   FramePtr frame;
   FramePtr on_air_frame;
   FramePtr standby_frame;
-  std::vector<std::shared_ptr<Peer>> controls;  // the one on air first
+  std::vector<std::pair<std::shared_ptr<Peer>, bool>> controls;  // with whether it is on air
   std::unordered_set<const Peer*> control_set;
   {
     std::lock_guard lock(mutex_);
@@ -280,18 +300,18 @@ void Room::flush_presence() {
     peers = snapshot_locked();
     // Control rooms are each told whether they are the one on air.
     on_air_frame = presence_frame(now, true);
-    if (controls_.size() > 1) standby_frame = presence_frame(now, false);
+    standby_frame = presence_frame(now, false);
     controls.reserve(controls_.size());
     for (Peer* control : controls_) {
-      controls.push_back(members_.at(control).peer);
+      controls.emplace_back(members_.at(control).peer, control == on_air);
       control_set.insert(control);
     }
   }
   const Outbound plain{std::move(frame), FrameKind::ordered, 0};
   for (const auto& peer : *peers)
     if (!control_set.contains(peer.get())) peer->deliver(plain);
-  for (std::size_t i = 0; i < controls.size(); ++i)
-    controls[i]->deliver(Outbound{i == 0 ? on_air_frame : standby_frame, FrameKind::ordered, 0});
+  for (const auto& [peer, is_on_air] : controls)
+    peer->deliver(Outbound{is_on_air ? on_air_frame : standby_frame, FrameKind::ordered, 0});
 }
 
 void Room::send_all(const Snapshot& peers, const Peer* except, const Outbound& frame) {

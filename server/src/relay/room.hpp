@@ -1,4 +1,5 @@
-// A room: the kept LiveState, the clients that said hello, and the control room(s). Local mode
+// A room: the kept LiveState, the clients that said hello, and the control room(s), at most one
+// of them on air. Local mode
 // hosts exactly one; the cloud mode hosts one per room id. No sockets: peers are reached through
 // the Peer interface, time and delayed work through the two functions given at construction.
 #pragma once
@@ -106,6 +107,7 @@ class Room {
 
   void on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello);
   void on_take_over(const Peer* peer);
+  void on_live_item(const Peer* sender, std::string_view text);
   void on_state(const Peer* sender, StateFrame frame, std::string_view text);
   CommandOutcome on_command(const Peer* sender, const json::value& command,
                             const FramePtr& forwarded_text);
@@ -127,9 +129,14 @@ class Room {
 
   std::mutex mutex_;
   std::unordered_map<const Peer*, Member> members_;
-  // Control connections, the one on air first, then the others in the order they said hello.
+  // Control connections in the order they said hello.
   std::vector<Peer*> controls_;
-  Snapshot snapshot_;  // every member, rebuilt lazily after a join or leave
+  // The control room whose states reach the screens. When it leaves nobody replaces it until a
+  // standby asks (takeOver) or a control room joins with none on air, so a reload comes back on
+  // air and a standby never starts driving the screens unasked.
+  Peer* on_air_ = nullptr;
+  FramePtr live_item_;  // the last live item the one on air sent, for control rooms that join
+  Snapshot snapshot_;   // every member, rebuilt lazily after a join or leave
   std::optional<json::object> state_;
   std::optional<std::string> state_text_;  // serialised lazily for welcomes and /api/state
   std::uint64_t state_seq_ = 0;
