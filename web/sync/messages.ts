@@ -20,9 +20,21 @@ export type StateMessage = { type: "state"; state: LiveState };
 export type CommandMessage = { type: "command"; command: Command };
 /** A control room on standby asks to become the one on air. */
 export type TakeOverMessage = { type: "takeOver" };
+/**
+ * The on-air control room's live item in full, which the relay keeps and hands to the other
+ * control rooms so they can carry on from the slide on air. Its shape is the control room's
+ * `Item`, checked by the receiving room.
+ */
+export type LiveItemMessage = { type: "liveItem"; item: Record<string, unknown> };
 
 export type SyncMessage =
-  HelloMessage | WelcomeMessage | PresenceMessage | StateMessage | CommandMessage | TakeOverMessage;
+  | HelloMessage
+  | WelcomeMessage
+  | PresenceMessage
+  | StateMessage
+  | CommandMessage
+  | TakeOverMessage
+  | LiveItemMessage;
 
 /** What windows of one browser exchange on the broadcast channel, as structured records. */
 export type ChannelRecord = { from: SyncRole; msg: StateMessage | CommandMessage };
@@ -66,6 +78,10 @@ export function parseMessage(value: unknown): SyncMessage | undefined {
     }
     case "takeOver":
       return { type: "takeOver" };
+    case "liveItem":
+      return r.item && typeof r.item === "object" && !Array.isArray(r.item)
+        ? { type: "liveItem", item: r.item as Record<string, unknown> }
+        : undefined;
     default:
       return undefined;
   }

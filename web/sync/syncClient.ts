@@ -211,9 +211,19 @@ export class SyncClient {
     else this.post(message);
   }
 
-  /** A control room on standby asks the relay to put it on air; the next presence confirms it. */
+  /**
+   * A control room on standby asks the relay to put it on air. The relay reads frames in order,
+   * so what this room sends next is already on air; the next presence confirms it.
+   */
   takeOver(): void {
+    if (!this.socketOpen) return;
     this.send({ type: "takeOver" });
+    this.active = true;
+  }
+
+  /** The on-air control room hands its live item to the relay for the other control rooms. */
+  sendLiveItem(item: object): void {
+    this.send({ type: "liveItem", item: item as Record<string, unknown> });
   }
 
   on(listener: MessageListener): () => void {

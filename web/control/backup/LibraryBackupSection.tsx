@@ -20,7 +20,7 @@ import {
   listLibrarySnapshots,
   type SnapshotEntry,
 } from "../library/librarySnapshotRelay";
-import { LIVE_SCRIPTURE_ID } from "../library/records";
+import { isTransientItemId } from "../library/records";
 import { backupDate, backupSize, restoredMessage, restoreQuestion } from "../library/restoreText";
 import type { StoragePersistence } from "../library/controlStore";
 import { useControlStore } from "../library/useControlStore";
@@ -85,7 +85,7 @@ export function LibraryBackupSection() {
     }
     const { items, bibles } = useControlStore.getState();
     const current = {
-      items: Object.values(items).filter((i) => i.id !== LIVE_SCRIPTURE_ID),
+      items: Object.values(items).filter((i) => !isTransientItemId(i.id)),
       bibles,
     };
     if (!window.confirm(restoreQuestion(current, read.contents, read.savedAt))) return;

@@ -1,7 +1,7 @@
 // The item-wide background: one theme for the item and all its slides, or the show-wide one.
 import { Palette } from "lucide-react";
 import { themes } from "../../render/themes";
-import { LIVE_SCRIPTURE_ID, type Item } from "../library/records";
+import { isTransientItemId, type Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
 import { itemBackgroundValue, withItemBackground } from "./itemBackground";
 
@@ -20,7 +20,7 @@ export function ItemBackgroundPicker({ item }: { item: Item }) {
         onChange={(e) => {
           const next = withItemBackground(item, e.target.value);
           // The transient scripture item is never stored: it only changes in memory.
-          if (item.id === LIVE_SCRIPTURE_ID) previewItem(next);
+          if (isTransientItemId(item.id)) previewItem(next);
           else void saveItem(next);
         }}
         className="h-full cursor-pointer rounded-r-xl bg-transparent pr-2 text-[#e8ebf2] outline-none"

@@ -1,7 +1,7 @@
 // The centre column's editor of the selected item: title, background, actions and its slides.
 import { ClipboardPaste, FileDown, PenLine, Plus, Save } from "lucide-react";
 import { useState } from "react";
-import { LIVE_SCRIPTURE_ID, type Item } from "../library/records";
+import { isTransientItemId, type Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
 import { kindStyles } from "../room/kindStyles";
 import { KindTile } from "../room/KindTile";
@@ -79,7 +79,7 @@ function EditorActions({
 }) {
   const inProgramme = useControlStore((s) => s.playlist.itemIds.includes(item.id));
   const { saveItem, addToPlaylist, open } = useControlStore.getState();
-  const transient = item.id === LIVE_SCRIPTURE_ID;
+  const transient = isTransientItemId(item.id);
   return (
     <div className="flex shrink-0 flex-wrap items-center gap-2">
       {transient && (

@@ -1,9 +1,20 @@
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Background, LiveState, Slide } from "../../sync/liveState";
-import { createControlStore, type ControlStore, type ControlStoreDeps } from "./controlStore";
+import {
+  defaultLiveState,
+  type Background,
+  type LiveState,
+  type Slide,
+} from "../../sync/liveState";
+import {
+  createControlStore,
+  STANDBY_REFUSAL,
+  type ControlStore,
+  type ControlStoreDeps,
+} from "./controlStore";
+import { summarizeItem } from "./itemSummary";
 import { LibraryDb } from "./libraryDb";
-import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "./records";
+import { KEPT_ITEM_ID, LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "./records";
 import { RecordingSync } from "./testing/recordingSync";
 
 const opened: LibraryDb[] = [];
@@ -156,14 +167,14 @@ describe("first start and restart", () => {
     ]);
   });
 
-  it("publishes the start-up state once, unstamped, and again unchanged on each welcome", async () => {
+  it("publishes nothing before the welcome; to a relay that holds nothing, its start-up record unchanged", async () => {
     const room = await openRoom();
-    expect(room.sync.published).toHaveLength(1);
-    expect(room.sync.published[0]).toEqual(room.state().live);
+    expect(room.sync.published).toHaveLength(0);
+    const startUp = room.state().live;
     room.tick();
     room.sync.deliver({ type: "welcome", controlConnected: true, clients: 2, state: null });
-    expect(room.sync.published).toHaveLength(2);
-    expect(room.sync.published[1]).toEqual(room.sync.published[0]);
+    room.sync.deliver({ type: "welcome", controlConnected: true, clients: 2, state: null });
+    expect(room.sync.published).toEqual([startUp, startUp]);
   });
 
   it("restores only the look after a restart", async () => {
@@ -217,7 +228,6 @@ describe("first start and restart", () => {
     await Promise.all([store.getState().init(), store.getState().init()]);
     expect(refreshRoomInfo).toHaveBeenCalledTimes(1);
     expect(store.getState().ready).toBe(true);
-    expect(sync.published).toHaveLength(1);
   });
 
   it("stays on its loading screen when the database fails", async () => {
@@ -253,21 +263,77 @@ describe("back on the relay, and a second control room", () => {
     ...(active === undefined ? {} : { active }),
   });
 
-  it("keeps what the relay applied while it was away and restamps above the kept state", async () => {
+  /** The record another room (or this one before a reload) left on air: `a` at slide 1. */
+  function showOnAir(a: Item, at = 99_000): LiveState {
+    return {
+      ...defaultLiveState(at),
+      program: { ...a.slides[1], background: preset("ocean") },
+      next: a.slides[2] ?? null,
+      programAt: at - 5_000,
+      item: summarizeItem(a),
+      index: 1,
+      stage: { message: "Bis", timer: { running: true, startedAt: at - 60_000, elapsedMs: 0 } },
+      background: preset("dawn"),
+      transition: "cut",
+      dualLook: false,
+    };
+  }
+
+  it("a room that starts takes what is on air as its own, publishes nothing, and carries on from it", async () => {
+    const a = item("a", 3);
+    const room = await openRoom({ items: [a], programme: ["a"] });
+    const kept = showOnAir(a);
+    room.sync.deliver(welcome(kept, true));
+    expect(room.sync.published).toHaveLength(0);
+    expect(room.state().live).toEqual(kept);
+    expect(onAir(room)).toBe("a@1:a1");
+    // A welcome after a reconnection, the relay holding the same record: the same record again.
+    room.sync.deliver(welcome(kept, true));
+    expect(room.sync.published).toEqual([kept]);
+    // The operator's first action continues the show, stamped above the relay's clock.
+    room.state().next();
+    expect(room.sync.last).toMatchObject({
+      program: { id: "a2" },
+      index: 2,
+      stage: kept.stage,
+      background: kept.background,
+      transition: "cut",
+      dualLook: false,
+      updatedAt: 99_000,
+    });
+  });
+
+  it("carries on from an item its library lacks: the relayed item, else the record's own slides", async () => {
+    const foreign = item("x", 4);
+    const room = await openRoom({ items: [item("a", 2)], programme: ["a"] });
+    room.sync.deliver(welcome(showOnAir(foreign), true));
+    // Before the full item arrives: the slides on air and next in full.
+    expect(room.state().liveItemId).toBe(KEPT_ITEM_ID);
+    expect(room.state().items[KEPT_ITEM_ID].slides.map((s) => s.id)).toEqual([
+      "x0",
+      "x1",
+      "x2",
+      "x3",
+    ]);
+    room.sync.deliver({ type: "liveItem", item: { ...foreign } });
+    expect(room.state().items[KEPT_ITEM_ID].slides[3]).toEqual(foreign.slides[3]);
+    room.state().next();
+    room.state().next();
+    expect(onAir(room)).toBe(`${KEPT_ITEM_ID}@3:x3`);
+    room.state().prev();
+    expect(onAir(room)).toBe(`${KEPT_ITEM_ID}@2:x2`);
+    expect((await room.state().backupLibrary()).items.map((i) => i.id)).toEqual(["a"]);
+  });
+
+  it("after a reconnection takes what the relay applied while it was away", async () => {
     const room = await openRoom({ items: [item("a", 2)], programme: ["a"] });
     room.state().goLive("a", 1);
     const own = room.state().live;
+    const published = room.sync.published.length;
     const kept = { ...own, program: null, next: null, index: -1, logo: true, updatedAt: 99_000 };
     room.sync.deliver(welcome(kept));
-    expect(room.sync.last).toEqual({
-      ...own,
-      program: null,
-      next: null,
-      index: -1,
-      logo: true,
-      updatedAt: 99_000,
-    });
-    expect(room.state().live).toEqual(room.sync.last);
+    expect(room.state().live).toEqual(kept);
+    expect(room.sync.published).toHaveLength(published);
     // Clear left the live item where it was: next starts it again, stamped no lower than the
     // relay's clock made the record (the store's clock is behind it here).
     room.state().next();
@@ -275,34 +341,63 @@ describe("back on the relay, and a second control room", () => {
     expect(room.sync.last?.updatedAt).toBe(99_000);
   });
 
-  it("on standby publishes nothing until it takes over, then puts its own record on air", async () => {
-    const room = await openRoom({ items: [item("a", 2)], programme: ["a"] });
-    const published = room.sync.published.length;
-    room.sync.deliver(welcome({ ...room.state().live, updatedAt: 99_000 }, false));
-    expect(room.state().active).toBe(false);
-    room.state().goLive("a", 0);
-    room.state().toggleBlackout(true);
-    expect(room.sync.published).toHaveLength(published);
+  it("on standby mirrors what is on air, refuses live actions and publishes nothing", async () => {
+    const a = item("a", 3);
+    const room = await openRoom({ items: [a, item("b", 1)], programme: ["a", "b"] });
+    room.sync.deliver(welcome(showOnAir(a), false));
+    expect(room.state()).toMatchObject({ active: false, otherOnAir: true });
+    expect(onAir(room)).toBe("a@1:a1");
+    const moved = { ...showOnAir(a, 99_500), program: a.slides[2], next: null, index: 2 };
+    room.sync.deliver({ type: "state", state: moved });
+    room.sync.deliver({ type: "state", state: showOnAir(a, 99_100) }); // older: dropped
+    expect(room.state().live).toEqual(moved);
 
-    room.tick();
+    room.state().goLive("b", 0);
+    room.state().next();
+    room.state().toggleBlackout(true);
+    room.state().setStageMessage("Ici");
+    room.state().timer("reset");
+    expect(room.state().showScripture("Jn 3:16")).toBe(false);
+    expect(room.state().toast?.text).toBe(STANDBY_REFUSAL);
+    expect(room.state().live).toEqual(moved);
+    expect(room.sync.published).toHaveLength(0);
+    expect(room.sync.liveItems).toHaveLength(0);
+  });
+
+  it("takes over from exactly what is on air, under a stamp above the other room's", async () => {
+    const a = item("a", 3);
+    const room = await openRoom({ items: [a], programme: ["a"] });
+    room.sync.deliver(welcome(showOnAir(a), false));
     room.state().takeOver();
     expect(room.sync.takeOvers).toBe(1);
-    expect(room.sync.last).toEqual(room.state().live);
-    // Stamped above the other room's record, whose clock runs ahead here.
-    expect(room.sync.last).toMatchObject({ blackout: true, index: 0, updatedAt: 99_000 });
-    room.sync.deliver({ type: "presence", controlConnected: true, clients: 1, active: true });
+    expect(room.sync.published).toEqual([{ ...showOnAir(a), updatedAt: 99_000 }]);
+    expect(room.sync.liveItems).toEqual(["a"]);
     expect(room.state().active).toBe(true);
+    room.state().next();
+    expect(onAir(room)).toBe("a@2:a2");
+    room.sync.deliver({ type: "presence", controlConnected: true, clients: 1, active: true });
     room.state().takeOver();
     expect(room.sync.takeOvers).toBe(1);
   });
 
-  it("a standby the relay puts back on air when the other leaves changes nothing by itself", async () => {
-    const room = await openRoom();
-    room.sync.deliver(welcome(null, false));
-    const published = room.sync.published.length;
-    room.sync.deliver({ type: "presence", controlConnected: true, clients: 1, active: true });
-    expect(room.state().active).toBe(true);
-    expect(room.sync.published).toHaveLength(published);
+  it("a standby whose other room left says so and still publishes nothing by itself", async () => {
+    const a = item("a", 3);
+    const room = await openRoom({ items: [a], programme: ["a"] });
+    room.sync.deliver(welcome(showOnAir(a), false));
+    room.sync.deliver({ type: "presence", controlConnected: false, clients: 1, active: false });
+    expect(room.state()).toMatchObject({ active: false, otherOnAir: false });
+    expect(room.sync.published).toHaveLength(0);
+  });
+
+  it("hands its live item to the relay before the record, once per item", async () => {
+    const room = await openRoom({ items: [item("a", 3)], programme: ["a"] });
+    room.sync.deliver(welcome(null, true));
+    room.state().goLive("a", 0);
+    room.state().next();
+    expect(room.sync.liveItems).toEqual(["a"]);
+    // A relay that started again is told again.
+    room.sync.deliver(welcome(null, true));
+    expect(room.sync.liveItems).toEqual(["a", "a"]);
   });
 });
 
@@ -343,6 +438,9 @@ describe("goLive and the live update step", () => {
     expect(s().liveItemId).toBe("a");
     s().goLive("a", 0);
     expect(s().live.program?.background).toEqual(preset("midnight"));
+    // On an item's last slide, the next is the first slide of the following programme item.
+    s().goLive("a", 2);
+    expect(s().live.next).toEqual(items[1].slides[0]);
     s().goLive("b", 1);
     expect(s().live.program).not.toHaveProperty("background");
     expect(s().live.next).toBeNull();
@@ -353,7 +451,7 @@ describe("goLive and the live update step", () => {
     const room = await openRoom({ items, programme: ["a"] });
     room.state().goLive("a", index);
     room.state().goLive("missing", 0);
-    expect(room.sync.published).toHaveLength(1);
+    expect(room.sync.published).toHaveLength(0);
     expect(room.state().liveItemId).toBeNull();
   });
 
@@ -540,11 +638,28 @@ describe("next, prev, clear and goto", () => {
       publishes: true,
     },
     {
-      note: "prev never crosses into the previous programme item",
+      note: "prev on the first slide: the previous programme item's last slide, selected",
       programme: ["a", "b"],
       steps: (s) => s.goLive("b", 0),
       action: (s) => s.prev(),
-      onAir: "b@0:b0",
+      onAir: "a@1:a1",
+      selected: "a",
+      publishes: true,
+    },
+    {
+      note: "prev on the first programme item's first slide: nothing",
+      programme: ["a", "b"],
+      steps: (s) => s.goLive("a", 0),
+      action: (s) => s.prev(),
+      onAir: "a@0:a0",
+      publishes: false,
+    },
+    {
+      note: "prev skips back over nothing: an item without slides before stops it",
+      programme: ["a", "e", "c"],
+      steps: (s) => s.goLive("c", 0),
+      action: (s) => s.prev(),
+      onAir: "c@0:c0",
       publishes: false,
     },
     {

@@ -17,7 +17,6 @@ import {
   type Transition,
 } from "../../sync/liveState";
 import type { SyncMessage } from "../../sync/messages";
-import { keptFallbackPatch } from "../../sync/relayFallback";
 import type { SyncClient, SyncStatus } from "../../sync/syncClient";
 import type { BibleVersion } from "../bible/bibleVersion";
 import { demoBibles } from "../bible/demoBibles";
@@ -30,12 +29,14 @@ import { readSongBatch, type BatchProgress, type SongFileSource } from "./import
 import { makeLibraryBackup, type LibraryBackup, type LibraryContents } from "./libraryBackup";
 import { importBiblesInPlace, type BibleReading, type ImportBibles } from "./importBibles";
 import { summarizeItem } from "./itemSummary";
+import { continuationOf } from "./keptItem";
 import type { LibraryDb } from "./libraryDb";
 import { newId } from "./newId";
 import {
   BIBLE_PREFS_SETTING,
   defaultBiblePrefs,
   emptyPlaylist,
+  isTransientItemId,
   LIVE_SCRIPTURE_ID,
   LOOK_SETTING,
   PLAYLIST_ID,
@@ -45,7 +46,8 @@ import {
   type MediaRecord,
   type Playlist,
 } from "./records";
-import { readBiblePrefs, readLook } from "./storedRecords";
+import { readBiblePrefs, readItem, readLook } from "./storedRecords";
+import { welcomeStep } from "./welcomeStep";
 
 export type Tab = "slides" | "bible" | "media";
 export type Modal =
@@ -74,6 +76,8 @@ export type StoragePersistence = "granted" | "denied" | "unsupported" | null;
 
 /** How long a toast stays up. */
 export const TOAST_MS = 3_200;
+export const STANDBY_REFUSAL =
+  "Une autre régie pilote les écrans : « Prendre la main » pour projeter depuis celle-ci.";
 
 export type ControlState = {
   ready: boolean;
@@ -93,10 +97,12 @@ export type ControlState = {
   exportTarget: ExportTarget | null;
   link: LinkInfo;
   /**
-   * Whether the relay counts this room as the one on air. False while another control room
-   * drives the screens: this room's changes then stay here until it takes over.
+   * Whether the relay counts this room as the one on air. False on standby: the room then shows
+   * what is on air, publishes nothing and refuses live actions until it takes over.
    */
   active: boolean;
+  /** On standby: whether another control room is on air (false once it has left). */
+  otherOnAir: boolean;
   toast: Toast | null;
   /** The song import under way or last finished; null before the first. */
   songImport: SongImportState | null;
@@ -145,7 +151,7 @@ export type ControlActions = {
   setBiblePrefs(patch: Partial<BiblePrefs>): void;
   addMedia(media: MediaRecord): Promise<boolean>;
   removeMedia(id: string): Promise<boolean>;
-  /** Puts this room on air in place of the other control room, with its own record. */
+  /** Puts this room on air in place of the other control room, carrying on from what is on air. */
   takeOver(): void;
   /** Executes a command from a remote or an external tool; anything malformed is ignored. */
   runCommand(command: unknown): void;
@@ -167,7 +173,15 @@ export type ControlStore = ControlState & ControlActions;
 /** The part of the sync client the store drives. */
 export type ControlSync = Pick<
   SyncClient,
-  "status" | "clients" | "active" | "publish" | "takeOver" | "on" | "onStatus"
+  | "status"
+  | "clients"
+  | "active"
+  | "controlConnected"
+  | "publish"
+  | "takeOver"
+  | "sendLiveItem"
+  | "on"
+  | "onStatus"
 >;
 
 export type ControlStoreDeps = {
@@ -201,6 +215,7 @@ export function initialControlState(now: number): ControlState {
     exportTarget: null,
     link: { status: "connecting", clients: 0 },
     active: true,
+    otherOnAir: false,
     toast: null,
     songImport: null,
     storagePersistence: null,
@@ -237,6 +252,14 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
   let toastCounter = 0;
   /** The newest stamp of a record the relay sent, the other control room's included. */
   let newestRelayed = 0;
+  /** Whether this room has put a record of its own on air since it started (see welcomeStep). */
+  let authored = false;
+  /** The on-air room's live item as the relay last passed it on. */
+  let relayedItem: Item | undefined;
+  /** The live item last handed to the relay; sent again only when it changes. */
+  let sentItem: Item | undefined;
+  /** While the live item is one this room took over rather than sent on air itself. */
+  let followingKept = false;
   let libraryQueue: Promise<unknown> = Promise.resolve();
 
   return create<ControlStore>()((set, get) => {
@@ -257,11 +280,24 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       }
     }
 
+    const onStandby = () => sync !== undefined && !sync.active;
+
+    /** Live actions are refused on standby: the screens show the other room's record. */
+    function refusedOnStandby(): boolean {
+      if (!onStandby()) return false;
+      get().notify(STANDBY_REFUSAL, "warn");
+      return true;
+    }
+
     // Every live change: stamp, store, publish, and save the look without waiting. The stamp never
     // goes below the record's own (which may come from the relay's clock, see the welcome), or the
-    // screens would drop the change. On standby nothing is published: the relay would drop it, and
-    // windows of this browser must not show it.
+    // screens would drop the change. On standby the live record is the other room's: only the
+    // rest of the change is kept.
     function publishLive(patch: Partial<LiveState>, extra: Partial<ControlState> = {}, at = now()) {
+      if (onStandby()) {
+        set(extra);
+        return;
+      }
       const current = get().live;
       const live: LiveState = {
         ...current,
@@ -269,21 +305,45 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
         updatedAt: Math.max(at, current.updatedAt),
       };
       set({ ...extra, live });
-      if (sync?.active) sync.publish(live);
+      authored = true;
+      sync?.publish(live);
       db.putSetting(LOOK_SETTING, lookOf(live)).catch(ignore);
+    }
+
+    /** Hands the live item to the relay before the record that shows it. */
+    function sendLiveItem(item: Item | undefined) {
+      if (!sync?.active || !item || item === sentItem) return;
+      sentItem = item;
+      sync.sendLiveItem(item);
+    }
+
+    /**
+     * Takes a record this room did not make as its own (adopted on welcome, or mirrored on
+     * standby), with the item that lets → and ← carry on from it. Nothing is published.
+     */
+    function takeRecord(live: LiveState) {
+      const { liveItemId, item } = continuationOf(live, get().items, relayedItem);
+      const items = item ? { ...get().items, [item.id]: item } : get().items;
+      followingKept = true;
+      set({ live, liveItemId, items });
     }
 
     function goLiveWith(itemId: string, index: number, extra: Partial<ControlState> = {}) {
       const item = get().items[itemId];
       if (!item || !Number.isInteger(index) || index < 0 || index >= item.slides.length) return;
+      if (refusedOnStandby()) return;
       const { background: own, ...slide } = item.slides[index];
       const background = own ?? item.background;
       const program: Slide = background ? { ...slide, background } : slide;
       const at = now();
+      // On the last slide the next is where → goes: the first slide of the following item.
+      const following = neighbour(itemId, 1);
+      followingKept = false;
+      sendLiveItem(item);
       publishLive(
         {
           program,
-          next: item.slides[index + 1] ?? null,
+          next: item.slides[index + 1] ?? (following ? get().items[following].slides[0] : null),
           programAt: at,
           blackout: false,
           logo: false,
@@ -300,6 +360,17 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       return playlist.itemIds.filter((id) => items[id] !== undefined);
     }
 
+    /**
+     * The programme item after (step 1) or before (step -1) the first occurrence of `itemId`,
+     * when it has slides; no wrap-around.
+     */
+    function neighbour(itemId: string, step: 1 | -1): string | undefined {
+      const program = programItemIds();
+      const position = program.indexOf(itemId);
+      const id = position < 0 ? undefined : program[position + step];
+      return id !== undefined && get().items[id].slides.length > 0 ? id : undefined;
+    }
+
     async function writePlaylist(itemIds: string[]): Promise<boolean> {
       const playlist: Playlist = { ...get().playlist, itemIds, updatedAt: now() };
       if (!(await wrote(db.putPlaylist(playlist)))) return false;
@@ -310,7 +381,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
     const appendToPlaylist = (id: string) => writePlaylist([...get().playlist.itemIds, id]);
 
     /** The library as stored: every item but the transient scripture one. */
-    const libraryItems = () => Object.values(get().items).filter((i) => i.id !== LIVE_SCRIPTURE_ID);
+    const libraryItems = () => Object.values(get().items).filter((i) => !isTransientItemId(i.id));
 
     async function writeImported(entries: readonly ImportedEntry[]): Promise<boolean> {
       const batch = entries.map((e) => e.item);
@@ -373,27 +444,70 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       const client = deps.connect();
       sync = client;
       const mirrorLink = () =>
-        set({ link: { status: client.status, clients: client.clients }, active: client.active });
-      client.on((message: SyncMessage) => {
-        // The relay's records are not this room's, but a take-over must be stamped above them.
-        if ((message.type === "welcome" || message.type === "state") && message.state)
-          newestRelayed = Math.max(newestRelayed, message.state.updatedAt);
-        if (message.type === "command") get().runCommand(message.command);
-        else if (message.type === "welcome" && client.active) {
-          // What the relay applied while this room was away stays on the screens.
-          const kept = message.state;
-          const patch = keptFallbackPatch(get().live, kept);
-          if (patch && kept) publishLive(patch, {}, Math.max(now(), kept.updatedAt));
-          else client.publish(get().live);
-        }
-      });
+        set({
+          link: { status: client.status, clients: client.clients },
+          active: client.active,
+          otherOnAir: !client.active && client.controlConnected,
+        });
+      client.on((message: SyncMessage) => onRelayMessage(client, message));
       client.onStatus(mirrorLink);
       mirrorLink();
-      client.publish(get().live);
+      // Nothing is published before the relay's welcome: what it keeps is what the screens show.
     }
 
-    const toggle = (field: "blackout" | "logo" | "dualLook", on?: boolean | null) =>
+    function onRelayMessage(client: ControlSync, message: SyncMessage) {
+      // The relay's records are not this room's, but a take-over must be stamped above them.
+      if ((message.type === "welcome" || message.type === "state") && message.state)
+        newestRelayed = Math.max(newestRelayed, message.state.updatedAt);
+      switch (message.type) {
+        case "command":
+          return get().runCommand(message.command);
+        case "liveItem": {
+          relayedItem = readItem(message.item);
+          if (followingKept && relayedItem?.id === get().live.item?.id) takeRecord(get().live);
+          return;
+        }
+        case "state":
+          // On standby the room shows what the other room puts on air.
+          if (!client.active && message.state.updatedAt >= get().live.updatedAt)
+            takeRecord(message.state);
+          return;
+        case "welcome":
+          return onWelcome(client, message.state);
+      }
+    }
+
+    function onWelcome(client: ControlSync, kept: LiveState | null) {
+      // The relay may have started again: the live item goes to it again with the next record.
+      sentItem = undefined;
+      if (!client.active) {
+        if (kept) takeRecord(kept);
+        return;
+      }
+      const step = welcomeStep(get().live, authored, kept);
+      if (step.step === "adopt") {
+        authored = true;
+        takeRecord(step.live);
+      } else if (step.step === "carry") {
+        publishLive(step.patch, {}, Math.max(now(), kept?.updatedAt ?? 0));
+      } else {
+        const { liveItemId, items } = get();
+        if (liveItemId !== null) sendLiveItem(items[liveItemId]);
+        client.publish(get().live);
+      }
+    }
+
+    function toggle(field: "blackout" | "logo" | "dualLook", on?: boolean | null) {
+      if (refusedOnStandby()) return;
       publishLive({ [field]: typeof on === "boolean" ? on : !get().live[field] });
+    }
+
+    /** A live action that changes the record directly; refused on standby. */
+    const liveChange =
+      <A extends unknown[]>(change: (...args: A) => Partial<LiveState>) =>
+      (...args: A) => {
+        if (!refusedOnStandby()) publishLive(change(...args));
+      };
 
     return {
       ...initialControlState(now()),
@@ -431,40 +545,50 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
           return;
         }
         // Past the last slide: the item after the live one's first occurrence, no wrap-around.
-        const position = program.indexOf(liveItemId);
-        const following = position < 0 ? undefined : program[position + 1];
-        if (following !== undefined && items[following].slides.length > 0)
-          goLiveWith(following, 0, { selectedId: following });
+        const following = neighbour(liveItemId, 1);
+        if (following !== undefined) goLiveWith(following, 0, { selectedId: following });
       },
 
       prev() {
-        const { liveItemId, live } = get();
-        if (liveItemId !== null && live.index > 0) goLiveWith(liveItemId, live.index - 1);
+        const { liveItemId, live, items } = get();
+        if (liveItemId === null || live.index < 0) return;
+        if (live.index > 0) {
+          goLiveWith(liveItemId, live.index - 1);
+          return;
+        }
+        // Before the first slide: the last slide of the item before, as → crosses forwards.
+        const preceding = neighbour(liveItemId, -1);
+        if (preceding !== undefined)
+          goLiveWith(preceding, items[preceding].slides.length - 1, { selectedId: preceding });
       },
 
-      clear: () =>
-        publishLive({ program: null, next: null, blackout: false, logo: false, index: -1 }),
+      clear: liveChange(() => ({
+        program: null,
+        next: null,
+        blackout: false,
+        logo: false,
+        index: -1,
+      })),
 
       toggleBlackout: (on) => toggle("blackout", on),
       toggleLogo: (on) => toggle("logo", on),
       toggleDualLook: (on) => toggle("dualLook", on),
-      setTransition: (transition) => publishLive({ transition }),
-      setBackground: (background) => publishLive({ background }),
+      setTransition: liveChange((transition: Transition) => ({ transition })),
+      setBackground: liveChange((background: Background) => ({ background })),
 
-      setBrand: (name, tagline) =>
-        publishLive({
-          brand: {
-            name: cutText(name, BRAND_NAME_MAX_CHARS),
-            tagline: cutText(tagline, BRAND_TAGLINE_MAX_CHARS),
-          },
-        }),
+      setBrand: liveChange((name: string, tagline: string) => ({
+        brand: {
+          name: cutText(name, BRAND_NAME_MAX_CHARS),
+          tagline: cutText(tagline, BRAND_TAGLINE_MAX_CHARS),
+        },
+      })),
 
-      setStageMessage: (text) =>
-        publishLive({
-          stage: { ...get().live.stage, message: cutText(text, STAGE_MESSAGE_MAX_CHARS) },
-        }),
+      setStageMessage: liveChange((text: string) => ({
+        stage: { ...get().live.stage, message: cutText(text, STAGE_MESSAGE_MAX_CHARS) },
+      })),
 
       timer(action) {
+        if (refusedOnStandby()) return;
         const at = now();
         const { stage } = get().live;
         publishLive(
@@ -475,6 +599,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       },
 
       showScripture(reference, code) {
+        if (refusedOnStandby()) return false;
         const { bibles, biblePrefs } = get();
         const lookup = lookupPassage(reference, bibles, code ?? biblePrefs.primary, {
           secondaryCode: code === undefined ? (biblePrefs.secondary ?? undefined) : undefined,
@@ -503,7 +628,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
         serial(async () => {
           const record: Item = {
             ...item,
-            id: item.id === LIVE_SCRIPTURE_ID ? newId() : item.id,
+            id: isTransientItemId(item.id) ? newId() : item.id,
             updatedAt: now(),
           };
           if (!(await wrote(db.putItem(record)))) return false;
@@ -669,8 +794,8 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
         serial(async () => {
           if (!(await wrote(db.replaceAll(contents)))) return false;
           const items = Object.fromEntries(contents.items.map((i) => [i.id, i]));
-          const transient = get().items[LIVE_SCRIPTURE_ID];
-          if (transient) items[LIVE_SCRIPTURE_ID] = transient;
+          for (const transient of Object.values(get().items))
+            if (isTransientItemId(transient.id)) items[transient.id] = transient;
           const playlist =
             contents.playlists.find((p) => p.id === PLAYLIST_ID) ?? emptyPlaylist(now());
           const setting = (key: string) => contents.settings.find((r) => r.key === key)?.value;
@@ -692,12 +817,16 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       takeOver() {
         if (!sync || sync.active) return;
         sync.takeOver();
-        // The relay reads the request before the state that follows it; the new stamp makes every
-        // screen take this record over the other room's.
+        if (!sync.active) return;
+        // The room shows what is on air: sent again as this room's, under a new stamp so every
+        // screen takes it, the very same slide and programAt so nothing moves on screen.
         const current = get().live;
         const at = Math.max(now(), current.updatedAt, newestRelayed);
         const live: LiveState = { ...current, updatedAt: at };
-        set({ live });
+        authored = true;
+        set({ live, active: true, otherOnAir: false });
+        const { liveItemId, items } = get();
+        if (liveItemId !== null) sendLiveItem(items[liveItemId]);
         sync.publish(live);
       },
 

@@ -5,7 +5,7 @@
 import { fieldsOf } from "../../sync/fieldReaders";
 import type { BibleVersion } from "../bible/bibleVersion";
 import {
-  LIVE_SCRIPTURE_ID,
+  isTransientItemId,
   type Item,
   type MediaRecord,
   type Playlist,
@@ -51,7 +51,7 @@ export function makeLibraryBackup(contents: LibraryContents, savedAt: number): L
     savedAt,
     ...contents,
     // The transient scripture item never belongs to the library.
-    items: contents.items.filter((i) => i.id !== LIVE_SCRIPTURE_ID),
+    items: contents.items.filter((i) => !isTransientItemId(i.id)),
   };
 }
 
@@ -123,7 +123,7 @@ export function readLibraryBackup(value: unknown): BackupRead {
   if (version > LIBRARY_BACKUP_VERSION) return { error: backupMessages.newer(version) };
   try {
     const contents: LibraryContents = {
-      items: readTable(backup, "items", readItem).filter((i) => i.id !== LIVE_SCRIPTURE_ID),
+      items: readTable(backup, "items", readItem).filter((i) => !isTransientItemId(i.id)),
       playlists: readTable(backup, "playlists", readPlaylist),
       bibles: readTable(backup, "bibles", readBible),
       media: readTable(backup, "media", readMedia),

@@ -5,7 +5,7 @@
 import type { StoreApi } from "zustand";
 import type { ControlStore } from "./controlStore";
 import { libraryBackupParts } from "./libraryBackup";
-import { LIVE_SCRIPTURE_ID } from "./records";
+import { isTransientItemId } from "./records";
 
 /** Quiet time after the last change before a snapshot goes. */
 export const SNAPSHOT_QUIET_MS = 30_000;
@@ -46,8 +46,8 @@ export function libraryChanged(state: ControlStore, prev: ControlStore): boolean
     return true;
   if (state.items === prev.items) return false;
   // The transient scripture item comes and goes with every passage shown: not the library.
-  const ids = Object.keys(state.items).filter((id) => id !== LIVE_SCRIPTURE_ID);
-  const before = Object.keys(prev.items).filter((id) => id !== LIVE_SCRIPTURE_ID);
+  const ids = Object.keys(state.items).filter((id) => !isTransientItemId(id));
+  const before = Object.keys(prev.items).filter((id) => !isTransientItemId(id));
   return ids.length !== before.length || ids.some((id) => state.items[id] !== prev.items[id]);
 }
 

@@ -64,6 +64,16 @@ export const LOOK_SETTING = "live.look";
 export const BIBLE_PREFS_SETTING = "bible.prefs";
 /** Id of the transient scripture item shown live from the Bible module; never stored. */
 export const LIVE_SCRIPTURE_ID = "bible-live";
+/**
+ * Id of the transient item holding the slides on air that another control room sent, when this
+ * room's library does not have them (another computer's library); never stored.
+ */
+export const KEPT_ITEM_ID = "kept-live";
+
+/** Items that live in memory only: hidden from the library, the palette and backups. */
+export function isTransientItemId(id: string): boolean {
+  return id === LIVE_SCRIPTURE_ID || id === KEPT_ITEM_ID;
+}
 
 export function defaultBiblePrefs(): BiblePrefs {
   return { primary: "LSG", secondary: "KJV", layout: "split" };

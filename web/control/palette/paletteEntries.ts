@@ -23,7 +23,7 @@ import { sectionColors } from "../../sync/liveState";
 import { themes } from "../../render/themes";
 import { parseReference } from "../bible/parseReference";
 import { formatReference } from "../bible/referenceText";
-import { LIVE_SCRIPTURE_ID, type Item } from "../library/records";
+import { isTransientItemId, type Item } from "../library/records";
 import { kindStyles } from "../room/kindStyles";
 import type { RoomAction } from "../room/roomActions";
 
@@ -128,7 +128,7 @@ export function itemEntries(items: Readonly<Record<string, Item>>): PaletteEntry
   const seen = new Set<string>();
   const entries: PaletteEntry[] = [];
   for (const item of Object.values(items)) {
-    if (item.id === LIVE_SCRIPTURE_ID) continue;
+    if (isTransientItemId(item.id)) continue;
     // Two items with the same text (a song imported twice) still need two distinct values;
     // zero-width spaces are never typed, so they change no match.
     let value = itemSearchValue(item);

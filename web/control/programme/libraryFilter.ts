@@ -1,14 +1,14 @@
 // The library list: every item but the transient scripture one, sorted by title in French
 // collation, filtered by a query on titles and slide lines. Runs on every keystroke over
 // thousands of songs, so the sort is done once per library and each item's lower-case text once.
-import { LIVE_SCRIPTURE_ID, type Item } from "../library/records";
+import { isTransientItemId, type Item } from "../library/records";
 
 const frenchCollator = new Intl.Collator("fr");
 
 /** The library's items in title order; recompute only when `items` changes. */
 export function sortLibrary(items: Readonly<Record<string, Item>>): Item[] {
   return Object.values(items)
-    .filter((item) => item.id !== LIVE_SCRIPTURE_ID)
+    .filter((item) => !isTransientItemId(item.id))
     .sort((a, b) => frenchCollator.compare(a.title, b.title));
 }
 

@@ -10,10 +10,13 @@ export class RecordingSync implements ControlSync {
   status: SyncStatus = "connecting";
   clients = 0;
   active = true;
+  controlConnected = false;
   /** How many times the room asked to take over. */
   takeOvers = 0;
   /** Copies of every published record, in order. */
   readonly published: LiveState[] = [];
+  /** Ids of the live items handed to the relay, in order. */
+  readonly liveItems: string[] = [];
   private readonly listeners = new Set<MessageListener>();
   private readonly statusListeners = new Set<StatusListener>();
 
@@ -23,6 +26,11 @@ export class RecordingSync implements ControlSync {
 
   takeOver(): void {
     this.takeOvers += 1;
+    this.active = true;
+  }
+
+  sendLiveItem(item: object): void {
+    this.liveItems.push((item as { id: string }).id);
   }
 
   on(listener: MessageListener): () => boolean {
@@ -39,6 +47,7 @@ export class RecordingSync implements ControlSync {
     // As the real client: a welcome or presence updates the figures and the status first.
     if (message.type === "welcome" || message.type === "presence") {
       this.active = message.active ?? true;
+      this.controlConnected = message.controlConnected;
       this.setStatus("online", message.clients);
     }
     for (const listener of this.listeners) listener(message);
