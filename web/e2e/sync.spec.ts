@@ -306,16 +306,12 @@ for (const { command, changes } of fallbackCommands) {
     const expected = { ...noneChanged, ...changes };
     await expect.poll(() => keptScreens(server)).toEqual(expected);
 
-    const seen = remote.received.length;
     link.restore();
     await expect(room.locator('[data-link="online"]')).toBeVisible({
       timeout: RECONNECT_TIMEOUT_MS,
     });
-    // The room's record on its return, as the relay forwards it.
-    const back = await remote.waitFor(
-      (m) => m.type === "state" && remote.received.indexOf(m) >= seen,
-    );
-    expect(screensOf(back.state as Parameters<typeof screensOf>[0])).toEqual(expected);
+    // The room takes the relay's newer record as its own on its return.
+    await expect.poll(() => roomShows(room)).toEqual(expected);
     expect(await keptScreens(server)).toEqual(expected);
     await expect.poll(() => stageShows(stage)).toEqual(expected);
     const fresh = await newPage(browser, server.base + "/output/stage");
@@ -337,26 +333,23 @@ test("a second control room is told it is on standby and can take over", async (
   await expect(standby(first)).toHaveCount(0);
   await goLive(first, "Tu es la lumière");
   await expect(current).toContainText("Au petit matin");
-  // The standby room's changes stay in it.
-  await goLive(second, "Bienvenue");
-  await second.getByRole("button", { name: "Noir", exact: true }).click();
+  // Commands reach the room on air only; the standby shows what it does.
   const remote = await ScriptedClient.connect(server.base, "remote");
   remote.command({ type: "stageMessage", message: "Pour la première" });
   await expect(first.locator("[data-stage-message]")).toContainText("Pour la première");
+  await expect(second.locator("[data-stage-message]")).toContainText("Pour la première");
   await expect(current).toContainText("Au petit matin");
-  await expect(stage.getByText("NOIR", { exact: true })).toHaveCount(0);
-  await expect(second.locator("[data-stage-message]")).toHaveCount(0);
 
   await second.getByRole("button", { name: "Prendre la main" }).click();
   await expect(standby(second)).toHaveCount(0);
   await expect(standby(first)).toContainText("Une autre régie pilote les écrans");
-  // The screens now show the second room's record, and commands reach it.
-  await expect(current).toContainText("Bienvenue à la maison");
+  // The second room goes on from what was on air, and commands reach it.
+  await second.getByRole("button", { name: "Noir", exact: true }).click();
   await expect(stage.getByText("NOIR", { exact: true })).toBeVisible();
   remote.command({ type: "stageMessage", message: "Pour la seconde" });
   await expect(second.locator("[data-stage-message]")).toContainText("Pour la seconde");
   await expect(stage.locator("[data-stage-message]")).toHaveText("Pour la seconde");
-  await expect(first.locator("[data-stage-message]")).toContainText("Pour la première");
+  await expect(current).toContainText("Au petit matin");
   await remote.close();
 });
 
