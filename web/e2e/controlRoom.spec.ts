@@ -9,6 +9,7 @@ import {
   programmeRow,
   programmeRows,
   seedSongs,
+  selectItem,
   slideCards,
   test,
 } from "./controlRoomFixtures";
@@ -36,11 +37,6 @@ async function firstSongSlideOnAir(room: Page, output: Page) {
   await selectItem(room, "Tu es la lumière");
   await slideCards(room).nth(0).click();
   await expectOnAir(output, "Au petit matin");
-}
-
-async function selectItem(room: Page, title: string) {
-  await programmeRow(room, title).first().getByRole("button", { name: title }).click();
-  await expect(room.locator("[data-item-editor]").getByLabel("Titre")).toHaveValue(title);
 }
 
 test("first start shows the loading word, then the demonstration programme; a reload keeps changes", async ({

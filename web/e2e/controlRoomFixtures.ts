@@ -74,6 +74,12 @@ export function slideCards(room: Page): Locator {
   return room.locator("[data-slide-card]");
 }
 
+/** Selects a programme item and waits for its editor. */
+export async function selectItem(room: Page, title: string) {
+  await programmeRow(room, title).first().getByRole("button", { name: title }).click();
+  await expect(room.locator("[data-item-editor]").getByLabel("Titre")).toHaveValue(title);
+}
+
 /** Presses a key with the focus on the page itself, as an operator does between clicks. */
 export async function pressOnRoom(room: Page, key: string) {
   await room.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());

@@ -47,9 +47,9 @@ test("lists the room's keys", async ({ page, relay }) => {
   ]);
   await expect(keys.locator("dd")).toHaveText([
     "Diapositive suivante (enchaîne l'élément suivant)",
-    "Diapositive précédente",
+    "Diapositive précédente (revient à l'élément précédent)",
     "Aller à la diapositive n",
-    "Effacer (fond seul)",
+    "Effacer (fond seul) ; dans un champ : rend les touches à la régie",
     "Noir",
     "Logo",
     "Dual-Look",

@@ -6,6 +6,7 @@ import { timerElapsedMs } from "../../sync/liveState";
 import { useControlStore } from "../library/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { IconButton } from "../room/IconButton";
+import { leaveField } from "../room/leaveField";
 
 const smallButton = "size-7 text-[#c9cfdb] hover:bg-white/10 hover:text-white";
 
@@ -64,6 +65,8 @@ export function StageSection({ now }: { now: number }) {
         onSubmit={(e) => {
           e.preventDefault();
           setStageMessage(text);
+          // Sent: the keys go back to the room, so → and Space move the slides again.
+          leaveField();
         }}
       >
         <input

@@ -38,12 +38,18 @@ describe("decideShortcut", () => {
     { note: "⌘+→", p: press("ArrowRight", { metaKey: true }) },
     { note: "space typed in a field", p: press(" ", { inEditable: true }) },
     { note: "b typed in a field", p: press("b", { inEditable: true }) },
-    { note: "escape in a field", p: press("Escape", { inEditable: true }) },
     { note: "0 is not a slide", p: press("0") },
     { note: "an unknown key", p: press("x") },
     { note: "a named key that starts with a shortcut letter", p: press("Delete") },
   ])("$note does nothing", ({ p }) => {
     expect(decideShortcut(p, idle)).toBeNull();
+  });
+
+  it("escape in a field leaves it instead of clearing the screen", () => {
+    expect(decideShortcut(press("Escape", { inEditable: true }), idle)).toEqual({
+      effect: { type: "leaveField" },
+      preventDefault: true,
+    });
   });
 
   it("digits go to a slide of the selected item only", () => {

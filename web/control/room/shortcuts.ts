@@ -15,14 +15,24 @@ export type KeyPress = {
 export type ShortcutEffect =
   | { type: "togglePalette" }
   | { type: "closeModal" }
+  /** Leaves the text field the key was typed in, giving the keys back to the room. */
+  | { type: "leaveField" }
   | { type: "action"; action: RoomAction }
   /** Slide `index` (zero-based) of the selected item. */
   | { type: "goLive"; index: number };
 
 export type ShortcutDecision = { effect: ShortcutEffect; preventDefault: boolean } | null;
 
+// Inputs that take no typing (boxes, sliders, buttons) do not hold the room's keys.
+const KEYLESS_INPUTS = ["checkbox", "radio", "range", "button", "submit", "reset", "color", "file"];
+
 /** What counts as an editable target, for `Element.closest`. */
-export const EDITABLE_SELECTOR = 'input, textarea, select, [contenteditable="true"]';
+export const EDITABLE_SELECTOR = [
+  `input${KEYLESS_INPUTS.map((type) => `:not([type="${type}"])`).join("")}`,
+  "textarea",
+  "select",
+  '[contenteditable="true"]',
+].join(", ");
 
 const NEXT_KEYS = new Set(["ArrowRight", "PageDown", " "]);
 const PREV_KEYS = new Set(["ArrowLeft", "PageUp"]);
@@ -51,6 +61,9 @@ export function decideShortcut(
       ? { effect: { type: "closeModal" }, preventDefault: false }
       : null;
   }
+  // Escape leaves a field rather than clearing the screen; a second Escape then clears it.
+  if (press.inEditable && press.key === "Escape" && !command && !press.altKey)
+    return { effect: { type: "leaveField" }, preventDefault: true };
   if (press.inEditable || command || press.altKey) return null;
 
   if (NEXT_KEYS.has(press.key)) return act("next", true);

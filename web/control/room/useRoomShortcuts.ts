@@ -2,6 +2,7 @@
 // the store's actions only.
 import { useEffect } from "react";
 import { useControlStore } from "../library/useControlStore";
+import { leaveField } from "./leaveField";
 import { runRoomAction } from "./roomActions";
 import { decideShortcut, EDITABLE_SELECTOR, type ShortcutEffect } from "./shortcuts";
 
@@ -12,6 +13,8 @@ function inEditable(target: EventTarget | null): boolean {
 function apply(effect: ShortcutEffect): void {
   const store = useControlStore.getState();
   switch (effect.type) {
+    case "leaveField":
+      return leaveField();
     case "togglePalette":
       return store.open(store.modal === "palette" ? null : "palette");
     case "closeModal":
@@ -42,7 +45,18 @@ export function useRoomShortcuts(): void {
       if (decision.preventDefault) event.preventDefault();
       apply(decision.effect);
     };
+    // A list chosen from (the transition, an item's background) keeps the focus and would take
+    // the next → or Space for itself: the choice made, the keys go back to the room. Dialogs keep
+    // their own focus order.
+    const onChange = (event: Event) => {
+      const target = event.target;
+      if (target instanceof HTMLSelectElement && !target.closest('[role="dialog"]')) target.blur();
+    };
     window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
+    window.addEventListener("change", onChange);
+    return () => {
+      window.removeEventListener("keydown", onKey);
+      window.removeEventListener("change", onChange);
+    };
   }, []);
 }

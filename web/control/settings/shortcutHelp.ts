@@ -2,9 +2,9 @@
 
 export const shortcutHelp: readonly (readonly [key: string, meaning: string])[] = [
   ["→ / Espace", "Diapositive suivante (enchaîne l'élément suivant)"],
-  ["←", "Diapositive précédente"],
+  ["←", "Diapositive précédente (revient à l'élément précédent)"],
   ["1 … 9", "Aller à la diapositive n"],
-  ["Échap", "Effacer (fond seul)"],
+  ["Échap", "Effacer (fond seul) ; dans un champ : rend les touches à la régie"],
   ["B", "Noir"],
   ["L", "Logo"],
   ["D", "Dual-Look"],
