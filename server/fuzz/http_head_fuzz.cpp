@@ -1,8 +1,9 @@
 // A request head as the HTTP session reads it, then what the server decides from it: the upgrade
-// answer, the origin check, the control request and the path.
+// answer, the framing check, the origin check, the control request and the path.
 #include "api/control_requests.hpp"
 #include "http/origin_policy.hpp"
 #include "http/path_safety.hpp"
+#include "http/request_framing.hpp"
 #include "relay/ws_handshake.hpp"
 
 #include <boost/beast/http.hpp>
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view target = request.target();
   const auto path = target.substr(0, target.find_first_of("?#"));
   const tavelune::http::OriginSettings settings{{"https://regie.example.org"}};
+  (void)tavelune::http::framing_fault(request);
   (void)tavelune::http::request_origin_allowed(request, settings);
   if (tavelune::relay::wants_websocket(request)) (void)tavelune::relay::answer_upgrade(request);
   if (const auto decoded = tavelune::http::decode_url_path(path))

@@ -12,7 +12,7 @@ ROOT="$(cd "$HERE/../.." && pwd)"
 BUILD_DIR="${TAVELUNE_BUILD_DIR:-$ROOT/build}-fuzz"
 SECONDS_EACH="${TAVELUNE_FUZZ_SECONDS:-30}"
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(ws_frames http_head byte_range path_check live_rules)
+((${#TARGETS[@]})) || TARGETS=(ws_frames http_head byte_range path_check live_rules media_inspection)
 
 mkdir -p "$BUILD_DIR"
 BUILD_LOG="$BUILD_DIR/build.log"

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--port", "65536"}, "not a port"}, BadCase{{"--port", "-1"}, "not a port"},
         BadCase{{"--bind", "localhost:80"}, "not an IP address"},
         BadCase{{"--static", ""}, "needs a folder"}, BadCase{{"--max-upload", "0"}, "not a size"},
-        BadCase{{"--max-upload", "12T"}, "not a size"},
+        BadCase{{"--max-upload", "12P"}, "not a size"},
+        BadCase{{"--max-storage", "2T", "--data", "/d"}, "--max-storage needs --cloud"},
         BadCase{{"--threads", "0"}, "not a thread count"},
         BadCase{{"--exit-with-parent=yes"}, "takes no value"},
         BadCase{{"--cloud"}, "--cloud needs --data"},
@@ -67,6 +68,7 @@ TEST(CommandLine, ByteSizes) {
   EXPECT_EQ(parse_byte_size("1"), 1u);
   EXPECT_EQ(parse_byte_size("2k"), 2048u);
   EXPECT_EQ(parse_byte_size("1G"), 1024ull * 1024 * 1024);
+  EXPECT_EQ(parse_byte_size("2T"), 2048ull * 1024 * 1024 * 1024);
   EXPECT_EQ(parse_byte_size("G"), std::nullopt);
   EXPECT_EQ(parse_byte_size("99999999999999999999"), std::nullopt);
 }

@@ -1,6 +1,8 @@
 // The cloud room service on the real binary: creation and its limits, each key's rights over HTTP
 // and /ws, rotation, quotas, expiry, restarts, and two rooms side by side.
 #include "support/fixture.hpp"
+#include "support/media_samples.hpp"
+#include "support/raw_ws.hpp"
 
 #include <boost/asio/write.hpp>
 
@@ -171,7 +173,13 @@ TEST_F(Cloud, EachKeyGrantsExactlyItsRightsOverHttp) {
   const Route routes[] = {
       {bhttp::verb::get, "/info", "", {}, 200, 403, 403},
       {bhttp::verb::post, "/rename", R"({"name":"Nouveau"})", {}, 200, 403, 403},
-      {bhttp::verb::post, "/media", "png", {{"content-type", "image/png"}}, 200, 403, 403},
+      {bhttp::verb::post,
+       "/media",
+       media_sample("image/png"),
+       {{"content-type", "image/png"}},
+       200,
+       403,
+       403},
       {bhttp::verb::post, "/blackout", "", {{"content-type", "application/json"}}, 200, 200, 403},
       {bhttp::verb::post, "/logo", R"({"on":true})", {}, 200, 200, 403},
       {bhttp::verb::post, "/clear", "", {}, 200, 200, 403},
@@ -292,8 +300,7 @@ TEST_F(Cloud, RotationEndsThePagesOfTheOldKeysAndRefusesThemAfterwards) {
 TEST_F(Cloud, MediaAreStoredPerRoomAndServedWithRanges) {
   const auto room = create();
   const auto other = create();
-  std::string body(10'000, '\0');
-  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7);
+  const std::string body = media_sample("video/mp4", 10'000);
   const auto answer = upload(room, room.control, "video/mp4", body);
   ASSERT_EQ(answer.status, 200u) << answer.body;
   const std::string url(json::parse(answer.body).at("url").as_string());
@@ -308,7 +315,7 @@ TEST_F(Cloud, MediaAreStoredPerRoomAndServedWithRanges) {
   EXPECT_EQ(get("/media/" + name).status, 404u);
   EXPECT_EQ(get("/media/" + room.id + "/..%2f..%2frooms.sqlite3").status, 404u);
   EXPECT_EQ(upload(room, room.control, "text/html", "<script>").status, 415u);
-  EXPECT_EQ(upload(room, room.view, "image/png", "png").status, 403u);
+  EXPECT_EQ(upload(room, room.view, "image/png", media_sample("image/png")).status, 403u);
 }
 
 TEST_F(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
@@ -322,7 +329,7 @@ TEST_F(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
   EXPECT_EQ(http_raw(port(), head).status, 413u);
 
   // Fill the room: five files at the file limit, then what is left, to the byte.
-  const std::string big(kFileLimit, 'v');
+  const std::string big = media_sample("video/mp4", kFileLimit);
   for (int i = 0; i < 5; ++i) ASSERT_EQ(upload(room, room.control, "video/mp4", big).status, 200u);
   const std::uint64_t left = kRoomQuota - 5 * kFileLimit;
   // Without a length, the body is cut where the room is full.
@@ -336,8 +343,8 @@ TEST_F(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
   for (std::uint64_t sent = 0; sent <= left; sent += kMiB) chunked += size_line + chunk + "\r\n";
   chunked += "0\r\n\r\n";
   EXPECT_EQ(http_raw(port(), chunked).status, 413u);
-  ASSERT_EQ(upload(room, room.control, "image/png", std::string(left, 'p')).status, 200u);
-  EXPECT_EQ(upload(room, room.control, "image/png", "1").status, 413u);
+  ASSERT_EQ(upload(room, room.control, "image/png", media_sample("image/png", left)).status, 200u);
+  EXPECT_EQ(upload(room, room.control, "image/png", media_sample("image/png")).status, 413u);
   std::size_t files = 0;
   for (const auto& entry : fs::directory_iterator(data_.path() / "rooms" / room.id / "media")) {
     (void)entry;
@@ -346,7 +353,107 @@ TEST_F(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
   EXPECT_EQ(files, 6u);  // nothing left behind by the refusals
   // Another room has its own quota.
   const auto other = create();
-  EXPECT_EQ(upload(other, other.control, "image/png", "png").status, 200u);
+  EXPECT_EQ(upload(other, other.control, "image/png", media_sample("image/png")).status, 200u);
+}
+
+TEST_F(Cloud, ParallelUploadsToOneRoomAreEachAnsweredAndStored) {
+  const auto room = create();
+  constexpr int kUploads = 8;
+  constexpr std::size_t kBytes = 4 * kMiB;
+  // Every upload is under way before any completes, and a snapshot listing comes in between.
+  std::vector<std::string> bodies;
+  std::vector<std::unique_ptr<RawSocket>> sockets;
+  for (int i = 0; i < kUploads; ++i) {
+    std::string body = media_sample("video/mp4", kBytes);
+    body[body.size() - 1] = static_cast<char>('a' + i);
+    bodies.push_back(std::move(body));
+    sockets.push_back(std::make_unique<RawSocket>(port()));
+    const std::string head = "POST /api/r/" + room.id +
+                             "/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\n"
+                             "Authorization: Bearer " +
+                             room.control + "\r\nContent-Length: " + std::to_string(kBytes) +
+                             "\r\nConnection: close\r\n\r\n";
+    ASSERT_TRUE(sockets.back()->send(head + bodies.back().substr(0, kBytes / 2)));
+  }
+  EXPECT_EQ(get("/api/r/" + room.id + "/library-backup", bearer(room.control)).status, 200u);
+  for (int i = 0; i < kUploads; ++i) ASSERT_TRUE(sockets[i]->send(bodies[i].substr(kBytes / 2)));
+  for (int i = 0; i < kUploads; ++i) {
+    ASSERT_TRUE(sockets[i]->closed_by_server(10s)) << i;
+    const std::string& answer = sockets[i]->input();
+    ASSERT_TRUE(answer.starts_with("HTTP/1.1 200")) << i << ": " << answer.substr(0, 200);
+    const std::string url(
+        json::parse(answer.substr(answer.find("\r\n\r\n") + 4)).at("url").as_string());
+    EXPECT_EQ(get(url).body, bodies[i]) << i;
+  }
+  const auto info = json::parse(get("/api/r/" + room.id + "/info", bearer(room.control)).body);
+  EXPECT_EQ(info.at("storedBytes"), kUploads * kBytes);
+}
+
+TEST_F(Cloud, DeletingAMediumGivesItsBytesBackToTheRoom) {
+  const auto room = create();
+  const auto stored = [&] {
+    return json::parse(get("/api/r/" + room.id + "/info", bearer(room.control)).body)
+        .at("storedBytes")
+        .as_int64();
+  };
+  const auto first = upload(room, room.control, "image/png", media_sample("image/png", 300'000));
+  const auto second = upload(room, room.control, "video/mp4", media_sample("video/mp4", 200'000));
+  ASSERT_EQ(first.status, 200u);
+  ASSERT_EQ(second.status, 200u);
+  EXPECT_EQ(stored(), 500'000);
+  const auto path_of = [&](const HttpAnswer& answer) {
+    const std::string url(json::parse(answer.body).at("url").as_string());
+    return std::pair{url, "/api/r/" + room.id + "/media/" + url.substr(url.rfind('/') + 1)};
+  };
+  const auto [url, path] = path_of(first);
+  const auto remove = [&](const std::string& target, const std::string& key) {
+    return http_request(port(), bhttp::verb::delete_, target, {}, bearer(key)).status;
+  };
+  EXPECT_EQ(remove(path, room.view), 403u);
+  EXPECT_EQ(remove(path, room.remote), 403u);
+  const auto other = create();
+  EXPECT_EQ(remove(path, other.control), 401u);
+  EXPECT_EQ(remove("/api/r/" + other.id + path.substr(path.find("/media/")), other.control), 404u);
+  EXPECT_EQ(remove(path, room.control), 204u);
+  EXPECT_EQ(get(url).status, 404u);
+  EXPECT_EQ(stored(), 200'000);
+  EXPECT_EQ(remove(path, room.control), 404u);
+  // Shown on a screen: kept.
+  const auto [video_url, video_path] = path_of(second);
+  auto control = page(room, "control", room.control);
+  control->send_json(
+      state_frame(3, {{"background", {{"type", "video"}, {"url", video_url}, {"dim", 0.35}}}}));
+  auto output = page(room, "output", room.view);
+  ASSERT_FALSE(output->welcome.at("state").is_null());
+  EXPECT_EQ(remove(video_path, room.control), 409u);
+  EXPECT_EQ(stored(), 200'000);
+}
+
+TEST_F(Cloud, TheServiceWideStorageCapHoldsAcrossRooms) {
+  restart({"--cloud", "--max-storage", "1M"});
+  const auto a = create("A");
+  const auto b = create("B");
+  const std::string picture = media_sample("image/png", 600 * 1024);
+  const auto first = upload(a, a.control, "image/png", picture);
+  ASSERT_EQ(first.status, 200u);
+  // Declared, refused before the body; then without a length, refused where the cap is reached.
+  EXPECT_EQ(upload(b, b.control, "image/png", picture).status, 507u);
+  std::string chunked = "POST /api/r/" + b.id +
+                        "/media HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\n"
+                        "Authorization: Bearer " +
+                        b.control + "\r\nTransfer-Encoding: chunked\r\n\r\n";
+  char size_line[32];
+  std::snprintf(size_line, sizeof size_line, "%zx\r\n", picture.size());
+  chunked += size_line + picture + "\r\n0\r\n\r\n";
+  EXPECT_EQ(http_raw(port(), chunked).status, 413u);  // cut at what the service has left
+  // Freed by a deletion, the space is there again.
+  const std::string url(json::parse(first.body).at("url").as_string());
+  EXPECT_EQ(http_request(port(), bhttp::verb::delete_,
+                         "/api/r/" + a.id + "/media/" + url.substr(url.rfind('/') + 1), {},
+                         bearer(a.control))
+                .status,
+            204u);
+  EXPECT_EQ(upload(b, b.control, "image/png", picture).status, 200u);
 }
 
 TEST_F(Cloud, LibrarySnapshotsGoToTheRoomAndCountInItsQuota) {
@@ -381,9 +488,10 @@ TEST_F(Cloud, LibrarySnapshotsGoToTheRoomAndCountInItsQuota) {
   };
   EXPECT_EQ(info().at("storedBytes"), snapshot.size());
   EXPECT_EQ(info().at("quotaBytes"), kRoomQuota);
-  ASSERT_EQ(upload(room, room.control, "image/png", "png").status, 200u);
+  const std::string picture = media_sample("image/png");
+  ASSERT_EQ(upload(room, room.control, "image/png", picture).status, 200u);
   ASSERT_EQ(put(room.control, snapshot).status, 201u);
-  EXPECT_EQ(info().at("storedBytes"), 2 * snapshot.size() + 3);
+  EXPECT_EQ(info().at("storedBytes"), 2 * snapshot.size() + picture.size());
 }
 
 TEST_F(Cloud, ARestartKeepsRoomsTheirNamesAndTheirKeptStates) {
@@ -408,7 +516,7 @@ TEST_F(Cloud, ARestartKeepsRoomsTheirNamesAndTheirKeptStates) {
 TEST_F(Cloud, RoomsUnusedFor180DaysAreDeletedWithTheirMedia) {
   const auto forgotten = create("Oubliée");
   const auto used = create("Utilisée");
-  const auto media = upload(forgotten, forgotten.control, "image/png", "png");
+  const auto media = upload(forgotten, forgotten.control, "image/png", media_sample("image/png"));
   const std::string url(json::parse(media.body).at("url").as_string());
   ASSERT_TRUE(fs::exists(data_.path() / "rooms" / forgotten.id));
 

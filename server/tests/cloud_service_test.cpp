@@ -1,6 +1,7 @@
 // The cloud service without sockets: a store in a temporary folder, a clock the test moves, and
 // pages as fake peers of the rooms.
 #include "cloud/cloud_service.hpp"
+#include "support/media_samples.hpp"
 
 #include <gtest/gtest.h>
 
@@ -350,9 +351,9 @@ TEST_F(CloudServiceTest, UploadsAreRefusedBeforeTheirBodyPastTheFileOrRoomLimit)
         service_->plan_media_upload(a.id, a.control_key, "video/mp4", length));
   };
   const auto complete = [](http::FileUpload& upload, std::uint64_t bytes) {
-    std::ofstream(upload.temp_path).close();
-    fs::resize_file(upload.temp_path, bytes);
-    upload.finish(http::Reply{});
+    std::ofstream(upload.temp_path) << testing::media_sample("video/mp4");
+    fs::resize_file(upload.temp_path, bytes);  // sparse: the mdat box runs to the end
+    upload.finish(http::Reply{}, bytes);
   };
   const auto media_files = [&] {
     std::size_t n = 0;
@@ -377,7 +378,7 @@ TEST_F(CloudServiceTest, UploadsAreRefusedBeforeTheirBodyPastTheFileOrRoomLimit)
   // file does not stay.
   const std::size_t before = media_files();
   complete(first, left);
-  complete(second, 1);
+  complete(second, 64);
   EXPECT_EQ(media_files(), before + 1);
   EXPECT_EQ(status_of(a.control_key, "image/png", 1), Status::payload_too_large);
   EXPECT_EQ(status_of(a.control_key, "image/png", std::nullopt), Status::payload_too_large);

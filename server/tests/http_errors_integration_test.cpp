@@ -36,6 +36,46 @@ TEST_F(HttpErrors, MalformedRequestsAreAnswered400BeforeTheClose) {
   EXPECT_EQ(get("/").status, 200u);
 }
 
+TEST_F(HttpErrors, AmbiguousFramingIsRefusedAndNothingAfterItIsRead) {
+  // Each would be read one way by us and possibly another by a proxy in front: a request smuggled
+  // inside another. A second request follows each, and must never be answered.
+  const std::string next = "GET /api/state HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::pair<std::string, unsigned> cases[] = {
+      {"POST /api/clear HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n"
+       "Content-Length: 5\r\n\r\nhello",
+       400},
+      {"POST /api/clear HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+       "0\r\n\r\n",
+       501},
+      {"POST /api/clear HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n"
+       "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+       501},
+      {"POST /api/clear HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked, gzip\r\n\r\n", 400},
+      {"POST /api/clear HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: identity\r\n\r\n", 400},
+      {"POST /api/clear HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+      {"GET /api/state HTTP/1.1\r\n\r\n", 400},
+      {"GET /api/state HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400},
+      {"GET /api/state HTTP/1.1\r\nHost: a, b\r\n\r\n", 400},
+  };
+  for (const auto& [bytes, status] : cases) {
+    RawSocket socket(port());
+    socket.send(bytes + next);
+    socket.closed_by_server(5s);
+    const auto& in = socket.input();
+    EXPECT_TRUE(in.starts_with("HTTP/1.1 " + std::to_string(status))) << bytes << "\n" << in;
+    const auto first = in.find("Server: tavelunelive-server");
+    EXPECT_EQ(in.find("Server: tavelunelive-server", first + 1), std::string::npos) << bytes << "\n"
+                                                                                    << in;
+  }
+  // Without Host is fine in HTTP/1.0, and an empty Host is what RFC 9112 asks when there is none.
+  EXPECT_EQ(answer_status(port(), "GET /api/state HTTP/1.1\r\nHost:\r\nConnection: close\r\n\r\n"),
+            200u);
+  RawSocket old(port());
+  old.send("GET /api/state HTTP/1.0\r\n\r\n");
+  old.closed_by_server(5s);
+  EXPECT_TRUE(old.input().starts_with("HTTP/1.0 200")) << old.input();
+}
+
 TEST_F(HttpErrors, AFloodOfMalformedRequestsLeavesAFewLinesInTheLog) {
   const auto err_file = data_.path() / "stderr.txt";
   server_->stop();

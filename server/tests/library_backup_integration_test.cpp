@@ -1,6 +1,7 @@
 // PUT and GET /api/library-backup on the real binary: the size limit, what is kept, atomic
 // storage across a broken upload and a restart, and what other origins may do.
 #include "support/fixture.hpp"
+#include "support/raw_ws.hpp"
 
 #include <boost/asio/write.hpp>
 
@@ -83,6 +84,13 @@ TEST_F(LibraryBackup, RefusesSnapshotsOverTheLimitAndLeavesNothing) {
       "application/json\r\nContent-Length: " +
       std::to_string(kLimitBytes + 1) + "\r\n\r\n";
   EXPECT_EQ(http_raw(port(), head + "{").status, 413u);
+  // A gigabyte declared, and a client that sends on regardless: it still reads the refusal.
+  const std::string gigabyte =
+      "PUT /api/library-backup HTTP/1.1\r\nHost: x\r\nContent-Type: "
+      "application/json\r\nContent-Length: 1073741824\r\n\r\n";
+  const auto refused = answer_while_sending(port(), gigabyte, 2 * kLimitBytes);
+  EXPECT_EQ(refused.status, 413u);
+  EXPECT_FALSE(refused.reset);
   // Chunked, so only counting tells: refused once the limit is crossed.
   std::string chunked =
       "PUT /api/library-backup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "

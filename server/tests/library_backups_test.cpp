@@ -70,6 +70,9 @@ TEST(LibraryBackupFolder, KeepsTheNewestTenAndCleansUpAfterACrash) {
   std::string error;
   auto backups = LibraryBackups::open(folder, error);
   ASSERT_TRUE(backups) << error;
+  // Opened again for every cloud request: a snapshot being received is not touched then.
+  EXPECT_TRUE(fs::exists(folder / ".incoming-1234.part"));
+  LibraryBackups::remove_leftovers(folder);  // at start
   EXPECT_FALSE(fs::exists(folder / ".incoming-1234.part"));
 
   std::vector<std::string> ids;

@@ -1,5 +1,7 @@
 // Media upload and serving: the seven types, 415, 413, atomic storage across restarts, Range.
 #include "support/fixture.hpp"
+#include "support/media_samples.hpp"
+#include "support/raw_ws.hpp"
 
 #include <boost/asio/write.hpp>
 
@@ -8,10 +10,20 @@
 namespace tavelune::testing {
 namespace {
 
+using namespace std::chrono_literals;
+
 std::string bytes_of(std::size_t size, unsigned seed) {
   std::string out(size, '\0');
   for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 31 + seed) & 0xFF);
   return out;
+}
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// The head of a video upload that declares `length` bytes.
+std::string video_head(std::uint64_t length) {
+  return "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\nContent-Length: " +
+         std::to_string(length) + "\r\n\r\n";
 }
 
 class Media : public ServerTest {
@@ -35,7 +47,7 @@ TEST_F(Media, EachAcceptedTypeIsStoredAndServedBack) {
       {"video/quicktime", ".mov"}};
   unsigned seed = 0;
   for (const auto& [type, extension] : types) {
-    const auto body = bytes_of(20'000 + seed, seed);
+    const auto body = media_sample(type, 20'000 + seed);
     const auto url = upload(type, body);
     EXPECT_TRUE(url.starts_with("/media/")) << url;
     EXPECT_TRUE(url.ends_with(extension)) << url;
@@ -71,7 +83,112 @@ TEST_F(Media, BodiesOverTheLimitAre413AndLeaveNothing) {
   EXPECT_EQ(http_raw(port(), chunked).status, 413u);
   EXPECT_EQ(files_in(data_.path() / "media"), 0u);
   // Exactly at the limit is fine.
-  upload("video/mp4", bytes_of(1024 * 1024, 3));
+  upload("video/mp4", media_sample("video/mp4", 1024 * 1024));
+}
+
+TEST_F(Media, FilesThatAreNotWhatTheyClaimAreRefusedAndLeaveNothing) {
+  const std::string mp4 = media_sample("video/mp4", 4000);
+  const std::string whole_png = png(1280, 720, 4000);
+  const struct {
+    const char* type;
+    std::string body;
+    unsigned status;
+    const char* reason;
+  } cases[] = {
+      {"image/jpeg", "not a jpeg!\n", 415, "content"},  // a 12-byte text file named fake.jpg
+      {"video/webm", mp4, 415, "content"},              // an MP4 named .webm
+      {"image/png", media_sample("image/gif", 4000), 415, "content"},
+      {"image/png", whole_png.substr(0, 2000), 422, "truncated"},
+      {"video/mp4", mp4.substr(0, 3000), 422, "truncated"},
+      {"image/png", png(8000, 8000, 4000), 422, "pixels"},  // 64 megapixels
+  };
+  for (const auto& c : cases) {
+    const auto answer = post("/api/media", c.body, {{"content-type", c.type}});
+    EXPECT_EQ(answer.status, c.status) << c.type << " " << answer.body;
+    const auto body = json::parse(answer.body).as_object();
+    EXPECT_EQ(body.at("reason"), c.reason) << answer.body;
+  }
+  const auto pixels =
+      json::parse(post("/api/media", png(8000, 8000, 4000), {{"content-type", "image/png"}}).body)
+          .as_object();
+  EXPECT_EQ(pixels.at("width"), 8000);
+  EXPECT_EQ(pixels.at("height"), 8000);
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+  // QuickTime and MP4 are one container, whichever the browser names it.
+  upload("video/quicktime", mp4);
+}
+
+TEST_F(Media, AStoredMediumIsDeletedUnlessOnAir) {
+  const auto first = upload("image/png", media_sample("image/png", 5000));
+  const auto second = upload("video/mp4", media_sample("video/mp4", 5000));
+  const auto name_of = [](const std::string& url) { return url.substr(url.rfind('/') + 1); };
+  const auto remove = [&](const std::string& path, const Headers& headers = {}) {
+    return http_request(port(), bhttp::verb::delete_, path, {}, headers).status;
+  };
+  EXPECT_EQ(remove("/api/media/" + name_of(first)), 204u);
+  EXPECT_EQ(get(first).status, 404u);
+  EXPECT_EQ(remove("/api/media/" + name_of(first)), 404u);
+  EXPECT_EQ(files_in(data_.path() / "media"), 1u);
+
+  // On air: the kept state shows it, so the screens would lose their picture.
+  auto control = client("control");
+  control->send_json(json::object{
+      {"type", "state"},
+      {"state",
+       {{"updatedAt", 5}, {"background", {{"type", "video"}, {"url", second}, {"dim", 0.35}}}}}});
+  auto output = client("output");
+  ASSERT_FALSE(output->welcome.at("state").is_null());
+  EXPECT_EQ(remove("/api/media/" + name_of(second)), 409u);
+  EXPECT_EQ(get(second).status, 200u);
+  // A page of a foreign origin may not delete, and nothing outside the folder can be named.
+  EXPECT_EQ(remove("/api/media/" + name_of(second), {{"origin", "https://evil.example"}}), 403u);
+  EXPECT_EQ(remove("/api/media/..%2f..%2fetc%2fpasswd"), 404u);
+  EXPECT_EQ(remove("/api/media"), 405u);
+  control->send_json(json::object{{"type", "state"}, {"state", {{"updatedAt", 6}}}});
+  ASSERT_TRUE(output->next_of_type("state"));
+  EXPECT_EQ(remove("/api/media/" + name_of(second)), 204u);
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+}
+
+TEST_F(Media, ARefusalIsReadByAClientStillSendingItsBody) {
+  // Declared too large: refused at once, and the client that goes on sending (browsers do) still
+  // reads the answer instead of a reset.
+  constexpr std::uint64_t kSent = 200ull * 1024 * 1024;
+  const std::string declared = video_head(kSent);
+  const auto refused = answer_while_sending(port(), declared, kSent);
+  EXPECT_EQ(refused.status, 413u);
+  EXPECT_FALSE(refused.reset);
+  EXPECT_EQ(json::parse(http_raw(port(), declared).body).at("maxBytes"), 1024 * 1024);
+  // Chunked: refused where the limit is crossed, mid-body.
+  const std::string chunked =
+      "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n" +
+      std::string("2000000\r\n");  // one 32 MiB chunk, sent as it comes
+  const auto crossed = answer_while_sending(port(), chunked, 32ull * 1024 * 1024);
+  EXPECT_EQ(crossed.status, 413u);
+  EXPECT_FALSE(crossed.reset);
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+  EXPECT_EQ(get("/").status, 200u);
+}
+
+TEST_F(Media, ADiskThatFillsDuringAnUploadIsAnswered507) {
+  server_->stop();
+  constexpr std::uint64_t kFileSizeLimit = 256 * 1024;
+  server_ = std::make_unique<ServerProcess>(
+      std::vector<std::string>{"--static", web_.path().string(), "--data", data_.path().string(),
+                               "--max-upload", "64M"},
+      SpawnOptions{.file_size_limit = kFileSizeLimit});
+  constexpr std::uint64_t kBody = 16ull * 1024 * 1024;
+  const auto full = answer_while_sending(port(), video_head(kBody), kBody);
+  EXPECT_EQ(full.status, 507u);
+  EXPECT_FALSE(full.reset);
+  const auto answer =
+      post("/api/media", media_sample("video/mp4", 1024 * 1024), {{"content-type", "video/mp4"}});
+  EXPECT_EQ(answer.status, 507u);
+  EXPECT_NE(answer.body.find("too large"), std::string::npos) << answer.body;  // the reason
+  EXPECT_EQ(files_in(data_.path() / "media"), 0u);
+  // What fits is still stored.
+  upload("image/png", media_sample("image/png", 100 * 1024));
 }
 
 TEST_F(Media, AnEmptyFileIsRefusedAndStoresNothing) {
@@ -86,7 +203,7 @@ TEST_F(Media, AnEmptyFileIsRefusedAndStoresNothing) {
 
 TEST_F(Media, AFolderThatCannotBeWrittenIsReportedAtStartUp) {
   if (!can_drop_file_override()) GTEST_SKIP() << "cannot start a server without file override";
-  upload("image/png", bytes_of(100, 7));
+  upload("image/png", media_sample("image/png", 100));
   const auto existing = *std::filesystem::directory_iterator(data_.path() / "media");
   const auto url = "/media/" + existing.path().filename().string();
   server_->stop();
@@ -124,14 +241,14 @@ TEST_F(Media, ABrokenUploadLeavesNothingBehind) {
 }
 
 TEST_F(Media, FilesOutlastARestart) {
-  const auto body = bytes_of(5000, 9);
+  const auto body = media_sample("image/webp", 5000);
   const auto url = upload("image/webp", body);
   restart({"--max-upload", "1M"});
   EXPECT_EQ(get(url).body, body);
 }
 
 TEST_F(Media, RangesLetVideosSeek) {
-  const auto body = bytes_of(10'000, 5);
+  const auto body = media_sample("video/mp4", 10'000);
   const auto url = upload("video/mp4", body);
   const auto part = get(url, {{"range", "bytes=100-199"}});
   EXPECT_EQ(part.status, 206u);

@@ -1,4 +1,5 @@
 #include "media/media_store.hpp"
+#include "support/media_samples.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(MediaNames, OnlyNamesTheServerMakes) {
   EXPECT_FALSE(is_stored_name("photo.png"));
 }
 
-TEST(MediaStoreFolder, CommitsAtomicallyAndCleansUpAfterACrash) {
+TEST(MediaStoreFolder, CommitsCheckedFilesAtomicallyAndCleansUpAfterACrash) {
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "tavelune-media-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(pattern.data()));
@@ -39,22 +40,39 @@ TEST(MediaStoreFolder, CommitsAtomicallyAndCleansUpAfterACrash) {
   std::string error;
   auto store = MediaStore::open(data, error);
   ASSERT_TRUE(store) << error;
+  const auto& png_type = *media_type_for("image/png");
 
-  const auto upload = store->begin(".png");
+  const auto upload = store->begin(png_type);
   EXPECT_TRUE(is_stored_name(upload.name));
-  std::ofstream(upload.temp_path) << "png bytes";
+  std::ofstream(upload.temp_path) << testing::png(320, 200);
   EXPECT_FALSE(store->find(upload.name));  // not visible before it is complete
-  ASSERT_FALSE(store->commit(upload));
+  ASSERT_TRUE(store->commit(upload).stored());
   ASSERT_TRUE(store->find(upload.name));
   EXPECT_FALSE(fs::exists(upload.temp_path));
 
-  const auto broken = store->begin(".mp4");
+  // Refused for what it holds: nothing stays, under either name.
+  const auto fake = store->begin(png_type);
+  std::ofstream(fake.temp_path) << "not a picture";
+  EXPECT_EQ(store->commit(fake).inspection.fault, MediaFault::other_type);
+  EXPECT_FALSE(fs::exists(fake.temp_path));
+  EXPECT_FALSE(store->find(fake.name));
+
+  // Opening the folder again (every cloud upload does) leaves uploads in progress alone; only the
+  // clean-up at start removes them.
+  const auto broken = store->begin(*media_type_for("video/mp4"));
   std::ofstream(broken.temp_path) << "half a video";
-  auto reopened = MediaStore::open(data, error);  // as after a crash and a restart
-  ASSERT_TRUE(reopened);
+  ASSERT_TRUE(MediaStore::open(data, error));
+  EXPECT_TRUE(fs::exists(broken.temp_path));
+  MediaStore::remove_leftovers(data);  // as after a crash and a restart
   EXPECT_FALSE(fs::exists(broken.temp_path));
-  EXPECT_TRUE(reopened->find(upload.name));
-  EXPECT_NE(store->begin(".png").name, store->begin(".png").name);
+  EXPECT_TRUE(store->find(upload.name));
+  EXPECT_NE(store->begin(png_type).name, store->begin(png_type).name);
+
+  std::error_code ec;
+  EXPECT_TRUE(store->remove(upload.name, ec));
+  EXPECT_FALSE(store->find(upload.name));
+  EXPECT_FALSE(store->remove(upload.name, ec));
+  EXPECT_FALSE(ec);
   fs::remove_all(data);
 }
 

@@ -1,6 +1,7 @@
 // Which pages may drive the relay: control requests, uploads, preflights and /ws from allowed and
 // foreign origins, and requests without any Origin (external tools).
 #include "support/fixture.hpp"
+#include "support/media_samples.hpp"
 #include "support/raw_ws.hpp"
 
 namespace tavelune::testing {
@@ -52,8 +53,8 @@ TEST_F(Origins, ForeignPagesCannotActButToolsAndOurPagesCan) {
     const auto control = post("/api/blackout", R"({"on":true})",
                               with_origin(c.origin, {{"content-type", "text/plain"}}));
     EXPECT_EQ(control.status, acted) << label;
-    const auto upload =
-        post("/api/media", "\x89PNG....", with_origin(c.origin, {{"content-type", "image/png"}}));
+    const auto upload = post("/api/media", media_sample("image/png"),
+                             with_origin(c.origin, {{"content-type", "image/png"}}));
     EXPECT_EQ(upload.status, acted) << label;
     RawWs ws(port(), with_origin(c.origin));
     EXPECT_EQ(ws.upgrade_status(), c.allowed ? 101u : 403u) << label;

@@ -90,21 +90,31 @@ TEST_F(SqliteRoomStoreTest, ARotationAppliesOnlyFromTheGenerationItWasComputedFo
   EXPECT_FALSE(store->rotate("zzzzzzzzzzzz", 0, digest_of("r_1"), digest_of("v_1")));
 }
 
-TEST_F(SqliteRoomStoreTest, FilesCountAgainstTheQuotaUpToItsLastByte) {
+TEST_F(SqliteRoomStoreTest, FilesCountAgainstTheQuotasUpToTheirLastByte) {
   auto store = open();
   store->create(record("cccccccccccc"));
   store->create(record("dddddddddddd"));
-  constexpr std::uint64_t kQuota = 100;
-  EXPECT_TRUE(store->put_file("cccccccccccc", {"a.png", 60}, kQuota, 1));
-  EXPECT_FALSE(store->put_file("cccccccccccc", {"b.png", 41}, kQuota, 2));
-  EXPECT_TRUE(store->put_file("cccccccccccc", {"b.png", 40}, kQuota, 3));  // exactly full
+  const Quota quota{100, 250};
+  EXPECT_EQ(store->put_file("cccccccccccc", {"a.png", 60}, quota, 1), FilePut::stored);
+  EXPECT_EQ(store->put_file("cccccccccccc", {"b.png", 41}, quota, 2), FilePut::room_full);
+  EXPECT_EQ(store->put_file("cccccccccccc", {"b.png", 40}, quota, 3), FilePut::stored);  // full
   EXPECT_EQ(store->find("cccccccccccc")->stored_bytes, 100u);
   // Replacing a file counts its new size only.
-  EXPECT_TRUE(store->put_file("cccccccccccc", {"a.png", 10}, kQuota, 4));
+  EXPECT_EQ(store->put_file("cccccccccccc", {"a.png", 10}, quota, 4), FilePut::stored);
   EXPECT_EQ(store->find("cccccccccccc")->stored_bytes, 50u);
-  // Another room's files are its own.
-  EXPECT_TRUE(store->put_file("dddddddddddd", {"a.png", 100}, kQuota, 5));
-  EXPECT_FALSE(store->put_file("zzzzzzzzzzzz", {"a.png", 1}, kQuota, 6));
+  // Another room's files are its own, but the service's cap counts every room.
+  EXPECT_EQ(store->put_file("dddddddddddd", {"a.png", 100}, quota, 5), FilePut::stored);
+  EXPECT_EQ(store->total_stored_bytes(), 150u);
+  EXPECT_EQ(store->put_file("cccccccccccc", {"c.png", 50}, quota, 6), FilePut::stored);
+  EXPECT_EQ(store->put_file("cccccccccccc", {"d.png", 1}, Quota{1000, 200}, 7),
+            FilePut::service_full);
+  EXPECT_EQ(store->put_file("zzzzzzzzzzzz", {"a.png", 1}, quota, 8), FilePut::no_room);
+  // A removed file leaves both counts.
+  EXPECT_TRUE(store->remove_file("cccccccccccc", "c.png"));
+  EXPECT_FALSE(store->remove_file("cccccccccccc", "c.png"));
+  EXPECT_FALSE(store->remove_file("dddddddddddd", "b.png"));  // another room's name
+  EXPECT_EQ(store->find("cccccccccccc")->stored_bytes, 50u);
+  EXPECT_EQ(store->total_stored_bytes(), 150u);
 }
 
 TEST_F(SqliteRoomStoreTest, UnusedRoomsAreListedOldestFirstAndRemovedWithTheirFiles) {
@@ -112,7 +122,7 @@ TEST_F(SqliteRoomStoreTest, UnusedRoomsAreListedOldestFirstAndRemovedWithTheirFi
   store->create(record("old111111111", 100));
   store->create(record("old222222222", 50));
   store->create(record("recent111111", 900));
-  store->put_file("old111111111", {"a.png", 5}, 100, 1);
+  store->put_file("old111111111", {"a.png", 5}, Quota{100}, 1);
   EXPECT_EQ(store->unused_since(500, 10),
             (std::vector<std::string>{"old222222222", "old111111111"}));
   EXPECT_EQ(store->unused_since(500, 1), (std::vector<std::string>{"old222222222"}));

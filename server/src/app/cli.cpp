@@ -39,6 +39,10 @@ std::optional<std::uint64_t> parse_byte_size(const std::string& text) {
     case 'G':
       unit = 1024ull * 1024 * 1024;
       break;
+    case 't':
+    case 'T':
+      unit = 1024ull * 1024 * 1024 * 1024;
+      break;
     default:
       break;
   }
@@ -51,7 +55,8 @@ std::optional<std::uint64_t> parse_byte_size(const std::string& text) {
 std::string usage_text() {
   return "usage: tavelunelive-server [--port N] [--bind ADDR] [--static DIR] [--data DIR]\n"
          "                           [--max-upload BYTES] [--threads N] [--allow-origin ORIGIN]\n"
-         "                           [--exit-with-parent] [--cloud [--trust-proxy]]\n"
+         "                           [--exit-with-parent]\n"
+         "                           [--cloud [--trust-proxy] [--max-storage BYTES]]\n"
          "\n"
          "  --port N            TCP port (default 8080; 0 picks a free port)\n"
          "  --bind ADDR         address to listen on (default 0.0.0.0, every interface)\n"
@@ -66,6 +71,7 @@ std::string usage_text() {
          "  --cloud             the cloud room service: many rooms with keys, stored in\n"
          "                      DIR of --data (required)\n"
          "  --trust-proxy       behind our own reverse proxy: X-Forwarded-For names the client\n"
+         "  --max-storage BYTES with --cloud: what all rooms together may store, K/M/G/T\n"
          "  --help              this text\n";
 }
 
@@ -104,7 +110,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
     const bool known = name == "--port" || name == "--bind" || name == "--static" ||
                        name == "--data" || name == "--max-upload" || name == "--threads" ||
-                       name == "--allow-origin";
+                       name == "--allow-origin" || name == "--max-storage";
     if (!known) return UsageError{"unknown argument: " + name};
     const auto value = take_value();
     if (!value) return UsageError{name + " needs a value"};
@@ -128,6 +134,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       const auto bytes = parse_byte_size(*value);
       if (!bytes) return UsageError{"--max-upload: not a size: " + *value};
       options.max_upload_bytes = *bytes;
+    } else if (name == "--max-storage") {
+      const auto bytes = parse_byte_size(*value);
+      if (!bytes) return UsageError{"--max-storage: not a size: " + *value};
+      options.max_storage_bytes = *bytes;
     } else if (name == "--threads") {
       const auto threads = parse_unsigned(*value);
       if (!threads || *threads == 0 || *threads > kMaxThreadsOption)
@@ -142,6 +152,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   }
   if (options.cloud && !options.data_dir) return UsageError{"--cloud needs --data"};
   if (options.trust_proxy && !options.cloud) return UsageError{"--trust-proxy needs --cloud"};
+  if (options.max_storage_bytes && !options.cloud) return UsageError{"--max-storage needs --cloud"};
   return options;
 }
 

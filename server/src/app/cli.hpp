@@ -22,6 +22,8 @@ struct Options {
   unsigned threads = 0;  // 0: one per available core, at most kMaxDefaultThreads
   bool cloud = false;    // many rooms with keys, stored under --data
   bool trust_proxy = false;
+  // --max-storage: what all cloud rooms together may store; none: no cap beyond the disk.
+  std::optional<std::uint64_t> max_storage_bytes;
   // --allow-origin, repeatable: origins of pages allowed besides the built-in ones, normalised.
   std::vector<std::string> allowed_origins;
 };
@@ -35,7 +37,8 @@ using ParseResult = std::variant<Options, ShowHelp, UsageError>;
 
 ParseResult parse_command_line(const std::vector<std::string>& args);
 
-// "--max-upload" values: a byte count, optionally with K, M or G (powers of 1024).
+// "--max-upload" and "--max-storage" values: a byte count, optionally with K, M, G or T (powers
+// of 1024).
 std::optional<std::uint64_t> parse_byte_size(const std::string& text);
 
 std::string usage_text();

@@ -115,6 +115,9 @@ int run_server(const Options& options, pid_t parent_at_start) {
     // A folder that cannot be written is said now, not at the first upload during a service, and
     // does not take the relay down with it.
     std::string problem;
+    // Nothing is being received yet: every temporary file is a crash's leftover.
+    media::MediaStore::remove_leftovers(*options.data_dir);
+    backup::LibraryBackups::remove_leftovers(fs::path(*options.data_dir) / "library-backups");
     context->media = media::MediaStore::open(*options.data_dir, problem);
     if (!problem.empty()) warn(problem + "; uploads are refused");
     std::string error;
@@ -138,6 +141,7 @@ int run_server(const Options& options, pid_t parent_at_start) {
     context->cloud =
         cloud::CloudService::open(*options.data_dir, host_list, cloud_record_clock(), error);
     if (!context->cloud) return startup_error(error);
+    if (options.max_storage_bytes) context->cloud->cap_storage(*options.max_storage_bytes);
     context->trust_proxy = options.trust_proxy;
   } else {
     context->room = std::make_shared<relay::Room>(

@@ -1,11 +1,9 @@
 #include "backup/library_backups.hpp"
 
+#include "common/file_sync.hpp"
 #include "common/random_hex.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -32,15 +30,6 @@ bool all_of_class(std::string_view text, bool (*accept)(char)) {
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f'); }
-
-// Flushes a file or a folder to the disk; a rename is only durable once its folder is.
-bool sync_path(const fs::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 
 // Checks the shape while the parser streams: one top-level object whose "format" member is the
 // library backup's. Every other value is only checked for being JSON.
@@ -163,14 +152,18 @@ std::shared_ptr<LibraryBackups> LibraryBackups::open(const fs::path& folder, std
     error = "cannot open the backup folder " + folder.string() + ": " + ec.message();
     return nullptr;
   }
-  for (const auto& entry : fs::directory_iterator(canonical, ec)) {
+  return std::make_shared<LibraryBackups>(canonical);
+}
+
+void LibraryBackups::remove_leftovers(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix)) {
       std::error_code ignored;
       fs::remove(entry.path(), ignored);
     }
   }
-  return std::make_shared<LibraryBackups>(canonical);
 }
 
 LibraryBackups::Incoming LibraryBackups::begin() const {
@@ -196,7 +189,7 @@ std::variant<LibraryBackupEntry, RefusedBackup> LibraryBackups::commit(const Inc
     abandon(incoming);
     return RefusedBackup::not_a_library_backup;
   }
-  if (!sync_path(incoming.temp_path, O_RDONLY)) {
+  if (common::sync_file(incoming.temp_path)) {
     abandon(incoming);
     return RefusedBackup::storage_failed;
   }
@@ -212,7 +205,7 @@ std::variant<LibraryBackupEntry, RefusedBackup> LibraryBackups::commit(const Inc
     abandon(incoming);
     return RefusedBackup::storage_failed;
   }
-  sync_path(folder_, O_RDONLY | O_DIRECTORY);
+  common::sync_folder(folder_);
   const auto kept = list();
   for (std::size_t i = kKeptLibraryBackups; i < kept.size(); ++i) {
     std::error_code ignored;

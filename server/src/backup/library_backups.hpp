@@ -41,8 +41,11 @@ class LibraryBackups {
     fs::path temp_path;
   };
 
-  // Creates the folder if needed and removes temporary files a crash left behind.
+  // Creates the folder if needed.
   static std::shared_ptr<LibraryBackups> open(const fs::path& folder, std::string& error);
+  // Removes the temporary files a crash left in `folder`. Only while no snapshot is being
+  // received there (at start): one in progress looks just the same.
+  static void remove_leftovers(const fs::path& folder);
 
   // Ids start with the time in milliseconds, one later than the previous id's at least, so that
   // snapshots stored within one millisecond still sort in the order they came.

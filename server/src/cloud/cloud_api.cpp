@@ -91,6 +91,19 @@ bhttp::message_generator room_route(const bhttp::request<bhttp::string_body>& re
     const auto backups = cloud.library_backups(*std::get<CloudRoomPtr>(opened));
     return api::handle_library_backup(request, local_path, reply, backups.get());
   }
+  // A stored medium, deleted with the control key (its bytes leave the room's quota).
+  if (constexpr std::string_view kMedia = "/media/"; target.rest.starts_with(kMedia)) {
+    if (request.method() != bhttp::verb::delete_)
+      return error_response(reply, bhttp::status::method_not_allowed, "use DELETE");
+    auto opened = cloud.open_room(target.id, key, Right::control);
+    if (const auto* refusal = std::get_if<Refusal>(&opened)) return refused(reply, *refusal);
+    if (const auto refusal =
+            cloud.delete_media(*std::get<CloudRoomPtr>(opened), target.rest.substr(kMedia.size())))
+      return refused(reply, *refusal);
+    bhttp::response<bhttp::empty_body> res{bhttp::status::no_content, reply.version};
+    http::finish(res, reply);
+    return res;
+  }
   // The control requests of external tools, with the vocabulary of the local relay.
   const auto control = api::parse_control_request(local_path, request.body());
   const auto need = need_of(target.rest);

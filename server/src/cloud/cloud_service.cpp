@@ -1,6 +1,7 @@
 #include "cloud/cloud_service.hpp"
 
 #include "api/library_backup_routes.hpp"
+#include "api/media_routes.hpp"
 #include "cloud/sqlite_room_store.hpp"
 #include "http/path_safety.hpp"
 #include "http/responses.hpp"
@@ -8,6 +9,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -28,6 +30,7 @@ constexpr std::string_view kBackupsFolder = "library-backups";
 // The file record that counts a room's library snapshots, all together, in its quota.
 constexpr std::string_view kBackupsRecord = "library-backups";
 constexpr const char* kRoomFullMessage = "room storage full (500 MiB)";
+constexpr const char* kServiceFullMessage = "the service's storage is full";
 // A freshly drawn room id that is already taken is drawn again at most so many times.
 constexpr int kRoomIdAttempts = 8;
 // Expired rooms deleted per store query.
@@ -314,6 +317,22 @@ fs::path CloudService::room_folder(std::string_view id) const {
   return data_dir_ / kRoomsFolder / std::string(id);
 }
 
+Quota CloudService::quota() const { return Quota{kRoomQuotaBytes, max_storage_bytes_}; }
+
+std::optional<Refusal> CloudService::refusal_for(FilePut put) const {
+  switch (put) {
+    case FilePut::stored:
+      return std::nullopt;
+    case FilePut::room_full:
+      return refusal(bhttp_status::payload_too_large, kRoomFullMessage);
+    case FilePut::service_full:
+      return refusal(bhttp_status::insufficient_storage, kServiceFullMessage);
+    case FilePut::no_room:
+      break;
+  }
+  return refusal(bhttp_status::not_found, "no such room");
+}
+
 std::variant<std::pair<CloudRoomPtr, std::uint64_t>, Refusal> CloudService::room_for_upload(
     std::string_view id, std::optional<std::string_view> key,
     std::optional<std::uint64_t> content_length, std::uint64_t file_limit) {
@@ -322,13 +341,20 @@ std::variant<std::pair<CloudRoomPtr, std::uint64_t>, Refusal> CloudService::room
   auto room = std::get<CloudRoomPtr>(opened);
   const auto record = store_->find(room->id());
   if (!record) return refusal(bhttp_status::not_found, "no such room");
-  const std::uint64_t left =
-      record->stored_bytes >= kRoomQuotaBytes ? 0 : kRoomQuotaBytes - record->stored_bytes;
+  const auto left_of = [](std::uint64_t used, std::uint64_t limit) {
+    return used >= limit ? 0 : limit - used;
+  };
+  const std::uint64_t room_left = left_of(record->stored_bytes, kRoomQuotaBytes);
+  const std::uint64_t service_left =
+      max_storage_bytes_ == UINT64_MAX ? UINT64_MAX
+                                       : left_of(store_->total_stored_bytes(), max_storage_bytes_);
   if (content_length && *content_length > file_limit)
     return refusal(bhttp_status::payload_too_large, "file too large");
-  if (left == 0 || (content_length && *content_length > left))
-    return refusal(bhttp_status::payload_too_large, kRoomFullMessage);
-  return std::pair{std::move(room), std::min(file_limit, left)};
+  if (room_left == 0 || (content_length && *content_length > room_left))
+    return *refusal_for(FilePut::room_full);
+  if (service_left == 0 || (content_length && *content_length > service_left))
+    return *refusal_for(FilePut::service_full);
+  return std::pair{std::move(room), std::min({file_limit, room_left, service_left})};
 }
 
 RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<std::string_view> key,
@@ -337,13 +363,14 @@ RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<st
   // The key first: a stranger learns nothing about the room from the other answers.
   auto allowed = room_for_upload(id, key, content_length, kMaxFileBytes);
   if (auto* refused = std::get_if<Refusal>(&allowed)) {
-    if (refused->status != bhttp_status::payload_too_large) return *refused;
+    if (refused->status == bhttp_status::unauthorized ||
+        refused->status == bhttp_status::forbidden || refused->status == bhttp_status::not_found)
+      return *refused;
   }
-  const auto extension = media::extension_for_content_type(content_type);
-  if (!extension)
+  const auto* type = media::media_type_for(content_type);
+  if (!type)
     return refusal(bhttp_status::unsupported_media_type,
-                   "accepted types: image/png, image/jpeg, image/webp, image/gif, video/mp4, "
-                   "video/webm, video/quicktime");
+                   "accepted types: " + media::accepted_types_text());
   if (auto* refused = std::get_if<Refusal>(&allowed)) return *refused;
   auto [room, max_bytes] = std::get<std::pair<CloudRoomPtr, std::uint64_t>>(allowed);
 
@@ -351,40 +378,51 @@ RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<st
   auto store = media::MediaStore::open(room_folder(room->id()), error);
   if (!store) {
     std::cerr << "tavelunelive-server: " << error << std::endl;
-    return refusal(bhttp_status::internal_server_error, "cannot store file");
+    return refusal(bhttp_status::internal_server_error, "cannot store the file: " + error);
   }
-  const auto upload = store->begin(*extension);
+  const auto upload = store->begin(*type);
   http::FileUpload plan{
       upload.temp_path, max_bytes, {}, [store = *store, upload] { store.abandon(upload); }};
-  plan.finish = [this, room, store = *store, upload](const http::Reply& reply) {
-    std::error_code ec;
-    const std::uint64_t bytes = fs::file_size(upload.temp_path, ec);
-    if (!ec) ec = store.commit(upload);
-    if (ec) {
-      store.abandon(upload);
-      std::cerr << "tavelunelive-server: cannot store " << upload.name << ": " << ec.message()
-                << std::endl;
-      return http::error_response(reply, bhttp_status::internal_server_error, "cannot store file");
-    }
-    bool counted = false;
+  plan.finish = [this, room, store = *store, upload](const http::Reply& reply,
+                                                     std::uint64_t bytes) {
+    const std::string url = "/media/" + room->id() + "/" + upload.name;
+    const auto committed = store.commit(upload);
+    if (!committed.stored()) return api::media_committed(reply, committed, url);
+    std::optional<Refusal> refused;
     try {
       // Two uploads may have passed the first check together: the store's transaction decides.
-      counted =
-          store_->put_file(room->id(), StoredFile{upload.name, bytes}, kRoomQuotaBytes, clock_());
+      refused = refusal_for(
+          store_->put_file(room->id(), StoredFile{upload.name, bytes}, quota(), clock_()));
     } catch (const std::exception& e) {
       std::cerr << "tavelunelive-server: recording " << upload.name << ": " << e.what()
                 << std::endl;
+      refused = refusal(bhttp_status::internal_server_error, "storage error");
     }
-    if (!counted) {
+    if (refused) {
       std::error_code ignored;
       fs::remove(store.folder() / upload.name, ignored);
-      return http::error_response(reply, bhttp_status::payload_too_large, kRoomFullMessage);
+      return http::error_response(reply, refused->status, refused->message);
     }
-    return http::json_response(
-        reply, bhttp_status::ok,
-        boost::json::object{{"url", "/media/" + room->id() + "/" + upload.name}});
+    return api::media_committed(reply, committed, url);
   };
   return plan;
+}
+
+std::optional<Refusal> CloudService::delete_media(CloudRoom& room, std::string_view name) {
+  std::string error;
+  auto store = media::MediaStore::open(room_folder(room.id()), error);
+  if (!store || !store->find(name)) return refusal(bhttp_status::not_found, "no such file");
+  if (api::shown_in(room.room()->state_json(), name))
+    return refusal(bhttp_status::conflict, "the file is on air");
+  std::error_code ec;
+  if (!store->remove(name, ec)) {
+    if (!ec) return refusal(bhttp_status::not_found, "no such file");
+    return refusal(bhttp_status::internal_server_error, "cannot delete the file: " + ec.message());
+  }
+  // Gone from the disk: its bytes leave the room's quota (a record left by a failure here would
+  // only count too much, never too little).
+  store_->remove_file(room.id(), name);
+  return std::nullopt;
 }
 
 std::uint64_t CloudService::stored_bytes(const CloudRoom& room) {
@@ -410,30 +448,27 @@ RoomUpload CloudService::plan_backup_upload(std::string_view id,
   const auto incoming = backups->begin();
   http::FileUpload plan{
       incoming.temp_path, max_bytes, {}, [backups, incoming] { backups->abandon(incoming); }};
-  plan.finish = [this, room, backups, incoming](const http::Reply& reply) {
-    const auto record = [&](std::uint64_t total, std::uint64_t quota) {
-      return store_->put_file(room->id(), StoredFile{std::string(kBackupsRecord), total}, quota,
+  plan.finish = [this, room, backups, incoming](const http::Reply& reply, std::uint64_t bytes) {
+    const auto record = [&](std::uint64_t total, const Quota& limits) {
+      return store_->put_file(room->id(), StoredFile{std::string(kBackupsRecord), total}, limits,
                               clock_());
     };
-    std::error_code ec;
-    const std::uint64_t bytes = fs::file_size(incoming.temp_path, ec);
     // Counted before it is kept (as if no older snapshot went), so a refusal loses nothing.
-    bool reserved = false;
+    std::optional<Refusal> refused;
     try {
-      reserved = !ec && record(backups->total_bytes() + bytes, kRoomQuotaBytes);
+      refused = refusal_for(record(backups->total_bytes() + bytes, quota()));
     } catch (const std::exception& e) {
       std::cerr << "tavelunelive-server: recording a library backup: " << e.what() << std::endl;
+      refused = refusal(bhttp_status::internal_server_error, "cannot store the backup");
     }
-    if (!reserved) {
+    if (refused) {
       backups->abandon(incoming);
-      return ec ? http::error_response(reply, bhttp_status::internal_server_error,
-                                       "cannot store the backup")
-                : http::error_response(reply, bhttp_status::payload_too_large, kRoomFullMessage);
+      return http::error_response(reply, refused->status, refused->message);
     }
     const auto outcome = backups->commit(incoming);
     try {
       // What the folder holds now that the oldest snapshots made room.
-      record(backups->total_bytes(), UINT64_MAX);
+      record(backups->total_bytes(), Quota{});
     } catch (const std::exception& e) {
       std::cerr << "tavelunelive-server: recording a library backup: " << e.what() << std::endl;
     }
@@ -603,7 +638,13 @@ void CloudService::remove_orphan_folders() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(data_dir_ / kRoomsFolder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (!is_room_id(name) || !entry.is_directory() || store_->exists(name)) continue;
+    if (!is_room_id(name) || !entry.is_directory()) continue;
+    if (store_->exists(name)) {
+      // Before the first request: nothing is being uploaded yet.
+      media::MediaStore::remove_leftovers(entry.path());
+      backup::LibraryBackups::remove_leftovers(entry.path() / kBackupsFolder);
+      continue;
+    }
     std::error_code ignored;
     fs::remove_all(entry.path(), ignored);
   }

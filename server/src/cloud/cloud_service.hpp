@@ -108,7 +108,8 @@ class CloudService {
   using Clock = std::function<std::int64_t()>;  // ms since the epoch
 
   // Opens the store under `data_dir` (rooms.sqlite3, rooms/<id>/media), deletes the rooms that
-  // expired while the server was down, and removes the folders of rooms the store no longer has.
+  // expired while the server was down, removes the folders of rooms the store no longer has and
+  // the temporary files a crash left in the others.
   // Rooms are spread over `hosts`.
   static std::shared_ptr<CloudService> open(const std::filesystem::path& data_dir,
                                             std::vector<relay::RelayHost*> hosts, Clock clock,
@@ -155,6 +156,11 @@ class CloudService {
                                std::optional<std::uint64_t> content_length);
   RoomUpload plan_backup_upload(std::string_view id, std::optional<std::string_view> key,
                                 std::optional<std::uint64_t> content_length);
+  // Deletes a stored medium of the room and takes it out of the room's quota: 404 for no such
+  // file, 409 while the room's kept state shows it.
+  std::optional<Refusal> delete_media(CloudRoom& room, std::string_view name);
+  // What all rooms together may store (--max-storage); unlimited by default.
+  void cap_storage(std::uint64_t bytes) { max_storage_bytes_ = bytes; }
   // What the room's files (media and snapshots) take of its quota.
   std::uint64_t stored_bytes(const CloudRoom& room);
   // The room's library snapshots (to list and read them), once the key is checked.
@@ -183,6 +189,8 @@ class CloudService {
       std::string_view id, std::optional<std::string_view> key,
       std::optional<std::uint64_t> content_length, std::uint64_t file_limit);
   void remove_orphan_folders();
+  Quota quota() const;
+  std::optional<Refusal> refusal_for(FilePut put) const;
   void repeat(boost::asio::steady_timer& timer, std::chrono::milliseconds interval,
               std::function<void()> step, const char* what);
 
@@ -202,6 +210,7 @@ class CloudService {
   boost::asio::steady_timer sweep_timer_;
   std::thread background_thread_;
   bool stopped_ = false;
+  std::uint64_t max_storage_bytes_ = UINT64_MAX;
 };
 
 }  // namespace tavelune::cloud

@@ -32,6 +32,14 @@ struct StoredFile {
   std::uint64_t bytes = 0;
 };
 
+// What a stored file must fit in: its room's quota and what the whole service may hold.
+struct Quota {
+  std::uint64_t room_bytes = UINT64_MAX;
+  std::uint64_t service_bytes = UINT64_MAX;
+};
+
+enum class FilePut { stored, room_full, service_full, no_room };
+
 class RoomStore {
  public:
   virtual ~RoomStore() = default;
@@ -55,10 +63,14 @@ class RoomStore {
   // Rooms that are gone are skipped.
   virtual void save_activity(const std::vector<Activity>& rooms) = 0;
 
-  // Records `file` (replacing a file of the same name) unless the room's total would then pass
-  // `quota_bytes`. False when refused or when there is no such room.
-  virtual bool put_file(std::string_view id, const StoredFile& file, std::uint64_t quota_bytes,
-                        std::int64_t now) = 0;
+  // Records `file` (replacing a file of the same name) unless the room's total or the service's
+  // would then pass its quota.
+  virtual FilePut put_file(std::string_view id, const StoredFile& file, const Quota& quota,
+                           std::int64_t now) = 0;
+  // Forgets a file of the room; false when it had none of that name.
+  virtual bool remove_file(std::string_view id, std::string_view name) = 0;
+  // What every room's files take together.
+  virtual std::uint64_t total_stored_bytes() = 0;
 
   // Rooms last used before `cutoff`, oldest first, at most `limit`.
   virtual std::vector<std::string> unused_since(std::int64_t cutoff, std::size_t limit) = 0;

@@ -301,18 +301,25 @@ void SqliteRoomStore::save_activity(const std::vector<Activity>& rooms) {
   transaction.commit();
 }
 
-bool SqliteRoomStore::put_file(std::string_view id, const StoredFile& file,
-                               std::uint64_t quota_bytes, std::int64_t now) {
+FilePut SqliteRoomStore::put_file(std::string_view id, const StoredFile& file, const Quota& quota,
+                                  std::int64_t now) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   Statement total(db_,
-                  "SELECT (SELECT COUNT(*) FROM rooms WHERE id = ?1), COALESCE(SUM(bytes), 0) "
-                  "FROM files WHERE room_id = ?1 AND name <> ?2");
+                  "SELECT (SELECT COUNT(*) FROM rooms WHERE id = ?1), "
+                  "COALESCE(SUM(CASE WHEN room_id = ?1 THEN bytes END), 0), "
+                  "COALESCE(SUM(bytes), 0) "
+                  "FROM files WHERE NOT (room_id = ?1 AND name = ?2)");
   total.bind(1, id).bind(2, file.name);
-  if (!total.step() || total.integer(0) == 0) return false;
-  const auto others = static_cast<std::uint64_t>(total.integer(1));
+  if (!total.step() || total.integer(0) == 0) return FilePut::no_room;
+  const auto fits = [&](std::uint64_t others, std::uint64_t limit) {
+    return others <= limit && file.bytes <= limit - others;
+  };
+  if (!fits(static_cast<std::uint64_t>(total.integer(1)), quota.room_bytes))
+    return FilePut::room_full;
+  if (!fits(static_cast<std::uint64_t>(total.integer(2)), quota.service_bytes))
+    return FilePut::service_full;
   total.finish();
-  if (others > quota_bytes || file.bytes > quota_bytes - others) return false;
   Statement upsert(db_,
                    "INSERT INTO files (room_id, name, bytes, created_at) VALUES (?, ?, ?, ?) "
                    "ON CONFLICT (room_id, name) DO UPDATE SET bytes = excluded.bytes, "
@@ -323,7 +330,19 @@ bool SqliteRoomStore::put_file(std::string_view id, const StoredFile& file,
       .bind(4, now)
       .run();
   transaction.commit();
-  return true;
+  return FilePut::stored;
+}
+
+bool SqliteRoomStore::remove_file(std::string_view id, std::string_view name) {
+  std::lock_guard lock(mutex_);
+  return change_one_row(db_, "DELETE FROM files WHERE room_id = ? AND name = ?",
+                        [&](Statement& remove) { remove.bind(1, id).bind(2, name); });
+}
+
+std::uint64_t SqliteRoomStore::total_stored_bytes() {
+  std::lock_guard lock(mutex_);
+  Statement total(db_, "SELECT COALESCE(SUM(bytes), 0) FROM files");
+  return total.step() ? static_cast<std::uint64_t>(total.integer(0)) : 0;
 }
 
 std::vector<std::string> SqliteRoomStore::unused_since(std::int64_t cutoff, std::size_t limit) {

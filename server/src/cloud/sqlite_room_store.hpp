@@ -31,8 +31,10 @@ class SqliteRoomStore final : public RoomStore {
   bool rotate(std::string_view id, std::uint64_t from_gen, const KeyDigest& remote,
               const KeyDigest& view) override;
   void save_activity(const std::vector<Activity>& rooms) override;
-  bool put_file(std::string_view id, const StoredFile& file, std::uint64_t quota_bytes,
-                std::int64_t now) override;
+  FilePut put_file(std::string_view id, const StoredFile& file, const Quota& quota,
+                   std::int64_t now) override;
+  bool remove_file(std::string_view id, std::string_view name) override;
+  std::uint64_t total_stored_bytes() override;
   std::vector<std::string> unused_since(std::int64_t cutoff, std::size_t limit) override;
   bool remove_if_unused(std::string_view id, std::int64_t cutoff) override;
 

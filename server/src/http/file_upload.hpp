@@ -16,8 +16,9 @@ namespace tavelune::http {
 struct FileUpload {
   std::filesystem::path temp_path;
   std::uint64_t max_bytes = 0;
-  // Called once the body is complete and its file closed; answers the request.
-  std::function<boost::beast::http::message_generator(const Reply&)> finish;
+  // Called once the body is complete and its file closed, with the bytes it holds; answers the
+  // request.
+  std::function<boost::beast::http::message_generator(const Reply&, std::uint64_t bytes)> finish;
   std::function<void()> abandon;
 };
 

@@ -2,11 +2,13 @@
 
 #include "api/api_routes.hpp"
 #include "api/library_backup_routes.hpp"
+#include "api/media_routes.hpp"
 #include "cloud/cloud_api.hpp"
 #include "cloud/creation_limit.hpp"
 #include "cloud/entry_document.hpp"
 #include "http/file_response.hpp"
 #include "http/path_safety.hpp"
+#include "http/request_framing.hpp"
 #include "http/responses.hpp"
 #include "relay/ws_handshake.hpp"
 
@@ -38,6 +40,8 @@ constexpr std::string_view kPagesUnavailableText =
     "serveur.\n";
 // Bytes asked of the socket per read of a request head; most heads fit in one.
 constexpr std::size_t kHeadReadBytes = 4096;
+// Bytes asked of the socket per read of an upload's body, and of a body discarded.
+constexpr std::size_t kBodyReadBytes = 64 * 1024;
 
 std::string_view path_of(std::string_view target) {
   const auto end = target.find_first_of("?#");
@@ -178,6 +182,12 @@ void HttpSession::malformed(beast::error_code ec) {
 
 void HttpSession::on_header() {
   auto& request = header_parser_->get();
+  if (const auto fault = framing_fault(request)) {
+    common::malformed_requests_log().print("malformed request from " + peer_text() + ": " +
+                                           fault->message);
+    header_parser_.reset();
+    return refuse_unread(Reply{11, false, false, false}, fault->status, fault->message);
+  }
   const auto path = path_of(request.target());
   const bool upgrade = path == "/ws" && relay::wants_websocket(request);
 
@@ -287,8 +297,9 @@ bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_
     if (context_->cloud)
       return cloud::handle_cloud_api(request, path, reply, client_address(request),
                                      *context_->cloud);
-    if (path == "/api/media")
-      return error_response(reply, bhttp::status::method_not_allowed, "use POST");
+    if (api::is_media_path(path))
+      return api::handle_media(request, path, reply, context_->media ? &*context_->media : nullptr,
+                               *context_->room);
     if (api::is_library_backup_path(path))
       return api::handle_library_backup(request, path, reply, context_->library_backups.get());
     return api::handle_api(request, path, reply, *context_);
@@ -362,23 +373,16 @@ void HttpSession::start_media_upload() {
     return refuse_header(bhttp::status::service_unavailable, "no media folder (--data) configured");
   if (!context_->media->writable())
     return refuse_header(bhttp::status::service_unavailable, "the media folder cannot be written");
-  const auto extension = media::extension_for_content_type(request[bhttp::field::content_type]);
-  if (!extension)
+  const auto* type = media::media_type_for(request[bhttp::field::content_type]);
+  if (!type)
     return refuse_header(bhttp::status::unsupported_media_type,
-                         "accepted types: image/png, image/jpeg, image/webp, image/gif, "
-                         "video/mp4, video/webm, video/quicktime");
+                         "accepted types: " + media::accepted_types_text());
   const auto& media = *context_->media;
-  const auto upload = media.begin(*extension);
+  const auto upload = media.begin(*type);
   start_upload(FileUpload{upload.temp_path, context_->max_upload_bytes,
-                          [&media, upload](const Reply& done) {
-                            if (const auto ec = media.commit(upload)) {
-                              std::cerr << "tavelunelive-server: cannot store " << upload.name
-                                        << ": " << ec.message() << std::endl;
-                              return error_response(done, bhttp::status::internal_server_error,
-                                                    "cannot store file");
-                            }
-                            return json_response(done, bhttp::status::ok,
-                                                 json::object{{"url", "/media/" + upload.name}});
+                          [&media, upload](const Reply& done, std::uint64_t) {
+                            return api::media_committed(done, media.commit(upload),
+                                                        "/media/" + upload.name);
                           },
                           [&media, upload] { media.abandon(upload); }});
 }
@@ -390,7 +394,7 @@ void HttpSession::start_backup_upload() {
   auto* backups = context_->library_backups.get();
   const auto incoming = backups->begin();
   start_upload(FileUpload{incoming.temp_path, backup::kMaxLibraryBackupBytes,
-                          [backups, incoming](const Reply& done) {
+                          [backups, incoming](const Reply& done, std::uint64_t) {
                             return api::library_backup_stored(done, backups->commit(incoming));
                           },
                           [backups, incoming] { backups->abandon(incoming); }});
@@ -406,10 +410,11 @@ void HttpSession::start_room_upload(const cloud::RoomPath& target) {
   start_upload(std::move(std::get<FileUpload>(upload)));
 }
 
-void HttpSession::refuse_header(bhttp::status status, std::string_view message) {
+void HttpSession::refuse_header(bhttp::status status, std::string_view message,
+                                boost::json::object details) {
   const Reply reply = reply_for(header_parser_->get(), true);
   header_parser_.reset();
-  refuse_unread(reply, status, message);
+  refuse_unread(reply, status, message, std::move(details));
 }
 
 void HttpSession::start_upload(FileUpload upload) {
@@ -417,7 +422,8 @@ void HttpSession::start_upload(FileUpload upload) {
   const Reply reply = reply_for(request, true);
   const auto length = header_parser_->content_length();
   if (length && *length > upload.max_bytes)
-    return refuse_header(bhttp::status::payload_too_large, "file too large");
+    return refuse_header(bhttp::status::payload_too_large, "file too large",
+                         {{"maxBytes", upload.max_bytes}});
   if (!header_parser_->chunked() && length.value_or(0) == 0)
     return refuse_header(bhttp::status::bad_request, "empty file");
 
@@ -425,13 +431,15 @@ void HttpSession::start_upload(FileUpload upload) {
   upload_parser_.emplace(std::move(*header_parser_));
   header_parser_.reset();
   upload_parser_->body_limit(upload.max_bytes);
+  upload_parser_->eager(true);
   beast::error_code ec;
   upload_parser_->get().body().open(upload.temp_path.c_str(), beast::file_mode::write_new, ec);
   if (ec) {
     std::cerr << "tavelunelive-server: cannot create " << upload.temp_path << ": " << ec.message()
               << std::endl;
     upload_parser_.reset();
-    return refuse_unread(reply, bhttp::status::internal_server_error, "cannot store file");
+    return refuse_unread(reply, write_failure_status(ec.value()),
+                         "cannot store the file: " + ec.message());
   }
   upload_ = std::move(upload);
   if (wants_continue) {
@@ -441,55 +449,87 @@ void HttpSession::start_upload(FileUpload upload) {
         stream_, *interim,
         [self = shared_from_this(), interim](beast::error_code write_ec, std::size_t) {
           if (write_ec) return self->fail(write_ec, "write 100-continue");
-          self->read_upload();
+          self->put_upload();
         });
     return;
   }
-  read_upload();
+  put_upload();
 }
 
 void HttpSession::read_upload() {
   if (upload_parser_->is_done()) return finish_upload();
   stream_.expires_after(kBodyIdleTimeout);
-  bhttp::async_read_some(stream_, buffer_, *upload_parser_,
-                         beast::bind_front_handler(&HttpSession::on_upload, shared_from_this()));
+  stream_.async_read_some(buffer_.prepare(kBodyReadBytes),
+                          beast::bind_front_handler(&HttpSession::on_upload, shared_from_this()));
 }
 
-void HttpSession::on_upload(beast::error_code ec, std::size_t) {
+void HttpSession::on_upload(beast::error_code ec, std::size_t bytes) {
+  buffer_.commit(bytes);
   if (ec) {
     beast::error_code ignored;
     upload_parser_->get().body().file().close(ignored);
-    upload_->abandon();
-    upload_.reset();
-    if (ec == bhttp::error::body_limit) {
-      const Reply reply = reply_for(upload_parser_->get(), true);
-      upload_parser_.reset();
-      return refuse_unread(reply, bhttp::status::payload_too_large, "file too large");
-    }
     upload_parser_.reset();
-    if (is_malformed(ec)) return malformed(ec);
     return fail(ec, "upload");
   }
-  read_upload();
+  put_upload();
+}
+
+// The socket is read here and the parser fed by hand, so that a failure of the file (the disk is
+// full) is told apart from one of the connection and answered.
+void HttpSession::put_upload() {
+  while (buffer_.size() > 0 && !upload_parser_->is_done()) {
+    beast::error_code ec;
+    const std::size_t used = upload_parser_->put(buffer_.data(), ec);
+    buffer_.consume(used);
+    if (ec == bhttp::error::need_more) {
+      // A chunk's size line that never ends is no body.
+      if (buffer_.size() > kMaxHeaderBytes) return upload_failed(bhttp::error::bad_chunk);
+      break;
+    }
+    if (ec) return upload_failed(ec);
+  }
+  read_upload();  // for more of the body, or to finish it
+}
+
+void HttpSession::upload_failed(beast::error_code ec) {
+  beast::error_code ignored;
+  upload_parser_->get().body().file().close(ignored);
+  const std::uint64_t max_bytes = upload_->max_bytes;
+  upload_->abandon();
+  upload_.reset();
+  const Reply reply = reply_for(upload_parser_->get(), true);
+  upload_parser_.reset();
+  if (ec == bhttp::error::body_limit)
+    return refuse_unread(reply, bhttp::status::payload_too_large, "file too large",
+                         {{"maxBytes", max_bytes}});
+  if (is_malformed(ec)) return malformed(ec);
+  // Anything else came from writing the file.
+  std::cerr << "tavelunelive-server: cannot write an upload: " << ec.message() << std::endl;
+  refuse_unread(reply, write_failure_status(ec.value()), "cannot store the file: " + ec.message());
 }
 
 void HttpSession::finish_upload() {
   const Reply reply = reply_for(upload_parser_->get(), true);
+  auto& file = upload_parser_->get().body().file();
+  // Counted on the open file: what this upload wrote, whatever happened to its name meanwhile.
+  beast::error_code ec;
+  const std::uint64_t bytes = file.size(ec);
   beast::error_code close_ec;
-  upload_parser_->get().body().file().close(close_ec);
+  file.close(close_ec);
+  if (!ec) ec = close_ec;
   upload_parser_.reset();
   auto upload = std::move(*upload_);
   upload_.reset();
-  if (close_ec) {
+  if (ec) {
     upload.abandon();
-    return send(error_response(reply, bhttp::status::internal_server_error, "cannot store file"));
+    return send(error_response(reply, write_failure_status(ec.value()),
+                               "cannot store the file: " + ec.message()));
   }
-  std::error_code size_ec;
-  if (std::filesystem::file_size(upload.temp_path, size_ec) == 0 || size_ec) {  // chunked, empty
+  if (bytes == 0) {  // chunked, with no chunk
     upload.abandon();
     return send(error_response(reply, bhttp::status::bad_request, "empty file"));
   }
-  send(upload.finish(reply));
+  send(upload.finish(reply, bytes));
 }
 
 bhttp::message_generator HttpSession::entry_document(const bhttp::request_header<>& request,
@@ -530,11 +570,12 @@ std::string HttpSession::client_address(const bhttp::request_header<>& request) 
   return cloud::client_of(peer, forwarded, context_->trust_proxy);
 }
 
-void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_view message) {
+void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_view message,
+                                boost::json::object details) {
   // The rest of the body stays unread: answer, then discard what is still coming, and close.
   reply.keep_alive = false;
   drain_after_answer_ = true;
-  send(error_response(reply, status, message));
+  send(error_response(reply, status, message, std::move(details)));
 }
 
 void HttpSession::send(bhttp::message_generator&& message) {
@@ -552,17 +593,25 @@ void HttpSession::on_write(bool keep_alive, beast::error_code ec, std::size_t) {
 }
 
 void HttpSession::drain() {
+  const auto now = std::chrono::steady_clock::now();
   if (!draining_) {
     draining_ = true;
+    // Our side is said; the client reads the answer while it still sends.
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream_.expires_after(kDrainTime);
+    linger_until_ = now + kLingerTime;
+  }
+  const auto left = linger_until_ - now;
+  if (left <= std::chrono::steady_clock::duration::zero()) {
+    beast::error_code ignored;
+    stream_.socket().close(ignored);
+    return;
   }
   buffer_.clear();
-  stream_.async_read_some(buffer_.prepare(16 * 1024),
-                          [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
-                            self->drained_ += bytes;
-                            if (ec || self->drained_ > kDrainMaxBytes) {
+  stream_.expires_after(std::min<std::chrono::steady_clock::duration>(left, kLingerQuietTime));
+  stream_.async_read_some(buffer_.prepare(kBodyReadBytes),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            if (ec) {
                               beast::error_code ignored;
                               self->stream_.socket().close(ignored);
                               return;

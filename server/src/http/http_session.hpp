@@ -12,6 +12,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -33,10 +34,11 @@ inline constexpr std::chrono::seconds kIdleTimeout{30};      // no request on a 
 // request) this soon, or the connection is dropped: trickling a byte now and then buys nothing.
 inline constexpr std::chrono::seconds kRequestDeadline{10};
 inline constexpr std::chrono::seconds kBodyIdleTimeout{60};  // upload with no bytes for this long
-// After refusing an upload mid-body we read and discard what is still coming for a moment, so the
-// client sees our answer instead of a reset connection.
-inline constexpr std::chrono::seconds kDrainTime{3};
-inline constexpr std::size_t kDrainMaxBytes = 64u * 1024 * 1024;
+// After a refusal with the body unread, what the client still sends is read and discarded for a
+// while (a lingering close): closing at once would reset the connection, and a client still
+// sending would lose our answer with it. Ends sooner when the client goes quiet.
+inline constexpr std::chrono::seconds kLingerTime{10};
+inline constexpr std::chrono::seconds kLingerQuietTime{2};
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
@@ -56,11 +58,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void start_room_upload(const cloud::RoomPath& target);
   void start_upload(FileUpload upload);
   // Answers a request from its header alone; its body is never read.
-  void refuse_header(bhttp::status status, std::string_view message);
+  void refuse_header(bhttp::status status, std::string_view message,
+                     boost::json::object details = {});
   void read_upload();
   void on_upload(beast::error_code ec, std::size_t bytes);
+  void put_upload();
+  void upload_failed(beast::error_code ec);
   void finish_upload();
-  void refuse_unread(Reply reply, bhttp::status status, std::string_view message);
+  void refuse_unread(Reply reply, bhttp::status status, std::string_view message,
+                     boost::json::object details = {});
   void send(bhttp::message_generator&& message);
   void on_write(bool keep_alive, beast::error_code ec, std::size_t bytes);
   void drain();
@@ -86,7 +92,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<bhttp::request_parser<bhttp::file_body>> upload_parser_;
   std::optional<FileUpload> upload_;
   common::BudgetShare held_;  // the incomplete head or the control body being read
-  std::size_t drained_ = 0;
+  std::chrono::steady_clock::time_point linger_until_{};
   bool draining_ = false;
   bool drain_after_answer_ = false;
 };

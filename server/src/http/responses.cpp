@@ -1,5 +1,6 @@
 #include "http/responses.hpp"
 
+#include <cerrno>
 #include <string>
 
 namespace tavelune::http {
@@ -7,7 +8,7 @@ namespace tavelune::http {
 namespace {
 // How long a browser may reuse a preflight answer.
 constexpr std::string_view kPreflightMaxAgeSeconds = "86400";
-constexpr std::string_view kAllowedMethods = "GET, HEAD, POST, PUT, OPTIONS";
+constexpr std::string_view kAllowedMethods = "GET, HEAD, POST, PUT, DELETE, OPTIONS";
 constexpr std::string_view kDefaultAllowedHeaders = "content-type, authorization";
 
 bhttp::message_generator with_body(const Reply& reply, bhttp::status status,
@@ -42,8 +43,15 @@ bhttp::message_generator json_response(const Reply& reply, bhttp::status status,
 }
 
 bhttp::message_generator error_response(const Reply& reply, bhttp::status status,
-                                        std::string_view message) {
-  return json_response(reply, status, boost::json::object{{"error", message}});
+                                        std::string_view message, boost::json::object details) {
+  details["error"] = message;
+  return json_response(reply, status, details);
+}
+
+bhttp::status write_failure_status(int error_number) {
+  if (error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG)
+    return bhttp::status::insufficient_storage;
+  return bhttp::status::internal_server_error;
 }
 
 bhttp::message_generator preflight_response(const bhttp::request_header<>& request,

@@ -40,9 +40,12 @@ bhttp::message_generator text_response(const Reply& reply, bhttp::status status,
                                        std::string_view text);
 bhttp::message_generator json_response(const Reply& reply, bhttp::status status,
                                        const boost::json::value& body);
-// JSON {"error": message}.
+// JSON {"error": message}, with `details` added (what a page needs to say more than the status).
 bhttp::message_generator error_response(const Reply& reply, bhttp::status status,
-                                        std::string_view message);
+                                        std::string_view message, boost::json::object details = {});
+// The status for a file that could not be written, from the system's error number: 507 when the
+// disk (or a quota of the system) is full, else 500.
+bhttp::status write_failure_status(int error_number);
 
 // The answer to a CORS preflight (OPTIONS with Access-Control-Request-Method).
 bhttp::message_generator preflight_response(const bhttp::request_header<>& request,

@@ -1,11 +1,10 @@
 #include "media/media_store.hpp"
 
+#include "common/file_sync.hpp"
 #include "common/random_hex.hpp"
 #include "http/path_safety.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cerrno>
 #include <utility>
 
@@ -16,33 +15,17 @@ namespace tavelune::media {
 
 namespace {
 
+constexpr std::string_view kFolder = "media";
 constexpr std::string_view kTempPrefix = ".upload-";
 constexpr std::string_view kTempSuffix = ".part";
 constexpr std::size_t kNameHexDigits = 32;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kAccepted{{
-    {"image/png", ".png"},
-    {"image/jpeg", ".jpg"},
-    {"image/webp", ".webp"},
-    {"image/gif", ".gif"},
-    {"video/mp4", ".mp4"},
-    {"video/webm", ".webm"},
-    {"video/quicktime", ".mov"},
-}};
-
 }  // namespace
 
 std::optional<std::string_view> extension_for_content_type(std::string_view content_type) {
-  const auto semicolon = content_type.find(';');
-  if (semicolon != std::string_view::npos) content_type = content_type.substr(0, semicolon);
-  while (!content_type.empty() && content_type.back() == ' ') content_type.remove_suffix(1);
-  while (!content_type.empty() && content_type.front() == ' ') content_type.remove_prefix(1);
-  std::string lowered(content_type);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const auto& [type, extension] : kAccepted)
-    if (type == lowered) return extension;
-  return std::nullopt;
+  const auto* type = media_type_for(content_type);
+  if (!type) return std::nullopt;
+  return type->extension;
 }
 
 bool is_stored_name(std::string_view name) {
@@ -51,14 +34,12 @@ bool is_stored_name(std::string_view name) {
     const char c = name[i];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
-  const auto extension = name.substr(kNameHexDigits);
-  return std::any_of(kAccepted.begin(), kAccepted.end(),
-                     [&](const auto& entry) { return entry.second == extension; });
+  return media_type_for_extension(name.substr(kNameHexDigits)) != nullptr;
 }
 
 std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string& problem) {
   std::error_code ec;
-  const fs::path folder = data_dir / "media";
+  const fs::path folder = data_dir / kFolder;
   fs::create_directories(folder, ec);
   if (ec) {
     problem = "cannot create the media folder " + folder.string() + ": " + ec.message();
@@ -80,35 +61,60 @@ std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string
   }
   ::close(fd);
   fs::remove(probe, ec);
-  for (const auto& entry : fs::directory_iterator(canonical, ec)) {
+  return MediaStore(canonical, true);
+}
+
+void MediaStore::remove_leftovers(const fs::path& data_dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(data_dir / kFolder, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix)) {
       std::error_code ignored;
       fs::remove(entry.path(), ignored);
     }
   }
-  return MediaStore(canonical, true);
 }
 
-MediaStore::Upload MediaStore::begin(std::string_view extension) const {
+MediaStore::Upload MediaStore::begin(const MediaType& type) const {
   const std::string id = common::random_hex(kNameHexDigits);
   Upload upload;
-  upload.name = id + std::string(extension);
+  upload.name = id + std::string(type.extension);
   upload.temp_path = folder_ / (std::string(kTempPrefix) + common::random_hex(16) + "-" + id +
                                 std::string(kTempSuffix));
+  upload.family = type.family;
   return upload;
 }
 
-std::error_code MediaStore::commit(const Upload& upload) const {
-  std::error_code ec;
-  fs::rename(upload.temp_path, folder_ / upload.name, ec);
-  if (ec) abandon(upload);
-  return ec;
+Committed MediaStore::commit(const Upload& upload) const {
+  Committed done;
+  done.inspection = inspect_media_file(upload.family, upload.temp_path);
+  if (done.inspection.fault == MediaFault::none) {
+    done.error = common::sync_file(upload.temp_path);
+    if (!done.error) fs::rename(upload.temp_path, folder_ / upload.name, done.error);
+    // Acknowledged only once the name survives a power cut too.
+    if (!done.error) done.error = common::sync_folder(folder_);
+    if (!done.error) return done;
+  }
+  abandon(upload);
+  if (done.error) {
+    std::error_code ignored;
+    fs::remove(folder_ / upload.name, ignored);
+  }
+  return done;
 }
 
 void MediaStore::abandon(const Upload& upload) const {
   std::error_code ignored;
   fs::remove(upload.temp_path, ignored);
+}
+
+bool MediaStore::remove(std::string_view name, std::error_code& ec) const {
+  ec.clear();
+  const auto file = find(name);
+  if (!file) return false;
+  const bool removed = fs::remove(*file, ec);
+  if (removed) common::sync_folder(folder_);
+  return removed;
 }
 
 std::optional<fs::path> MediaStore::find(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include <boost/beast/core/string.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -54,10 +55,30 @@ bool RawSocket::send(const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
+    if (n <= 0) {
+      reset_ = reset_ || errno == ECONNRESET || errno == EPIPE;
+      return false;
+    }
     sent += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+AnswerWhileSending answer_while_sending(unsigned short port, const std::string& head,
+                                        std::uint64_t body_bytes) {
+  constexpr std::size_t kBlockBytes = 1024 * 1024;
+  RawSocket socket(port);
+  const std::string block(kBlockBytes, 'b');
+  bool open = socket.send(head);
+  for (std::uint64_t sent = 0; open && sent < body_bytes; sent += kBlockBytes)
+    open = socket.send(block.substr(0, std::min<std::uint64_t>(kBlockBytes, body_bytes - sent)));
+  socket.closed_by_server(std::chrono::seconds{5});
+  AnswerWhileSending answer;
+  answer.reset = socket.was_reset();
+  const auto& in = socket.input();
+  if (in.starts_with("HTTP/1.1 ") && in.size() >= 12)
+    answer.status = static_cast<unsigned>(std::stoul(in.substr(9, 3)));
+  return answer;
 }
 
 bool RawSocket::read_more(std::chrono::milliseconds timeout) {
@@ -67,6 +88,7 @@ bool RawSocket::read_more(std::chrono::milliseconds timeout) {
   char chunk[16384];
   const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
   if (n <= 0) {
+    reset_ = reset_ || (n < 0 && errno == ECONNRESET);
     eof_ = true;
     return false;
   }

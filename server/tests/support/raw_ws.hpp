@@ -26,12 +26,24 @@ class RawSocket {
   // Whether the server ended the connection within `timeout` (whatever it sent before).
   bool closed_by_server(std::chrono::milliseconds timeout);
   std::string& input() { return in_; }
+  // Whether the connection ended with a reset rather than the server's orderly close.
+  bool was_reset() const { return reset_; }
 
  private:
   int fd_ = -1;
   std::string in_;
   bool eof_ = false;
+  bool reset_ = false;
 };
+
+// Sends `head`, then `body_bytes` of body in blocks, as a client that never looks at the answer
+// until it has sent everything (or the server stopped taking bytes); then reads what came.
+struct AnswerWhileSending {
+  unsigned status = 0;  // 0 when no answer could be read
+  bool reset = false;   // the server reset the connection (some systems drop the answer then)
+};
+AnswerWhileSending answer_while_sending(unsigned short port, const std::string& head,
+                                        std::uint64_t body_bytes);
 
 class RawWs {
  public:

@@ -13,6 +13,7 @@
 #include <linux/capability.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,12 @@ pid_t spawn(const std::vector<std::string>& args, int out_fd, int err_fd,
     dup2(err_fd, 2);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     if (options.without_file_override && !drop_file_override()) _exit(126);
+    if (options.file_size_limit) {
+      // Writes past the limit fail with EFBIG, as on a full disk, instead of killing the server.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }

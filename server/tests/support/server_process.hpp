@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,8 @@ struct SpawnOptions {
   bool without_file_override = false;
   // Added to its environment.
   std::vector<std::pair<std::string, std::string>> env{};
+  // The largest file it may write (RLIMIT_FSIZE): a disk that fills up, for one process.
+  std::optional<std::uint64_t> file_size_limit{};
 };
 
 // Whether this process may start servers with `without_file_override`.
