@@ -1,6 +1,7 @@
 // The "Fonds & médias" tab against the real relay: uploads through the file chooser, the
 // show-wide background on the output page, refusals, the relay going away, removal.
 import type { Page } from "@playwright/test";
+import { readFileSync } from "node:fs";
 import {
   expect,
   FIXTURES,
@@ -14,6 +15,15 @@ import {
 const PNG = `${FIXTURES}vitrail.png`;
 const MP4 = `${FIXTURES}boucle.mp4`;
 const TEXT = `${FIXTURES}notes.txt`;
+
+/** The fixture video with a "free" box after it, `bytes` long: a real MP4 the relay accepts. */
+function paddedVideo(bytes: number): Buffer {
+  const video = readFileSync(MP4);
+  const free = Buffer.alloc(bytes - video.length);
+  free.writeUInt32BE(free.length, 0);
+  free.write("free", 4, "latin1");
+  return Buffer.concat([video, free]);
+}
 
 async function openMediaTab(page: Page) {
   await page.getByRole("button", { name: "Fonds & médias" }).click();
@@ -164,7 +174,7 @@ test("a large upload shows its progress while the room stays usable, also across
   ).setFiles({
     name: "boucle-longue.mp4",
     mimeType: "video/mp4",
-    buffer: Buffer.alloc(3 * 1024 * 1024, 7),
+    buffer: paddedVideo(3 * 1024 * 1024),
   });
 
   const bar = page.getByRole("progressbar", { name: "boucle-longue.mp4" });
