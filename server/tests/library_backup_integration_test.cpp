@@ -86,7 +86,7 @@ TEST_F(LibraryBackup, RefusesSnapshotsOverTheLimitAndLeavesNothing) {
   EXPECT_EQ(http_raw(port(), head + "{").status, 413u);
   // A gigabyte declared, and a client that sends on regardless: it still reads the refusal.
   const std::string gigabyte =
-      "PUT /api/library-backup HTTP/1.1\r\nHost: x\r\nContent-Type: "
+      "PUT /api/library-backup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
       "application/json\r\nContent-Length: 1073741824\r\n\r\n";
   const auto refused = answer_while_sending(port(), gigabyte, 2 * kLimitBytes);
   EXPECT_EQ(refused.status, 413u);

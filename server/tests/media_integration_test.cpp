@@ -22,7 +22,8 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 
 // The head of a video upload that declares `length` bytes.
 std::string video_head(std::uint64_t length) {
-  return "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\nContent-Length: " +
+  return "POST /api/media HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+         "video/mp4\r\nContent-Length: " +
          std::to_string(length) + "\r\n\r\n";
 }
 
@@ -161,7 +162,7 @@ TEST_F(Media, ARefusalIsReadByAClientStillSendingItsBody) {
   EXPECT_EQ(json::parse(http_raw(port(), declared).body).at("maxBytes"), 1024 * 1024);
   // Chunked: refused where the limit is crossed, mid-body.
   const std::string chunked =
-      "POST /api/media HTTP/1.1\r\nHost: x\r\nContent-Type: video/mp4\r\n"
+      "POST /api/media HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: video/mp4\r\n"
       "Transfer-Encoding: chunked\r\n\r\n" +
       std::string("2000000\r\n");  // one 32 MiB chunk, sent as it comes
   const auto crossed = answer_while_sending(port(), chunked, 32ull * 1024 * 1024);

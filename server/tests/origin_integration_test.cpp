@@ -87,7 +87,8 @@ TEST_F(Origins, WithoutOriginOnlyAHostThatNoPageCanRebindMayActOrReadTheLibrary)
   const auto stored = put("127.0.0.1");
   ASSERT_EQ(stored.status, 201u) << stored.body;
   const std::string id(json::parse(stored.body).at("id").as_string());
-  ASSERT_EQ(post("/api/media", "\x89PNG....", {{"content-type", "image/png"}}).status, 200u);
+  ASSERT_EQ(post("/api/media", media_sample("image/png"), {{"content-type", "image/png"}}).status,
+            200u);
   const std::string medium =
       "/media/" +
       std::filesystem::directory_iterator(data_.path() / "media")->path().filename().string();
