@@ -25,11 +25,12 @@ import { installBible } from "../bible/install/installBible";
 import { lookupPassage } from "../bible/lookupPassage";
 import { demoItems, demoPlaylist } from "./demoLibrary";
 import { planSongImport, type FailedFile, type ImportedEntry } from "./import/planSongImport";
-import { readSongBatch, type BatchProgress, type SongFileSource } from "./import/readSongBatch";
+import type { BatchProgress, SongFileSource } from "./import/readSongBatch";
 import { makeLibraryBackup, type LibraryBackup, type LibraryContents } from "./libraryBackup";
 import { importBiblesInPlace, type BibleReading, type ImportBibles } from "./importBibles";
 import { summarizeItem } from "./itemSummary";
 import { continuationOf } from "./keptItem";
+import { readSongFilesInPlace, type ReadSongFiles } from "./readSongFiles";
 import type { LibraryDb } from "./libraryDb";
 import { newId } from "./newId";
 import {
@@ -66,6 +67,8 @@ export type SongImportSummary = {
   failed: FailedFile[];
   /** The library refused the batch's write: nothing of it was imported. */
   writeFailed: boolean;
+  /** Files of a chosen folder past the most one import reads, left unread. */
+  leftOut?: number;
 };
 
 export type SongImportState =
@@ -159,7 +162,7 @@ export type ControlActions = {
    * Reads song files, then writes the songs the library does not hold yet in one transaction and
    * opens the summary. False when an import is already running or the write failed.
    */
-  importSongFiles(files: readonly SongFileSource[]): Promise<boolean>;
+  importSongFiles(files: readonly SongFileSource[], leftOut?: number): Promise<boolean>;
   /** Writes the duplicates of the last import after all ("Importer quand même"). */
   importDuplicates(): Promise<boolean>;
   /** Everything the library holds, as a backup record. */
@@ -195,6 +198,8 @@ export type ControlStoreDeps = {
   persistStorage?: () => Promise<boolean>;
   /** Reads Bible files; the page reads and writes them in a worker. */
   importBibles?: ImportBibles;
+  /** Reads song files; the page reads them in a worker. */
+  readSongFiles?: ReadSongFiles;
   /** The browser's yes/no question. */
   confirm?: (question: string) => boolean;
 };
@@ -246,6 +251,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
   const { db } = deps;
   const now = deps.now ?? Date.now;
   const importBibles = deps.importBibles ?? importBiblesInPlace;
+  const readSongFiles = deps.readSongFiles ?? readSongFilesInPlace;
   const confirm = deps.confirm ?? (() => false);
   let sync: ControlSync | undefined;
   let starting: Promise<void> | undefined;
@@ -741,10 +747,10 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
           return true;
         }),
 
-      async importSongFiles(files) {
+      async importSongFiles(files, leftOut = 0) {
         if (get().songImport?.phase === "reading") return false;
         set({ songImport: { phase: "reading", done: 0, total: files.length } });
-        const outcomes = await readSongBatch(files, {
+        const outcomes = await readSongFiles(files, {
           createdAt: now(),
           onProgress: (progress) => set({ songImport: { phase: "reading", ...progress } }),
         });
@@ -760,6 +766,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
             failed: plan.failed,
             writeFailed: !written,
           };
+          if (leftOut > 0) summary.leftOut = leftOut;
           set({ songImport: { phase: "done", summary }, modal: "songImport", exportTarget: null });
           return written;
         });

@@ -9,6 +9,7 @@ import type {
   BibleImportRequest,
 } from "../bible/import/bibleImportJob";
 import type { BibleOverrides } from "../bible/import/bibleRecord";
+import { handOverFiles } from "./handOverFiles";
 
 export type BibleReading = {
   outcome: BibleImportOutcome;
@@ -73,17 +74,8 @@ export const importBiblesOffThread: ImportBibles = (files, overrides, onProgress
       onSaved?.(false);
       resolve(reading(UNREADABLE));
     };
-    void handOver(files, ask).then(() => ask({ type: "read", overrides }));
+    void handOverFiles(files, (batch) => ask({ type: "files", files: batch })).then(() =>
+      ask({ type: "read", overrides }),
+    );
   });
 };
-
-// The page stats each file the first time it is sent (half a millisecond each): a USFM folder of
-// 86 files sent at once would hold the room's thread for 40 ms and more.
-const FILES_PER_MESSAGE = 8;
-
-async function handOver(files: readonly File[], ask: (request: BibleImportRequest) => void) {
-  for (let at = 0; at < files.length; at += FILES_PER_MESSAGE) {
-    if (at > 0) await new Promise((next) => setTimeout(next));
-    ask({ type: "files", files: files.slice(at, at + FILES_PER_MESSAGE) });
-  }
-}

@@ -6,6 +6,7 @@ import { createControlStore } from "./controlStore";
 import { importBiblesOffThread } from "./importBibles";
 import { LibraryDb } from "./libraryDb";
 import { sendLibrarySnapshot } from "./librarySnapshotRelay";
+import { readSongFilesOffThread } from "./readSongFiles";
 import { startLibrarySnapshots } from "./librarySnapshots";
 import { requestPersistentStorage } from "./persistentStorage";
 
@@ -16,6 +17,7 @@ export const useControlStore = createControlStore({
   refreshRoomInfo,
   persistStorage: requestPersistentStorage,
   importBibles: importBiblesOffThread,
+  readSongFiles: readSongFilesOffThread,
   confirm: (question) => window.confirm(question),
 });
 

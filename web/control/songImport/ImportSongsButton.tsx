@@ -1,38 +1,70 @@
-// "Importer des chants": a file chooser for several song files at once, from any program.
-import { FileUp } from "lucide-react";
-import { useRef } from "react";
+// "Importer des chants": a file chooser for several song files at once, from any program, and
+// a folder chooser for a whole library (a program's song folder, or its database folder).
+import { FileUp, FolderUp } from "lucide-react";
+import { useEffect, useRef, type RefObject } from "react";
 import { useControlStore } from "../library/useControlStore";
-import { fileSource } from "./droppedFiles";
+import { chosenSongFiles } from "./droppedFiles";
+
+const FORMATS =
+  "OpenLyrics, OpenSong, ChordPro, SongSelect, ProPresenter, EasyWorship, OpenLP, SongBeamer, PowerPraise… ou texte";
+
+function ChooserInput({
+  input,
+  folder,
+}: {
+  input: RefObject<HTMLInputElement | null>;
+  folder?: boolean;
+}) {
+  const importSongFiles = useControlStore((s) => s.importSongFiles);
+  // React does not pass "webkitdirectory" through as a boolean attribute: set on the element.
+  useEffect(() => {
+    if (folder) input.current?.setAttribute("webkitdirectory", "");
+  }, [folder, input]);
+  return (
+    // No "accept": OpenSong files have no extension, and the content decides anyway.
+    <input
+      ref={input}
+      type="file"
+      multiple
+      hidden
+      {...(folder ? { "data-song-folder-input": "" } : { "data-song-import-input": "" })}
+      onChange={(event) => {
+        const { files, leftOut } = chosenSongFiles(event.currentTarget.files ?? []);
+        event.currentTarget.value = "";
+        if (files.length) void importSongFiles(files, leftOut);
+      }}
+    />
+  );
+}
 
 export function ImportSongsButton() {
-  const input = useRef<HTMLInputElement>(null);
+  const files = useRef<HTMLInputElement>(null);
+  const folder = useRef<HTMLInputElement>(null);
   const reading = useControlStore((s) => s.songImport?.phase === "reading");
-  const importSongFiles = useControlStore((s) => s.importSongFiles);
   return (
     <>
       <button
         type="button"
         className="btn-soft px-1.5 py-1 text-xs whitespace-nowrap"
         disabled={reading}
-        title="OpenLyrics, OpenSong, ChordPro, SongSelect, VideoPsalm ou texte ; ou déposez les fichiers sur la liste"
-        onClick={() => input.current?.click()}
+        title={`${FORMATS} ; ou déposez les fichiers sur la liste`}
+        onClick={() => files.current?.click()}
       >
         <FileUp size={14} aria-hidden />
         Importer des chants
       </button>
-      {/* No "accept": OpenSong files have no extension, and the content decides anyway. */}
-      <input
-        ref={input}
-        type="file"
-        multiple
-        hidden
-        data-song-import-input=""
-        onChange={(event) => {
-          const files = [...(event.currentTarget.files ?? [])].map((f) => fileSource(f));
-          event.currentTarget.value = "";
-          if (files.length) void importSongFiles(files);
-        }}
-      />
+      <button
+        type="button"
+        className="btn-soft px-1.5 py-1 text-xs"
+        disabled={reading}
+        aria-label="Importer un dossier de chants"
+        title="Importer un dossier de chants : toute une bibliothèque, ou le dossier d'une base (EasyWorship…)"
+        onClick={() => folder.current?.click()}
+      >
+        <FolderUp size={14} aria-hidden />
+      </button>
+      <ChooserInput input={files} />
+      <ChooserInput input={folder} folder />
     </>
   );
 }

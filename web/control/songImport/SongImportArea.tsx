@@ -53,8 +53,8 @@ export function SongImportArea({ children }: { children: ReactNode }) {
         if (!carriesFiles(event.dataTransfer)) return;
         event.preventDefault();
         setOver(false);
-        void droppedSongFiles(event.dataTransfer).then((files) => {
-          if (files.length) void importSongFiles(files);
+        void droppedSongFiles(event.dataTransfer).then(({ files, leftOut }) => {
+          if (files.length) void importSongFiles(files, leftOut);
         });
       }}
     >

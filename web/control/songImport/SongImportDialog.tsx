@@ -10,8 +10,10 @@ import {
   songsImported,
   summaryLine,
 } from "../library/import/importSummaryText";
+import { songImportMessages } from "../library/import/songImportMessages";
 import { useControlStore } from "../library/useControlStore";
 import { VirtualRows } from "../programme/VirtualRows";
+import { MAX_DROPPED_FILES } from "./droppedFiles";
 
 const SONG_ROW_PX = 32;
 const FAILED_ROW_PX = 44;
@@ -108,7 +110,7 @@ export default function SongImportDialog() {
   const open = useControlStore((s) => s.open);
   const importDuplicates = useControlStore((s) => s.importDuplicates);
   if (state?.phase !== "done") return null;
-  const { imported, duplicates, failed, writeFailed } = state.summary;
+  const { imported, duplicates, failed, writeFailed, leftOut } = state.summary;
   // Two files may share a name (from two dropped folders): rows are told apart by position.
   const failedKeys = new Map(failed.map((entry, i) => [entry, String(i)]));
 
@@ -138,6 +140,15 @@ export default function SongImportDialog() {
         >
           <TriangleAlert size={16} aria-hidden />
           L'enregistrement dans la bibliothèque a échoué : aucun chant n'a été importé.
+        </p>
+      )}
+      {leftOut !== undefined && leftOut > 0 && (
+        <p
+          role="status"
+          className="mb-4 flex items-center gap-2 rounded-xl border border-amber-400/30 bg-amber-400/10 px-3 py-2 text-sm text-amber-300"
+        >
+          <TriangleAlert size={16} aria-hidden />
+          {songImportMessages.filesLeftOut(leftOut, MAX_DROPPED_FILES)}
         </p>
       )}
       <Section

@@ -2,14 +2,28 @@
 // church's whole song folder in one drop), every file keeps the path it had under the drop.
 import type { SongFileSource } from "../library/import/readSongBatch";
 
-/** A dropped folder holding more files than this is not a song folder; the rest is left out. */
+/** One import reads at most this many files; the rest is left out, and the summary says so. */
 export const MAX_DROPPED_FILES = 5000;
 
 export function fileSource(
   file: File,
   path = file.webkitRelativePath || file.name,
 ): SongFileSource {
-  return { name: path, bytes: () => file.arrayBuffer() };
+  return { name: path, bytes: () => file.arrayBuffer(), file };
+}
+
+/** The files of an import, at most the most one import reads, and how many were left out. */
+export type ChosenFiles = { files: SongFileSource[]; leftOut: number };
+
+/** Files chosen in the browser's file or folder chooser; hidden ones are the system's. */
+export function chosenSongFiles(list: Iterable<File>): ChosenFiles {
+  const files = [...list]
+    .filter((f) => !(f.webkitRelativePath || f.name).split("/").some((p) => p.startsWith(".")))
+    .map((f) => fileSource(f));
+  return {
+    files: files.slice(0, MAX_DROPPED_FILES),
+    leftOut: Math.max(0, files.length - MAX_DROPPED_FILES),
+  };
 }
 
 const readEntries = (reader: FileSystemDirectoryReader) =>
@@ -17,11 +31,14 @@ const readEntries = (reader: FileSystemDirectoryReader) =>
 const fileOf = (entry: FileSystemFileEntry) =>
   new Promise<File>((resolve, reject) => entry.file(resolve, reject));
 
-async function walk(entry: FileSystemEntry, out: SongFileSource[]): Promise<void> {
-  if (out.length >= MAX_DROPPED_FILES) return;
+async function walk(entry: FileSystemEntry, out: ChosenFiles): Promise<void> {
+  if (entry.isFile && out.files.length >= MAX_DROPPED_FILES) {
+    out.leftOut++;
+    return;
+  }
   if (entry.isFile) {
     const path = entry.fullPath.replace(/^\//, "");
-    out.push(fileSource(await fileOf(entry as FileSystemFileEntry), path));
+    out.files.push(fileSource(await fileOf(entry as FileSystemFileEntry), path));
     return;
   }
   if (!entry.isDirectory) return;
@@ -35,12 +52,12 @@ async function walk(entry: FileSystemEntry, out: SongFileSource[]): Promise<void
 }
 
 /** The files of a drop, folders walked; entries that cannot be read are left out. */
-export async function droppedSongFiles(data: DataTransfer): Promise<SongFileSource[]> {
+export async function droppedSongFiles(data: DataTransfer): Promise<ChosenFiles> {
   const entries = [...data.items]
     .filter((item) => item.kind === "file")
     .map((item) => item.webkitGetAsEntry?.() ?? null);
-  if (entries.some((e) => e === null)) return [...data.files].map((f) => fileSource(f));
-  const out: SongFileSource[] = [];
+  if (entries.some((e) => e === null)) return chosenSongFiles(data.files);
+  const out: ChosenFiles = { files: [], leftOut: 0 };
   for (const entry of entries) await walk(entry!, out).catch(() => undefined);
   return out;
 }

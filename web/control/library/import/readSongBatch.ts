@@ -4,10 +4,14 @@
 
 import { fileOutcome, type FileOutcome } from "./planSongImport";
 import { songImportMessages } from "./songImportMessages";
+import { isDatabasePart, readSongDatabases, type DatabaseFile } from "./readSongDatabases";
 import { readSongFile } from "./readSongFile";
 
-/** A file chosen or dropped by the operator: its name and a way to get its bytes. */
-export type SongFileSource = { name: string; bytes: () => Promise<ArrayBuffer> };
+/**
+ * A file chosen or dropped by the operator: its name (with the path under the folder chosen)
+ * and a way to get its bytes; `file` when it is one the browser can hand to a worker.
+ */
+export type SongFileSource = { name: string; bytes: () => Promise<ArrayBuffer>; file?: File };
 
 export type BatchProgress = { done: number; total: number };
 
@@ -46,7 +50,10 @@ function nextTask(): Promise<void> {
   });
 }
 
-/** Every file's items, in the order given; a file that cannot be read says so. */
+/**
+ * Every file's items, in the order given, then the databases': their parts (two files for some)
+ * are read together once every file is in. A file that cannot be read says so.
+ */
 export async function readSongBatch(
   files: readonly SongFileSource[],
   options: BatchOptions,
@@ -55,6 +62,7 @@ export async function readSongBatch(
   const now = options.now ?? (() => performance.now());
   const total = files.length;
   const results: FileOutcome[] = [];
+  const databases: DatabaseFile[] = [];
   options.onProgress?.({ done: 0, total });
   let shownAt = now();
   for (let start = 0; start < total; start += READ_AHEAD_FILES) {
@@ -64,24 +72,27 @@ export async function readSongBatch(
     let sliceStart = now();
     for (let i = 0; i < group.length; i++) {
       const content = contents[i];
-      results.push(
-        content.status === "fulfilled"
-          ? fileOutcome(
-              readSongFile(group[i].name, new Uint8Array(content.value)),
-              options.createdAt,
-            )
-          : { file: group[i].name, error: songImportMessages.unreadable },
-      );
+      const { name } = group[i];
+      if (content.status === "rejected")
+        results.push({ file: name, error: songImportMessages.unreadable });
+      else {
+        const bytes = new Uint8Array(content.value);
+        if (isDatabasePart(bytes)) databases.push({ name, bytes });
+        else results.push(fileOutcome(readSongFile(name, bytes), options.createdAt));
+      }
       const at = now();
       if (at - sliceStart < BATCH_SLICE_MS) continue;
       if (at - shownAt >= PROGRESS_INTERVAL_MS) {
-        options.onProgress?.({ done: results.length, total });
+        options.onProgress?.({ done: start + i + 1, total });
         shownAt = at;
       }
       await yieldToPage();
       sliceStart = now();
     }
   }
+  if (databases.length)
+    for (const read of await readSongDatabases(databases))
+      results.push(fileOutcome(read, options.createdAt));
   options.onProgress?.({ done: total, total });
   return results;
 }

@@ -16,4 +16,16 @@ export const songImportMessages = {
   noLyrics: "Aucune parole trouvée dans ce fichier.",
   hidden: "Fichier caché du système : ignoré.",
   document: (extension: string) => `Document ${extension} : ce n'est pas un fichier de chant.`,
+  damaged: "Fichier endommagé : son contenu s'arrête ou se contredit avant la fin.",
+  damagedDatabase:
+    "Base de données endommagée : elle ne s'ouvre pas ou ses tables sont illisibles.",
+  encryptedDatabase:
+    "Base de données chiffrée ou d'un format inconnu : exportez les chants depuis le programme qui l'a créée.",
+  otherDatabase:
+    "Base de données qui n'est pas une bibliothèque de chants reconnue (OpenLP, EasyWorship).",
+  sqliteUnavailable: "Le lecteur de bases de données n'a pas pu se charger : réessayez.",
+  missingCompanion: (found: string, missing: string) =>
+    `Il manque « ${missing} » : choisissez-le en même temps que « ${found} », ou importez tout le dossier.`,
+  filesLeftOut: (count: number, most: number) =>
+    `${count} fichier${count < 2 ? "" : "s"} laissé${count < 2 ? "" : "s"} de côté : un import lit au plus ${most.toLocaleString("fr-FR")} fichiers.`,
 } as const;

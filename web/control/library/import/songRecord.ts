@@ -7,12 +7,36 @@ import type { AuthorRole, SongAuthor, Songbook } from "../records";
 import { detectSectionHeading } from "../sectionHeading";
 
 export type SongFormat =
-  "openlyrics" | "opensong" | "chordpro" | "songselect" | "songselect-usr" | "videopsalm" | "text";
+  | "openlyrics"
+  | "opensong"
+  | "chordpro"
+  | "songselect"
+  | "songselect-usr"
+  | "videopsalm"
+  | "text"
+  | "propresenter"
+  | "easyworship"
+  | "easyworship6"
+  | "openlp"
+  | "songbeamer"
+  | "powerpraise"
+  | "presentationmanager"
+  | "wordsofworship"
+  | "songshowplus"
+  | "easyslides"
+  | "worshipassistant"
+  | "zionworx"
+  | "sundayplus"
+  | "songpro"
+  | "lyrix";
 
 export type { AuthorRole, SongAuthor, Songbook } from "../records";
 
 /** A song section, or "announcement" for the slides of a prose text. */
 export type ImportedKind = ParsedSlide["section"];
+
+/** A chord above a lyric line: its name and the character of the line it sits over. */
+export type SectionChord = { line: number; at: number; chord: string };
 
 export type ImportedSection = {
   section: ImportedKind;
@@ -20,6 +44,10 @@ export type ImportedSection = {
   /** What the control room shows: "Couplet 2", "Refrain", or a label of the file we do not know. */
   label: string;
   lines: string[];
+  /** Indexes of `lines` where the file starts a new slide within the section. */
+  breaks?: number[];
+  /** For musicians: never projected. */
+  chords?: SectionChord[];
 };
 
 export type ImportedSong = {
@@ -121,6 +149,32 @@ export class SongBuilder {
     if (name.number !== undefined) section.number = name.number;
     this.sections.push(section);
     return this.sections.length - 1;
+  }
+
+  /**
+   * A section the file cut into slides of its own: each slide starts a new slide here too, and
+   * is split further only when longer than the line limit.
+   */
+  addSlides(name: SectionName, slides: readonly (readonly string[])[]): number | undefined {
+    const cleaned = slides.map(cleanLines).filter((lines) => lines.length);
+    const index = this.addSection(name, cleaned.flat());
+    if (index === undefined || cleaned.length < 2) return index;
+    const breaks: number[] = [];
+    let at = 0;
+    for (const lines of cleaned.slice(0, -1)) breaks.push((at += lines.length));
+    this.sections[index].breaks = breaks;
+    return index;
+  }
+
+  /** Keeps the chords of a section added before (its lines as cleaned). */
+  setChords(index: number | undefined, chords: readonly SectionChord[]): void {
+    if (index === undefined || !chords.length) return;
+    this.sections[index].chords = [...chords];
+  }
+
+  /** The lines of a section added before, to tell a written-out repeat from a new section. */
+  linesOf(index: number): readonly string[] {
+    return this.sections[index]?.lines ?? [];
   }
 
   /** Sings a section added before; an absent index (an empty section) is skipped. */

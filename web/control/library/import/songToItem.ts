@@ -4,7 +4,7 @@
 import { newId } from "../newId";
 import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../parseSongText";
 import type { Item, SongCredits } from "../records";
-import type { ImportedSong } from "./songRecord";
+import type { ImportedSection, ImportedSong } from "./songRecord";
 
 function creditsOf(song: ImportedSong): SongCredits | undefined {
   const credits: SongCredits = {};
@@ -16,11 +16,18 @@ function creditsOf(song: ImportedSong): SongCredits | undefined {
   return Object.keys(credits).length ? credits : undefined;
 }
 
+/** The section's lines cut where the file started a new slide. */
+function slidesOf(section: ImportedSection): string[][] {
+  if (!section.breaks?.length) return [section.lines];
+  const cuts = [0, ...section.breaks, section.lines.length];
+  return cuts.slice(1).map((end, i) => section.lines.slice(cuts[i], end));
+}
+
 export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_MAX_LINES): Item {
   const slides: Item["slides"] = [];
   for (const index of song.order) {
     const section = song.sections[index];
-    const chunks = splitLinesEvenly(section.lines, maxLines);
+    const chunks = slidesOf(section).flatMap((lines) => splitLinesEvenly(lines, maxLines));
     chunks.forEach((lines, i) => {
       slides.push({
         id: newId(),
