@@ -44,12 +44,12 @@ test("the song folder comes in, a hymn goes on air, and a second import offers d
   await expect(library).toBeVisible(untilLoaded);
 
   const summary = await importFolder(page);
-  await expect(summary).toContainText("18 chants importés · 5 doublons · 2 fichiers refusés");
+  await expect(summary).toContainText("29 chants importés · 17 doublons · 2 fichiers refusés");
   const refused = summary.getByRole("region", { name: "2 fichiers refusés" });
   await expect(refused).toContainText("InvalidXml.xml");
   await expect(refused).toContainText("XML invalide : </theme> ferme <th> (ligne 13).");
   await expect(refused).toContainText("Fichier caché du système : ignoré.");
-  const imported = summary.getByRole("region", { name: "18 chants importés" });
+  const imported = summary.getByRole("region", { name: "29 chants importés" });
   for (const title of ["It Is Well with My Soul", "Mám zde přítele", "Ô mon cœur, loue l’Éternel"])
     await expect(imported.getByText(title, { exact: true })).toBeVisible();
   await summary.getByRole("button", { name: "Terminé" }).click();
@@ -68,14 +68,14 @@ test("the song folder comes in, a hymn goes on air, and a second import offers d
   await expect.poll(async () => (await onAir())?.label).toBe("Couplet 2");
 
   const again = await importFolder(page);
-  await expect(again).toContainText("Aucun chant importé · 23 doublons · 2 fichiers refusés");
+  await expect(again).toContainText("Aucun chant importé · 46 doublons · 2 fichiers refusés");
   await expect(
     again
-      .getByRole("region", { name: "23 doublons" })
+      .getByRole("region", { name: "46 doublons" })
       .getByText("It Is Well with My Soul", { exact: true }),
   ).toBeVisible();
   await again.getByRole("button", { name: "Importer quand même" }).click();
-  await expect(again).toContainText("23 chants importés · 2 fichiers refusés");
+  await expect(again).toContainText("46 chants importés · 2 fichiers refusés");
   await expect(again.getByRole("button", { name: "Importer quand même" })).toHaveCount(0);
   await again.getByRole("button", { name: "Terminé" }).click();
   await library.getByRole("searchbox").fill("it is well");

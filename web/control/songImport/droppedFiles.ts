@@ -15,11 +15,9 @@ export function fileSource(
 /** The files of an import, at most the most one import reads, and how many were left out. */
 export type ChosenFiles = { files: SongFileSource[]; leftOut: number };
 
-/** Files chosen in the browser's file or folder chooser; hidden ones are the system's. */
+/** Files chosen in the browser's file or folder chooser. */
 export function chosenSongFiles(list: Iterable<File>): ChosenFiles {
-  const files = [...list]
-    .filter((f) => !(f.webkitRelativePath || f.name).split("/").some((p) => p.startsWith(".")))
-    .map((f) => fileSource(f));
+  const files = [...list].map((f) => fileSource(f));
   return {
     files: files.slice(0, MAX_DROPPED_FILES),
     leftOut: Math.max(0, files.length - MAX_DROPPED_FILES),

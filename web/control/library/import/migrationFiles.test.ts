@@ -163,6 +163,15 @@ const singleFiles: Expected[] = [
     sections: 6,
     order: AMAZING_SIX,
   },
+  // A service schedule: its one song's lyrics are zlib-packed RTF with "\\'f8" escapes.
+  {
+    path: "easyworship/test1.ews",
+    format: "easyworship",
+    title: "Vi pløjed og vi så'de",
+    first: "Vi pløjed og vi så'de",
+    sections: 4,
+    order: ["Couplet 1", "Refrain", "Couplet 2", "Refrain", "Couplet 3", "Refrain"],
+  },
   {
     path: "lyrix/A002.TXT",
     format: "lyrix",

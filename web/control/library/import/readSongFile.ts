@@ -8,6 +8,7 @@ import { parseLooseJson } from "./parseLooseJson";
 import { parseXmlTree, childElement, childElements, type XmlElement } from "./parseXmlTree";
 import { parseDirective, readChordPro } from "./readChordPro";
 import { isEasySlides, readEasySlides } from "./readEasySlides";
+import { isEasyWorshipSchedule, readEasyWorshipSchedule } from "./readEasyWorshipSchedule";
 import { isLyrix, readLyrix } from "./readLyrix";
 import { readOpenLyrics } from "./readOpenLyrics";
 import { readOpenSong } from "./readOpenSong";
@@ -160,6 +161,12 @@ function readBytes(name: string, bytes: Uint8Array): SongFileRead {
   // Binary song formats, known by their first bytes.
   if (isWordsOfWorship(bytes)) return ok(name, "wordsofworship", [readWordsOfWorship(bytes)]);
   if (isSongShowPlus(bytes)) return ok(name, "songshowplus", [readSongShowPlus(bytes)]);
+  if (isEasyWorshipSchedule(bytes)) {
+    const songs = readEasyWorshipSchedule(bytes);
+    return songs === "version"
+      ? { name, error: messages.scheduleVersion }
+      : ok(name, "easyworship", songs);
+  }
   const decoded = decodeSongText(bytes);
   if ("refused" in decoded)
     return {

@@ -16,6 +16,8 @@ export const songImportMessages = {
   noLyrics: "Aucune parole trouvée dans ce fichier.",
   hidden: "Fichier caché du système : ignoré.",
   document: (extension: string) => `Document ${extension} : ce n'est pas un fichier de chant.`,
+  scheduleVersion:
+    "Planning EasyWorship d'une autre version : exportez-en les chants depuis EasyWorship.",
   damaged: "Fichier endommagé : son contenu s'arrête ou se contredit avant la fin.",
   damagedDatabase:
     "Base de données endommagée : elle ne s'ouvre pas ou ses tables sont illisibles.",
