@@ -58,7 +58,19 @@ function allFiles(folder) {
     return statSync(path).isDirectory() ? allFiles(path) : [path];
   });
 }
-const sources = allFiles(FIXTURES)
+// The folders of text formats whose titles the patterns above can number; the databases and
+// binary records of other programs are left out.
+const TEXT_FOLDERS = [
+  "chordpro",
+  "francais",
+  "openlyrics",
+  "opensong",
+  "songselect",
+  "videopsalm",
+];
+const sources = TEXT_FOLDERS.flatMap((folder) =>
+  allFiles(join(FIXTURES, folder)),
+)
   .filter(
     (p) =>
       !basename(p).startsWith(".") && !basename(p).startsWith("InvalidXml"),
