@@ -24,6 +24,8 @@ const arg = (name, fallback) => {
 const SECONDS = Number(arg("seconds", 4));
 const ROUNDS = Number(arg("rounds", 3));
 const THEME = arg("theme", "aurora");
+/** Only the cases whose label matches (the blank page is always measured). */
+const ONLY = new RegExp(arg("only", ""));
 const VIEWPORT = { width: 1920, height: 1080 };
 /** After the page shows its slide: fonts, the entering motion and the first tiles are done. */
 const SETTLE_MS = 1500;
@@ -72,8 +74,14 @@ const CASES = [
     bg: "animated",
   })),
   { label: "stage", url: RELAY, path: "/stage", bg: "animated", ready: "body" },
-  { label: "remote (still previews)", url: RELAY, path: "/remote", bg: "animated", ready: "body" },
-];
+  {
+    label: "remote (still previews)",
+    url: RELAY,
+    path: "/remote",
+    bg: "animated",
+    ready: "body",
+  },
+].filter((c, i) => i === 0 || ONLY.test(c.label));
 
 /** Every Chromium process started by this script, by its kind. */
 function chromiumTicks() {
@@ -92,7 +100,8 @@ function chromiumTicks() {
     }
   }
   const mine = (pid) => {
-    for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === process.pid) return true;
+    for (let p = pid; p > 1; p = parents.get(p) ?? 0)
+      if (p === process.pid) return true;
     return false;
   };
   const ticks = { renderer: 0, gpu: 0, browser: 0 };
@@ -106,7 +115,13 @@ function chromiumTicks() {
     }
     if (!/chrom/.test(cmd.split("\0")[0])) continue;
     const type = /--type=([\w-]+)/.exec(cmd)?.[1];
-    ticks[type === "renderer" ? "renderer" : type === "gpu-process" ? "gpu" : "browser"] += t;
+    ticks[
+      type === "renderer"
+        ? "renderer"
+        : type === "gpu-process"
+          ? "gpu"
+          : "browser"
+    ] += t;
   }
   return ticks;
 }
@@ -115,7 +130,8 @@ function chromiumTicks() {
 const FRAME_EVENT = "Display::FrameDisplayed";
 const FRAME_CATEGORIES = ["disabled-by-default-display.framedisplayed"];
 function framesIn(trace) {
-  return (trace.traceEvents ?? trace).filter((e) => e.name === FRAME_EVENT).length;
+  return (trace.traceEvents ?? trace).filter((e) => e.name === FRAME_EVENT)
+    .length;
 }
 
 const median = (xs) => {
@@ -145,7 +161,12 @@ const control = await relayClient(WebSocket, relay.base, "control");
 let slide = 0;
 const publish = (bg, transition = "fade") => {
   const state = songState(++slide, THEME, ++stamp);
-  control.send(JSON.stringify({ type: "state", state: { ...state, background: bg, transition } }));
+  control.send(
+    JSON.stringify({
+      type: "state",
+      state: { ...state, background: bg, transition },
+    }),
+  );
 };
 
 /** CPU (% of one core) of each kind of process and frames per second over `ms`. */
@@ -165,7 +186,10 @@ async function measure(page, ms, during = async () => {}) {
 }
 
 async function openCase(c) {
-  const context = await browser.newContext({ viewport: VIEWPORT, serviceWorkers: "block" });
+  const context = await browser.newContext({
+    viewport: VIEWPORT,
+    serviceWorkers: "block",
+  });
   const page = await context.newPage();
   if (c.url === RELAY) {
     publish(BACKGROUNDS[c.bg]);
@@ -184,7 +208,11 @@ async function openCase(c) {
 const results = new Map(CASES.map((c) => [c.label, []]));
 const transitions = new Map();
 const TRANSITION_CASES = ["fade", "slide", "zoom"].flatMap((t) =>
-  ["animated", "still"].map((bg) => ({ label: `main, ${t} over ${bg}`, t, bg })),
+  ["animated", "still"].map((bg) => ({
+    label: `main, ${t} over ${bg}`,
+    t,
+    bg,
+  })),
 );
 for (const t of TRANSITION_CASES) transitions.set(t.label, []);
 
@@ -196,7 +224,10 @@ try {
       results.get(c.label).push(await measure(page, SECONDS * 1000));
       if (c.path === "/output/main" && c.bg !== "picture") {
         for (const t of TRANSITION_CASES.filter((x) => x.bg === c.bg)) {
-          const changes = Math.max(2, Math.round((SECONDS * 1000) / CHANGE_EVERY_MS));
+          const changes = Math.max(
+            2,
+            Math.round((SECONDS * 1000) / CHANGE_EVERY_MS),
+          );
           const r = await measure(page, changes * CHANGE_EVERY_MS, async () => {
             for (let i = 0; i < changes; i++) {
               publish(BACKGROUNDS[c.bg], t.t);
@@ -254,9 +285,15 @@ try {
           : "";
     row(c.label, results.get(c.label), target);
   }
-  console.log(`\nDuring transitions (a slide change every ${CHANGE_EVERY_MS} ms):`);
+  console.log(
+    `\nDuring transitions (a slide change every ${CHANGE_EVERY_MS} ms):`,
+  );
   for (const [label, rs] of transitions) row(label, rs, `≥ ${TARGETS.fps} fps`);
-  console.log(`\nload average ${loadavg().map((x) => x.toFixed(1)).join(" ")}`);
+  console.log(
+    `\nload average ${loadavg()
+      .map((x) => x.toFixed(1))
+      .join(" ")}`,
+  );
 } finally {
   control.close();
   await browser.close();

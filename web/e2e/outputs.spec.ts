@@ -143,7 +143,7 @@ test.describe("each kind shows the state", () => {
     await expect(page.locator('[data-slide-kind="song"]')).toHaveText(
       amazingGrace.text.lines.join(""),
     );
-    await expect(page.locator('[data-theme="aurora"] .tvl-blob')).toHaveCount(3);
+    await expect(page.locator('[data-theme="aurora"] [data-theme-canvas]')).toHaveCount(1);
     // 4 lines, the longest of 30 characters: min(112, 1600 / 15, 820 / 4.88) rounds to 107.
     await expect(page.locator('[data-slide-kind="song"]')).toHaveCSS("font-size", "107px");
     expect(await page.evaluate(() => getComputedStyle(document.body).cursor)).toBe("none");

@@ -21,7 +21,7 @@ test("a preview box scales the stage to its width and follows its changes", asyn
   await expect(stage).toHaveCSS("transform", "matrix(0.25, 0, 0, 0.25, 0, 0)");
   expect(await stage.boundingBox()).toEqual({ x: 0, y: 0, width: 480, height: 270 });
   await expect(page.locator('[data-theme="ocean"]')).toBeVisible();
-  await expect(page.locator(".tvl-blob")).toHaveCount(0);
+  await expect(page.locator("[data-theme-canvas]")).toHaveCount(0);
 
   await page.evaluate(() => window.setBoxWidth(960));
   await expect(stage).toHaveCSS("transform", "matrix(0.5, 0, 0, 0.5, 0, 0)");

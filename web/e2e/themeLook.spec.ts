@@ -16,8 +16,11 @@ const BLOCKS = { across: 16, down: 9 };
 /** Largest difference of a block's mean, per channel out of 255, and of the mean over blocks. */
 const BLOCK_TOLERANCE = 10;
 const MEAN_TOLERANCE = 3;
-/** Grain: the mean step between horizontal neighbours may differ this much, out of 255. */
-const GRAIN_TOLERANCE = 0.6;
+/**
+ * Grain: the mean step between horizontal neighbours (green, out of 255), as a share of the
+ * recorded one. Without grain the scene is smooth and the figure falls below a fifth of it.
+ */
+const GRAIN_SHARE = { min: 0.4, max: 2 };
 
 type Look = { blocks: number[]; grain: number };
 type Looks = Record<string, Look>;
@@ -60,18 +63,14 @@ async function lookOf(page: Page): Promise<Look> {
   }
 }
 
-/** Stops the theme's drift at `ms` after it appeared. */
-async function freezeAt(page: Page, ms: number) {
-  await page.evaluate((ms) => {
-    for (const a of document.getAnimations()) {
-      if (!(a instanceof CSSAnimation)) continue;
-      a.pause();
-      a.currentTime = ms;
-    }
-  }, ms);
-  await page.evaluate(
-    () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))),
-  );
+/** A whole number of every blob's back-and-forth (48 s and 76 s): the drift's moment zero. */
+const DRIFT_CYCLE_MS = 912_000;
+
+/** Stops the page's clock, and so the theme's drift, `ms` into a cycle of the drift. */
+async function freezeAt(page: Page, cycleStart: number, ms: number) {
+  await page.clock.pauseAt(cycleStart + ms);
+  // Lets the theme paint the moment it is stopped at.
+  await page.clock.runFor(100);
 }
 
 test.use({ viewport: { width: 1920, height: 1080 } });
@@ -80,6 +79,8 @@ const recorded: Looks = WRITE ? {} : (JSON.parse(readFileSync(LOOK_FILE, "utf8")
 
 for (const theme of themes) {
   test(`the ${theme.id} theme keeps its look`, async ({ page, relay, control }, info) => {
+    const cycleStart = Math.floor(Date.now() / DRIFT_CYCLE_MS) * DRIFT_CYCLE_MS;
+    await page.clock.install({ time: cycleStart });
     control.publish(liveState({ background: { type: "preset", id: theme.id } }));
     await openOutput(page, relay, "/output/main");
     await expect(page.locator(`[data-theme="${theme.id}"]`)).toHaveCount(1);
@@ -94,7 +95,7 @@ for (const theme of themes) {
       )
       .toBe(true);
     for (const ms of MOMENTS_MS) {
-      await freezeAt(page, ms);
+      await freezeAt(page, cycleStart, ms);
       await page.screenshot({ path: info.outputPath(`${theme.id}-${ms}.png`) });
       const look = await lookOf(page);
       const key = `${theme.id}@${ms}`;
@@ -109,9 +110,9 @@ for (const theme of themes) {
       );
       const mean = diffs.reduce((a, b) => a + b, 0) / diffs.length;
       expect(mean, `${key}: mean block difference`).toBeLessThanOrEqual(MEAN_TOLERANCE);
-      expect(Math.abs(look.grain - expected.grain), `${key}: grain`).toBeLessThanOrEqual(
-        GRAIN_TOLERANCE,
-      );
+      const grain = look.grain / expected.grain;
+      expect(grain, `${key}: grain`).toBeGreaterThanOrEqual(GRAIN_SHARE.min);
+      expect(grain, `${key}: grain`).toBeLessThanOrEqual(GRAIN_SHARE.max);
     }
   });
 }

@@ -1,19 +1,52 @@
-// An animated theme: drifting pre-blurred blobs under a vignette and grain, or its still
-// gradients for thumbnails.
+// An animated theme: drifting blurred blobs under a vignette and grain, painted into a small
+// canvas the page scales up, or its still gradients for thumbnails.
+import { useEffect, useRef } from "react";
 import { fill } from "./layers";
-import {
-  BLOB_BLUR,
-  BLOB_FADE_STOP,
-  BLOB_OPACITY,
-  blobPlacements,
-  GRAIN_IMAGE,
-  GRAIN_OPACITY,
-  GRAIN_TILE,
-  stillThemeBackground,
-  VIGNETTE,
-  type Theme,
-} from "./themes";
-import "./render.css";
+import { paintTheme, THEME_CANVAS_HEIGHT, THEME_CANVAS_WIDTH, themeSprites } from "./themePainter";
+import { GRAIN_IMAGE, GRAIN_OPACITY, GRAIN_TILE, stillThemeBackground, type Theme } from "./themes";
+
+/**
+ * The drift moves a few stage units a second under a 40-unit blur: 30 frames a second look the
+ * same as 60 and cost half.
+ */
+const THEME_FPS = 30;
+/**
+ * Wait between a painted frame and asking for the next one: past the next 60 Hz frame and short
+ * of the one after, so the page's thread is not woken for frames that paint nothing.
+ */
+const FRAME_WAIT_MS = 1000 / THEME_FPS - 8;
+
+function LivelyCanvas({ theme }: { theme: Theme }) {
+  const ref = useRef<HTMLCanvasElement>(null);
+  useEffect(() => {
+    const g = ref.current?.getContext("2d", { alpha: false });
+    if (!g) return;
+    const sprites = themeSprites(theme);
+    // The drift runs on the wall clock, so every page showing a theme shows the same moment of
+    // it and a cross-fade between two themes does not restart it.
+    const paint = () => {
+      paintTheme(g, sprites, Date.now());
+      timer = setTimeout(() => (frame = requestAnimationFrame(paint)), FRAME_WAIT_MS);
+    };
+    let frame = 0;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    paint();
+    return () => {
+      clearTimeout(timer);
+      cancelAnimationFrame(frame);
+    };
+  }, [theme]);
+  return (
+    <canvas
+      ref={ref}
+      data-theme-canvas=""
+      width={THEME_CANVAS_WIDTH}
+      height={THEME_CANVAS_HEIGHT}
+      // Neighbouring canvas pixels differ by less than a level: the cheapest scaling is as good.
+      style={{ ...fill, width: "100%", height: "100%", imageRendering: "pixelated" }}
+    />
+  );
+}
 
 export function ThemeView({ theme, still }: { theme: Theme; still: boolean }) {
   if (still) {
@@ -23,39 +56,14 @@ export function ThemeView({ theme, still }: { theme: Theme; still: boolean }) {
   }
   return (
     <div data-theme={theme.id} style={{ ...fill, background: theme.base, overflow: "hidden" }}>
-      {blobPlacements.map((p, i) => (
-        // The drifting layer only moves; the blur is drawn once inside it.
-        <div
-          key={i}
-          className="tvl-blob"
-          style={{
-            left: p.left,
-            top: p.top,
-            width: p.diameter,
-            height: p.diameter,
-            animationDuration: `${p.driftSeconds}s`,
-            animationDirection: p.direction,
-          }}
-        >
-          <div
-            style={{
-              ...fill,
-              borderRadius: "50%",
-              background: `radial-gradient(circle closest-side, ${theme.blobs[i]}, transparent ${BLOB_FADE_STOP})`,
-              filter: `blur(${BLOB_BLUR}px)`,
-              opacity: BLOB_OPACITY,
-            }}
-          />
-        </div>
-      ))}
-      <div style={{ ...fill, background: VIGNETTE }} />
+      <LivelyCanvas theme={theme} />
       <div
+        data-theme-grain=""
         style={{
           ...fill,
           backgroundImage: GRAIN_IMAGE,
           backgroundSize: `${GRAIN_TILE}px ${GRAIN_TILE}px`,
           opacity: GRAIN_OPACITY,
-          mixBlendMode: "overlay",
         }}
       />
     </div>

@@ -46,14 +46,24 @@ export const BLOB_FADE_STOP = "65%";
 export const GRAIN_OPACITY = 0.07;
 export const GRAIN_TILE = 160;
 
-export const VIGNETTE =
-  "radial-gradient(ellipse at center, transparent 30%, rgb(0 0 0 / 0.55) 100%)";
+/** The vignette is clear up to this fraction of the way to the corners, then darkens. */
+export const VIGNETTE_CLEAR_STOP = 0.3;
+export const VIGNETTE_EDGE_ALPHA = 0.55;
+export const VIGNETTE = `radial-gradient(ellipse at center, transparent ${VIGNETTE_CLEAR_STOP * 100}%, rgb(0 0 0 / ${VIGNETTE_EDGE_ALPHA}) 100%)`;
 
-/** Turbulence noise covering one grain tile, as an SVG data address. */
+/**
+ * Turbulence noise covering one grain tile, as an SVG data address: black, its alpha how far the
+ * noise strays from its middle. Laid over the theme with plain blending it darkens each point in
+ * proportion to its brightness, as a grain blended in "overlay" mode does on these dark scenes,
+ * without making the compositor blend the stage with what lies under it on every frame.
+ */
 export const GRAIN_IMAGE = `url("data:image/svg+xml,${encodeURIComponent(
   `<svg xmlns="http://www.w3.org/2000/svg" width="${GRAIN_TILE}" height="${GRAIN_TILE}">` +
-    `<filter id="n"><feTurbulence baseFrequency="0.9" numOctaves="2" stitchTiles="stitch"/></filter>` +
-    `<rect width="100%" height="100%" filter="url(#n)"/></svg>`,
+    `<filter id="n" x="0" y="0" width="100%" height="100%">` +
+    `<feTurbulence type="fractalNoise" baseFrequency="0.9" numOctaves="2" stitchTiles="stitch"/>` +
+    `<feColorMatrix values="0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0"/>` +
+    `<feComponentTransfer><feFuncA type="table" tableValues="1 0 1"/></feComponentTransfer>` +
+    `</filter><rect width="100%" height="100%" filter="url(#n)"/></svg>`,
 )}")`;
 
 /** Gradients of the still variant (ellipse size, centre, alpha appended to the colour). */

@@ -54,14 +54,14 @@ describe("BackgroundView", () => {
     {
       bg: { type: "preset", id: "inconnu" },
       still: false,
-      expected: [/data-theme="aurora"/, /class="tvl-blob"/],
-      note: "an unknown preset is aurora, lively with blobs",
+      expected: [/data-theme="aurora"/, /<canvas[^>]*data-theme-canvas=""/],
+      note: "an unknown preset is aurora, lively with its canvas",
     },
     {
       bg: { type: "preset", id: "forest" },
       still: true,
       expected: [/data-theme="forest"/, /#05966999/],
-      absent: [/tvl-blob/, /blur\(/],
+      absent: [/<canvas/, /blur\(/],
       note: "a still preset has no blobs and no blur",
     },
     {
@@ -74,14 +74,6 @@ describe("BackgroundView", () => {
     const view = dom(<BackgroundView bg={bg} still={still} />);
     for (const pattern of expected) expect(view.markup).toMatch(pattern);
     for (const pattern of absent) expect(view.markup).not.toMatch(pattern);
-  });
-
-  it("marks every drifting blob as changing its transform, with its own period", () => {
-    const markup = html(<BackgroundView bg={{ type: "preset", id: "aurora" }} />);
-    const blobs = markup.match(/class="tvl-blob" style="[^"]*"/g) ?? [];
-    expect(blobs).toHaveLength(3);
-    expect(blobs.map((b) => /animation-duration:(\d+)s/.exec(b)?.[1])).toEqual(["24", "38", "24"]);
-    expect(blobs[1]).toContain("animation-direction:alternate-reverse");
   });
 });
 
