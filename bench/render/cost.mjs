@@ -24,7 +24,7 @@ const arg = (name, fallback) => {
 const SECONDS = Number(arg("seconds", 4));
 const ROUNDS = Number(arg("rounds", 3));
 const THEME = arg("theme", "aurora");
-/** Only the cases whose label matches (the blank page is always measured). */
+/** Only the cases whose label matches (the two blank pages are always measured). */
 const ONLY = new RegExp(arg("only", ""));
 const VIEWPORT = { width: 1920, height: 1080 };
 /** After the page shows its slide: fonts, the entering motion and the first tiles are done. */
@@ -50,8 +50,12 @@ const BACKGROUNDS = {
   still: { type: "color", color: "#101830" },
   picture: { type: "image", url: "" },
 };
-/** A blank page with one tiny element moved every frame: the frame rate the machine allows. */
+/** A blank page: what the browser costs with nothing to draw, the peer of the CPU figures. */
 const BLANK = `data:text/html,${encodeURIComponent(
+  `<body style="margin:0;background:#000"><div id="d" style="width:2px;height:2px"></div></body>`,
+)}`;
+/** A blank page with one tiny element moved every frame: the frame rate the machine allows. */
+const TICKING = `data:text/html,${encodeURIComponent(
   `<body style="margin:0;background:#000"><div id="d" style="width:2px;height:2px;background:#111"></div>` +
     `<script>const d=document.getElementById("d");let x=0;` +
     `(function f(){d.style.transform="translateX("+(x++%2)+"px)";requestAnimationFrame(f)})()</script></body>`,
@@ -60,7 +64,8 @@ const BLANK = `data:text/html,${encodeURIComponent(
 /** The relay, where the output pages come from. */
 const RELAY = "relay";
 const CASES = [
-  { label: "blank page (peer)", url: BLANK, ready: "#d" },
+  { label: "blank page (CPU peer)", url: BLANK, ready: "#d" },
+  { label: "2 px moving (frame-rate peer)", url: TICKING, ready: "#d" },
   ...Object.keys(BACKGROUNDS).map((bg) => ({
     label: `main, ${bg}`,
     url: RELAY,
@@ -81,7 +86,7 @@ const CASES = [
     bg: "animated",
     ready: "body",
   },
-].filter((c, i) => i === 0 || ONLY.test(c.label));
+].filter((c, i) => i < 2 || ONLY.test(c.label));
 
 /** Every Chromium process started by this script, by its kind. */
 function chromiumTicks() {
@@ -251,9 +256,8 @@ try {
     `CPU as % of one core (renderer, GPU process, browser and its helpers), medians of ${ROUNDS} ` +
       `rounds of ${SECONDS} s each; frames drawn per second by the display compositor\n`,
   );
-  const blank = results.get(CASES[0].label);
-  const blankCpu = median(blank.map((r) => r.cpu.total));
-  const blankFps = median(blank.map((r) => r.fps));
+  const blankCpu = median(results.get(CASES[0].label).map((r) => r.cpu.total));
+  const blankFps = median(results.get(CASES[1].label).map((r) => r.fps));
   const pad = (s, n) => String(s).padStart(n);
   const row = (label, rs, target) => {
     const m = (k) => median(rs.map((r) => r.cpu[k]));
@@ -274,7 +278,7 @@ try {
   };
   console.log(
     `${"".padEnd(30)} ${pad("renderer", 9)} ${pad("GPU", 7)} ${pad("browser", 8)} ${pad("total", 7)} ` +
-      `${pad("vs blank", 9)} ${pad("fps", 5)} ${pad("vs blank", 8)}`,
+      `${pad("vs blank", 9)} ${pad("fps", 5)} ${pad("vs peer", 8)}`,
   );
   for (const c of CASES) {
     const target =
