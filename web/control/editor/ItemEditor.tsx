@@ -6,6 +6,7 @@ import { useControlStore } from "../library/useControlStore";
 import { kindStyles } from "../room/kindStyles";
 import { KindTile } from "../room/KindTile";
 import { LabelButton } from "../room/LabelButton";
+import { useSingleRun } from "../room/useSingleRun";
 import { ItemBackgroundPicker } from "./ItemBackgroundPicker";
 import { SlideEditor } from "./SlideEditor";
 import { SlideGrid } from "./SlideGrid";
@@ -80,13 +81,14 @@ function EditorActions({
   const inProgramme = useControlStore((s) => s.playlist.itemIds.includes(item.id));
   const { saveItem, addToPlaylist, open } = useControlStore.getState();
   const transient = isTransientItemId(item.id);
+  const once = useSingleRun();
   return (
     <div className="flex shrink-0 flex-wrap items-center gap-2">
       {transient && (
-        <LabelButton label="Enregistrer" icon={Save} onClick={() => saveItem(item, true)} />
+        <LabelButton label="Enregistrer" icon={Save} onClick={once(() => saveItem(item, true))} />
       )}
       {!transient && !inProgramme && (
-        <LabelButton label="Programme" icon={Plus} onClick={() => addToPlaylist(item.id)} />
+        <LabelButton label="Programme" icon={Plus} onClick={once(() => addToPlaylist(item.id))} />
       )}
       {item.kind === "song" && !transient && (
         <LabelButton

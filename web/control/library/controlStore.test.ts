@@ -785,6 +785,36 @@ describe("saving and deleting items", () => {
     expect(room.sync.published).toHaveLength(before);
   });
 
+  it("a passage saved again reuses its library entry; what is created shows in the centre", async () => {
+    const room = await openRoom();
+    const s = room.state;
+    const programme = s().playlist.itemIds;
+    const library = Object.keys(s().items).length;
+    s().setTab("bible");
+    s().showScripture("Ps 23:1");
+    const transient = s().items[LIVE_SCRIPTURE_ID];
+    expect(await s().saveItem(transient, true)).toBe(true);
+    const id = s().selectedId!;
+    expect(s().tab).toBe("slides");
+    s().setTab("media");
+    // The same passage again, as the Bible tab builds it (new ids), then as the transient item.
+    const again = {
+      ...transient,
+      id: "fresh",
+      slides: transient.slides.map((slide, i) => ({ ...slide, id: `other-${i}` })),
+    };
+    expect(await s().saveItem(again, true)).toBe(true);
+    expect(await s().saveItem(transient, true)).toBe(true);
+    expect(s().playlist.itemIds).toEqual([...programme, id, id, id]);
+    expect(Object.keys(s().items)).toHaveLength(library + 2); // the entry and the transient item
+    expect(s()).toMatchObject({ selectedId: id, tab: "slides" });
+    // Another passage is written as before.
+    s().showScripture("Ps 23:2");
+    expect(await s().saveItem(s().items[LIVE_SCRIPTURE_ID], true)).toBe(true);
+    expect(s().playlist.itemIds.at(-1)).not.toBe(id);
+    expect(Object.keys(s().items)).toHaveLength(library + 3);
+  });
+
   it("deletes every programme entry of an item; moves the selection only if it was selected", async () => {
     const room = await openRoom({
       items: [item("a", 1), item("b", 1), item("c", 1)],

@@ -47,6 +47,7 @@ import {
   type MediaRecord,
   type Playlist,
 } from "./records";
+import { storedPassage } from "./storedPassage";
 import { readBiblePrefs, readItem, readLook } from "./storedRecords";
 import { welcomeStep } from "./welcomeStep";
 
@@ -632,13 +633,21 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
 
       saveItem: (item, addToPlaylist = false) =>
         serial(async () => {
+          // A new item shows in the centre, whatever tab was open when it was made.
+          const shown: Partial<ControlState> = addToPlaylist ? { tab: "slides" } : {};
+          const created = isTransientItemId(item.id) || !get().items[item.id];
+          const reused = created ? storedPassage(libraryItems(), item) : undefined;
+          if (reused) {
+            set({ ...shown, selectedId: reused.id });
+            return addToPlaylist ? appendToPlaylist(reused.id) : true;
+          }
           const record: Item = {
             ...item,
             id: isTransientItemId(item.id) ? newId() : item.id,
             updatedAt: now(),
           };
           if (!(await wrote(db.putItem(record)))) return false;
-          set({ items: { ...get().items, [record.id]: record }, selectedId: record.id });
+          set({ ...shown, items: { ...get().items, [record.id]: record }, selectedId: record.id });
           if (addToPlaylist) await appendToPlaylist(record.id);
           const { liveItemId, live } = get();
           if (liveItemId === record.id && live.index >= 0)

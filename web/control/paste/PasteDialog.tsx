@@ -10,6 +10,7 @@ import { DialogFrame } from "../dialogs/DialogFrame";
 import { itemToLyricsText } from "../library/itemToLyricsText";
 import { useControlStore } from "../library/useControlStore";
 import { tint } from "../room/kindStyles";
+import { useSingleRun } from "../room/useSingleRun";
 import {
   createdItem,
   createdToast,
@@ -78,6 +79,7 @@ export default function PasteDialog() {
   const [maxLines, setMaxLines] = useState(DEFAULT_LINES_PER_SLIDE);
   const [mode, setMode] = useState<PasteMode>("auto");
   const [saving, setSaving] = useState(false);
+  const once = useSingleRun();
 
   const parse = useMemo(() => parsePaste(text, maxLines, mode), [text, maxLines, mode]);
   const previews = useMemo(
@@ -117,7 +119,7 @@ export default function PasteDialog() {
             type="button"
             className="btn-primary"
             disabled={!hasSlides || saving}
-            onClick={save}
+            onClick={once(save)}
           >
             {edited ? "Mettre à jour" : "Créer les diapositives"}
           </button>

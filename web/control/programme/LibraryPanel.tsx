@@ -8,6 +8,7 @@ import { useControlStore } from "../library/useControlStore";
 import { IconButton } from "../room/IconButton";
 import { RowActions, rowActionButton } from "../room/RowActions";
 import { kindStyles } from "../room/kindStyles";
+import { useSingleRun } from "../room/useSingleRun";
 import { matchLibrary, sortLibrary, warmSearchText, type LibraryMatch } from "./libraryFilter";
 import { VirtualRows } from "./VirtualRows";
 
@@ -51,6 +52,7 @@ const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; se
     })),
   );
   const { icon: Icon, color } = kindStyles[item.kind];
+  const once = useSingleRun();
   return (
     <div
       data-library-row={item.id}
@@ -73,7 +75,7 @@ const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; se
           icon={Plus}
           size={14}
           className={rowActionButton}
-          onClick={() => addToPlaylist(item.id)}
+          onClick={once(() => addToPlaylist(item.id))}
         />
         <IconButton
           label="Supprimer de la bibliothèque"

@@ -3,6 +3,7 @@ import { ClipboardPaste, Megaphone, Timer } from "lucide-react";
 import { newAnnouncementItem, newCountdownItem } from "../library/itemTemplates";
 import { useControlStore } from "../library/useControlStore";
 import { LabelButton } from "../room/LabelButton";
+import { useSingleRun } from "../room/useSingleRun";
 import { ImportSongsButton } from "../songImport/ImportSongsButton";
 import { SongImportArea } from "../songImport/SongImportArea";
 import { LibraryPanel } from "./LibraryPanel";
@@ -15,6 +16,8 @@ function ProgrammeSection() {
   const count = useControlStore((s) => s.playlist.itemIds.length);
   const open = useControlStore((s) => s.open);
   const saveItem = useControlStore((s) => s.saveItem);
+  const announcementOnce = useSingleRun();
+  const countdownOnce = useSingleRun();
   return (
     <section aria-label="Programme" className="glass flex min-h-0 flex-[1.2] flex-col">
       <div className="flex items-start justify-between gap-2 px-3 pt-3 pb-1">
@@ -46,14 +49,14 @@ function ProgrammeSection() {
           icon={Megaphone}
           iconSize={14}
           className={addButton}
-          onClick={() => saveItem(newAnnouncementItem(), true)}
+          onClick={announcementOnce(() => saveItem(newAnnouncementItem(), true))}
         />
         <LabelButton
           label="Rebours"
           icon={Timer}
           iconSize={14}
           className={addButton}
-          onClick={() => saveItem(newCountdownItem(), true)}
+          onClick={countdownOnce(() => saveItem(newCountdownItem(), true))}
         />
       </div>
     </section>

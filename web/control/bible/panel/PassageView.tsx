@@ -6,6 +6,7 @@ import { newId } from "../../library/newId";
 import { LIVE_SCRIPTURE_ID, type Item } from "../../library/records";
 import { useControlStore } from "../../library/useControlStore";
 import { IconButton } from "../../room/IconButton";
+import { useSingleRun } from "../../room/useSingleRun";
 import { formatReference } from "../referenceText";
 import {
   bookChoices,
@@ -143,6 +144,7 @@ export function PassageView({ applied, grouped, onApply }: Props) {
   const open = useControlStore((s) => s.open);
   const notify = useControlStore((s) => s.notify);
   const live = useLiveView();
+  const once = useSingleRun();
   const passage = useMemo(
     () => panelPassage(applied, bibles, prefs, grouped),
     [applied, bibles, prefs, grouped],
@@ -173,7 +175,7 @@ export function PassageView({ applied, grouped, onApply }: Props) {
               <ImageDown size={15} aria-hidden />
               Carte verset
             </button>
-            <button type="button" className="btn-soft py-1.5" onClick={addToProgramme}>
+            <button type="button" className="btn-soft py-1.5" onClick={once(addToProgramme)}>
               <ListPlus size={15} aria-hidden />
               Programme
             </button>
