@@ -151,6 +151,11 @@ test.describe("the passage", () => {
     await expect(page.getByRole("region", { name: "Programme" }).first()).toContainText(
       "Psaumes 23 · LSG + KJV",
     );
+    // The new item shows in the centre.
+    await expect(page.locator("[data-item-editor]").getByLabel("Titre")).toHaveValue(
+      "Psaumes 23 · LSG + KJV",
+    );
+    await openBibleTab(page);
 
     // "Carte verset" opens the export dialog on the passage's first slide, without going live.
     await panel.getByRole("button", { name: "Carte verset" }).click();
