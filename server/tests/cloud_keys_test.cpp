@@ -16,7 +16,7 @@ namespace {
 namespace json = boost::json;
 
 json::object shared_vectors() {
-  std::ifstream in(std::string(TAVELUNE_TEST_FIXTURES) + "/role_key_vectors.json");
+  std::ifstream in(std::string(TAVELUNE_TESTDATA_DIR) + "/role-key-vectors.json");
   std::stringstream text;
   text << in.rdbuf();
   return json::parse(text.str()).as_object();

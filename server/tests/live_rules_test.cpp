@@ -11,12 +11,22 @@ namespace {
 
 json::value J(std::string_view text) { return json::parse(text); }
 
-// The table the web client's tests read too, so that both sides read every command alike.
-json::array shared_command_cases() {
-  std::ifstream file(std::string(TAVELUNE_TESTDATA_DIR) + "/command-cases.json");
+// Tables the web client's tests read too, so that both sides apply the same rules.
+json::object shared_table(const std::string& name) {
+  std::ifstream file(std::string(TAVELUNE_TESTDATA_DIR) + "/" + name);
   std::stringstream text;
   text << file.rdbuf();
-  return json::parse(text.str()).at("cases").as_array();
+  return json::parse(text.str()).as_object();
+}
+
+json::array shared_command_cases() {
+  return shared_table("command-cases.json").at("cases").as_array();
+}
+
+TimerAction action_of(const json::value& row) {
+  const auto action = timer_action_from(row.at("action").as_string());
+  EXPECT_TRUE(action) << row.at("action");
+  return action.value_or(TimerAction::start);
 }
 
 TEST(LiveRules, ReadsEveryCommandAsTheSharedTableSays) {
@@ -83,26 +93,34 @@ TEST(LiveRules, StageMessageKeepsTheFirst280CodePointsAndTheTimer) {
   EXPECT_EQ(first_chars("abc", 280), "abc");
 }
 
-TEST(LiveRules, TimerFollowsTheTimerRules) {
-  // Start, stop at +4 s, start again, stop at +3 s into the second run: 7000 ms.
-  json::value timer = J(R"({"running":false,"startedAt":null,"elapsedMs":0})");
-  timer = apply_timer_action(timer, TimerAction::start, 10'000);
-  EXPECT_EQ(timer, J(R"({"running":true,"startedAt":10000,"elapsedMs":0})"));
-  timer = apply_timer_action(timer, TimerAction::stop, 14'000);
-  EXPECT_EQ(timer, J(R"({"running":false,"startedAt":null,"elapsedMs":4000})"));
-  timer = apply_timer_action(timer, TimerAction::start, 20'000);
-  timer = apply_timer_action(timer, TimerAction::stop, 23'000);
-  EXPECT_EQ(timer, J(R"({"running":false,"startedAt":null,"elapsedMs":7000})"));
+TEST(LiveRules, DefaultStateIsTheSharedOne) {
+  const auto table = shared_table("live-rules.json").at("defaultState").as_object();
+  EXPECT_EQ(json::value(default_live_state(table.at("now").to_number<std::int64_t>())),
+            table.at("state"));
 }
 
-TEST(LiveRules, TimerNoOpsReturnTheSameRecordAndResetZeroes) {
-  const auto running = J(R"({"running":true,"startedAt":100,"elapsedMs":50})");
-  EXPECT_EQ(apply_timer_action(running, TimerAction::start, 999), running);
-  const auto stopped = J(R"({"running":false,"startedAt":null,"elapsedMs":50})");
-  EXPECT_EQ(apply_timer_action(stopped, TimerAction::stop, 999), stopped);
-  EXPECT_EQ(apply_timer_action(running, TimerAction::reset, 999),
-            J(R"({"running":false,"startedAt":null,"elapsedMs":0})"));
-  // A timer a state never carried counts as stopped at zero.
+TEST(LiveRules, TimerActionsFollowTheSharedTable) {
+  const auto table = shared_table("live-rules.json");
+  const auto& actions = table.at("timerActions").as_array();
+  ASSERT_FALSE(actions.empty());
+  for (const auto& entry : actions) {
+    const auto& row = entry.as_object();
+    SCOPED_TRACE(std::string(row.at("note").as_string()));
+    const auto next = apply_timer_action(row.at("timer"), action_of(row),
+                                         row.at("now").to_number<std::int64_t>());
+    EXPECT_EQ(json::value(next), row.contains("unchanged") ? row.at("timer") : row.at("expected"));
+  }
+  for (const auto& entry : table.at("timerRuns").as_array()) {
+    SCOPED_TRACE(std::string(entry.at("note").as_string()));
+    json::value timer = J(R"({"running":false,"startedAt":null,"elapsedMs":0})");
+    for (const auto& step : entry.at("steps").as_array()) {
+      timer = apply_timer_action(timer, action_of(step), step.at("now").to_number<std::int64_t>());
+      EXPECT_EQ(timer, step.at("expected")) << step.at("action");
+    }
+  }
+}
+
+TEST(LiveRules, ATimerAStateNeverCarriedCountsAsStoppedAtZero) {
   EXPECT_EQ(apply_timer_action(json::value{}, TimerAction::start, 5),
             J(R"({"running":true,"startedAt":5,"elapsedMs":0})"));
 }

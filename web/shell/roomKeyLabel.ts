@@ -1,4 +1,4 @@
 // Shared with the cloud room service, which derives the same remote and view keys
 // (server/src/cloud/room_key_label.hpp holds the same text; both are tested against
-// server/tests/fixtures/role_key_vectors.json).
+// testdata/role-key-vectors.json).
 export const ROOM_KEY_LABEL = "tavelunelive-room-key";

@@ -1,5 +1,4 @@
 import { createHmac } from "node:crypto";
-import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   createRoom,
@@ -17,6 +16,7 @@ import {
 } from "./rooms";
 import { ROOM_KEY_LABEL } from "./roomKeyLabel";
 import { fakeBrowser } from "./testing/fakeBrowser";
+import roleKeyVectors from "../../testdata/role-key-vectors.json";
 
 const ROOM = "room12345678";
 const ORIGIN = "https://cloud.example";
@@ -188,12 +188,7 @@ describe("deriveRoleKey", () => {
   it("uses a fixed lower-case label", () => expect(ROOM_KEY_LABEL).toMatch(/^[a-z0-9-]+$/));
 
   it("derives the keys of the vectors the cloud service is tested against", async () => {
-    const fixture = JSON.parse(
-      readFileSync(
-        new URL("../../server/tests/fixtures/role_key_vectors.json", import.meta.url),
-        "utf8",
-      ),
-    ) as {
+    const fixture = roleKeyVectors as {
       label: string;
       vectors: { control: string; role: "remote" | "view"; gen: number; key: string }[];
     };

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import shared from "../../testdata/live-rules.json";
 import {
   acceptIncoming,
   applyTimerAction,
@@ -14,6 +15,7 @@ import {
   type IncomingRecord,
   type Slide,
   type StageTimer,
+  type TimerAction,
 } from "./liveState";
 
 const T0 = 1_700_000_000_000;
@@ -28,52 +30,42 @@ describe("stage timer", () => {
     expect(Math.floor(timerElapsedMs(timer, T0 + 13_000) / 1000)).toBe(7);
   });
 
+  // The relay's tests read the same table, so both sides keep the timer alike.
+  type ActionCase = {
+    note: string;
+    timer: StageTimer;
+    action: TimerAction;
+    now: number;
+    unchanged?: boolean;
+    expected?: StageTimer;
+  };
+  it.each(shared.timerActions as ActionCase[])(
+    "$note",
+    ({ timer, action, now, unchanged, expected }) => {
+      // Frozen inputs: a mutation would throw.
+      const input = Object.freeze({ ...timer });
+      const next = applyTimerAction(input, action, now);
+      if (unchanged) expect(next).toBe(input);
+      else expect(next).toEqual(expected);
+    },
+  );
+
+  type RunCase = {
+    note: string;
+    steps: { action: TimerAction; now: number; expected: StageTimer }[];
+  };
+  it.each(shared.timerRuns as RunCase[])("$note", ({ steps }) => {
+    let timer = stoppedTimer();
+    for (const step of steps) {
+      timer = applyTimerAction(timer, step.action, step.now);
+      expect(timer).toEqual(step.expected);
+    }
+  });
+
   const running: StageTimer = Object.freeze({ running: true, startedAt: T0, elapsedMs: 500 });
   const stopped: StageTimer = Object.freeze({ running: false, startedAt: null, elapsedMs: 500 });
   // A record produced by an older or buggy writer: running without a start.
   const broken: StageTimer = Object.freeze({ running: true, startedAt: null, elapsedMs: 500 });
-
-  it.each<{
-    note: string;
-    timer: StageTimer;
-    action: "start" | "stop" | "reset";
-    same?: true;
-    expected?: StageTimer;
-  }>([
-    { note: "start on a running timer", timer: running, action: "start", same: true },
-    { note: "stop on a stopped timer", timer: stopped, action: "stop", same: true },
-    { note: "stop without a start time", timer: broken, action: "stop", same: true },
-    {
-      note: "start keeps the accumulated time",
-      timer: stopped,
-      action: "start",
-      expected: { running: true, startedAt: T0 + 1_000, elapsedMs: 500 },
-    },
-    {
-      note: "stop adds the run",
-      timer: running,
-      action: "stop",
-      expected: { running: false, startedAt: null, elapsedMs: 1_500 },
-    },
-    { note: "reset on a zeroed timer", timer: stoppedTimer(), action: "reset", same: true },
-    {
-      note: "reset on a stopped timer zeroes it",
-      timer: stopped,
-      action: "reset",
-      expected: { running: false, startedAt: null, elapsedMs: 0 },
-    },
-    {
-      note: "reset while running stops and zeroes",
-      timer: running,
-      action: "reset",
-      expected: { running: false, startedAt: null, elapsedMs: 0 },
-    },
-  ])("$note", ({ timer, action, same, expected }) => {
-    // Frozen inputs: a mutation would throw.
-    const next = applyTimerAction(timer, action, T0 + 1_000);
-    if (same) expect(next).toBe(timer);
-    else expect(next).toEqual(expected);
-  });
 
   it.each([
     { timer: stopped, now: T0 + 9_000, elapsed: 500 },
@@ -122,21 +114,10 @@ describe("newest wins", () => {
 
 describe("defaults", () => {
   it("holds every field with its default and stamps the time of creation", () => {
-    expect(defaultLiveState(T0)).toEqual({
-      program: null,
-      next: null,
-      programAt: 0,
-      blackout: false,
-      logo: false,
-      dualLook: true,
-      transition: "fade",
-      background: { type: "preset", id: "aurora" },
-      item: null,
-      index: -1,
-      stage: { message: "", timer: { running: false, startedAt: null, elapsedMs: 0 } },
-      brand: { name: "TaveluneLive", tagline: "Bienvenue" },
-      updatedAt: T0,
-    });
+    // The relay starts a room from the same record.
+    const { now, state } = shared.defaultState;
+    expect(defaultLiveState(now)).toEqual(state);
+    expect(state.updatedAt).toBe(now);
     const a = defaultLiveState();
     const b = defaultLiveState();
     expect(a.stage).not.toBe(b.stage);
