@@ -154,6 +154,8 @@ quietly cmake-build-server "${build[@]}" --target "${RUN_TARGETS[@]}" &
 server_build=$!
 web_status=0
 web_client || web_status=$?
+# scripts/test.sh starts the web checks as soon as the client is installed and built.
+if ((web_status == 0)) && [[ -n "${TAVELUNE_WEB_READY:-}" ]]; then : >"$TAVELUNE_WEB_READY"; fi
 server_status=0
 wait "$server_build" || server_status=$?
 ((web_status == 0 && server_status == 0)) || exit 1
