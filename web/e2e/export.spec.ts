@@ -123,7 +123,7 @@ test.describe("the slideshow opened from a file", () => {
     await page.keyboard.press("ArrowRight");
     await expect(counter).toHaveText("7/7");
     await expect(shown.locator(".v")).toContainText("Dieu, en effet");
-    await expect(shown.locator(".r").first()).toHaveText("Jean 3:17 · LSG");
+    await expect(shown.locator(".r").first()).toHaveText("LSGJean 3:17");
     await expect(shown.locator(".v2")).toContainText("For God sent not his Son");
     await expect(page.locator("footer")).toHaveText(`${hostile.title} · 7/7 · ← → pour naviguer`);
     expect(dialogs).toEqual([]);
@@ -273,7 +273,7 @@ test.describe("the export dialog", () => {
     );
     expect(html.name).toBe("a-toi-la-gloire-o-ressuscite.html");
     expect(html.bytes.toString("utf8")).toContain(
-      "<div>Mon cœur chante « Seigneur » — Noël !</div>",
+      '<div dir="auto">Mon cœur chante « Seigneur » — Noël !</div>',
     );
 
     await dialog.getByRole("tab", { name: "JSON" }).click();
@@ -382,6 +382,9 @@ test.describe("the export dialog", () => {
       await dialog.getByRole("tab", { name: "Markdown / texte" }).click();
       await page.waitForTimeout(300);
       await page.screenshot({ path: info.outputPath(`markdown-${viewport.width}.png`) });
+      await dialog.getByRole("tab", { name: "Diaporama HTML" }).click();
+      await page.waitForTimeout(300);
+      await page.screenshot({ path: info.outputPath(`slideshow-${viewport.width}.png`) });
       const box = await dialog.boundingBox();
       expect(box!.height).toBeLessThanOrEqual(viewport.height * 0.88 + 1);
     });

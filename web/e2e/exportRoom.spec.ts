@@ -71,11 +71,62 @@ test("from the demonstration programme: PDF, Markdown, a song's slideshow and a 
     dialog.getByRole("button", { name: "Télécharger le diaporama" }).click(),
   );
   expect(html.name).toBe("tu-es-la-lumiere.html");
+  const whole = await download(page, () =>
+    dialog.getByRole("button", { name: "Tout le programme (5 éléments)" }).click(),
+  );
+  expect(whole.name).toBe("culte-du-dimanche.html");
+
   await page.goto(`file://${html.path}`);
   await expect(page.locator("#n")).toHaveText(/^1\/\d+$/);
   await expect(page.locator("section.on")).toHaveAttribute("data-label", "Couplet 1");
   await expect(page.locator("footer")).toContainText("Tu es la lumière ·");
+  // The four lines of the first verse stay four lines, as on the projector, at any size.
+  for (const viewport of [
+    { width: 1280, height: 720 },
+    { width: 1920, height: 1080 },
+  ]) {
+    await page.setViewportSize(viewport);
+    const { lines, slide } = await shownLines(page);
+    expect(lines, `${viewport.width}×${viewport.height}`).toHaveLength(4);
+    for (const line of lines) {
+      expect(line.left).toBeGreaterThanOrEqual(slide.left);
+      expect(line.right).toBeLessThanOrEqual(slide.right);
+    }
+  }
+  await page.screenshot({ path: test.info().outputPath("slideshow-1920.png") });
+
+  await page.goto(`file://${whole.path}`);
+  await expect(page.locator("footer")).toContainText("Culte du dimanche ·");
+  const slides = await page.locator("section").count();
+  await expect(page.locator("#n")).toHaveText(`1/${slides}`);
+  const labels = await page.locator("section").evaluateAll((s) => s.map((e) => e.dataset.label));
+  expect(labels).toEqual(expect.arrayContaining(["5:00", "Bienvenue", "Couplet 1", "Jean 3:16"]));
 });
+
+/** The rendered lines of the slide shown (a wrapped line counts twice), and the slide's box. */
+async function shownLines(page: Page) {
+  await page.evaluate(() => document.fonts.ready);
+  return page.evaluate(() => {
+    const box = (r: DOMRect) => ({ left: r.left, right: r.right, top: r.top });
+    const slide = document.querySelector("section.on .stage")!.getBoundingClientRect();
+    const lines = [...document.querySelectorAll("section.on .l > div")].flatMap((div) => {
+      const range = document.createRange();
+      range.selectNodeContents(div);
+      const rows = new Map<number, { left: number; right: number; top: number }>();
+      for (const r of range.getClientRects()) {
+        const row = rows.get(Math.round(r.top));
+        rows.set(
+          Math.round(r.top),
+          row
+            ? { ...row, left: Math.min(row.left, r.left), right: Math.max(row.right, r.right) }
+            : box(r),
+        );
+      }
+      return [...rows.values()];
+    });
+    return { lines, slide: box(slide) };
+  });
+}
 
 test("a scripture slide's verse card opens the card editor alone and downloads the card", async ({
   page,

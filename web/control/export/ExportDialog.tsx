@@ -90,7 +90,9 @@ export default function ExportDialog() {
         {tab === "markdown" && item && (
           <MarkdownTab item={item} programme={programme} programmeName={programmeName} />
         )}
-        {tab === "html" && item && <SlideshowTab item={item} />}
+        {tab === "html" && item && (
+          <SlideshowTab item={item} programme={programme} programmeName={programmeName} />
+        )}
         {tab === "json" && item && <ItemFileTab item={item} />}
       </div>
     </DialogFrame>

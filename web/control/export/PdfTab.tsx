@@ -1,53 +1,35 @@
 // The PDF tab: the item alone or the whole programme as an A4 order of service. The PDF writer
 // loads on the first click, not with the dialog.
-import { useState } from "react";
 import { FileDown, TriangleAlert } from "lucide-react";
 import type { Item } from "../library/records";
 import { downloadFile } from "./downloadFile";
 import { pdfFileName } from "./exportFiles";
+import { ItemOrProgrammeButtons } from "./ItemOrProgrammeButtons";
 import { pdfLosses } from "./pdfCoverage";
 import { UNPRINTABLE_MARK } from "./pdfText";
 
 type Props = { item: Item; programme: Item[]; programmeName: string };
 
-async function exportPdf(items: Item[], title: string): Promise<void> {
+async function exportPdf(title: string, items: Item[]): Promise<void> {
   const { programmePdf } = await import("./programmePdf");
   downloadFile(await programmePdf(items, title), pdfFileName(title));
 }
 
 export function PdfTab({ item, programme, programmeName }: Props) {
-  const [busy, setBusy] = useState(false);
-  const run = (items: Item[], title: string) => {
-    setBusy(true);
-    exportPdf(items, title)
-      .catch(() => undefined)
-      .finally(() => setBusy(false));
-  };
   const { lostScripts, omittedMarks } = pdfLosses([item, ...programme], programmeName);
   return (
     <div className="space-y-4">
       <p className="text-sm text-[#c9cfdb]">
         Feuille de culte ou notes de prédication, prête à imprimer ou à partager (A4).
       </p>
-      <div className="flex flex-wrap gap-2">
-        <button
-          type="button"
-          className="btn-primary"
-          disabled={busy}
-          onClick={() => run([item], item.title)}
-        >
-          <FileDown size={16} aria-hidden />« {item.title} »
-        </button>
-        <button
-          type="button"
-          className="btn-soft"
-          disabled={busy || programme.length === 0}
-          onClick={() => run(programme, programmeName)}
-        >
-          <FileDown size={16} aria-hidden />
-          Tout le programme ({programme.length} éléments)
-        </button>
-      </div>
+      <ItemOrProgrammeButtons
+        item={item}
+        programme={programme}
+        programmeName={programmeName}
+        icon={FileDown}
+        itemLabel={`« ${item.title} »`}
+        make={exportPdf}
+      />
       {(lostScripts.length > 0 || omittedMarks.length > 0) && (
         <p
           role="note"
