@@ -8,6 +8,7 @@ import { expect, test, type Page } from "@playwright/test";
 import { slideshowHtml } from "../control/export/slideshowHtml";
 import type { VerseCardOptions } from "../control/export/drawVerseCard";
 import { verseCardFormats } from "../control/export/verseCardFormats";
+import { demoPassages } from "../control/bible/demoVerses";
 import { HARNESS_PATH, serveHarness, type HarnessServer } from "./harness/buildHarness";
 import { untilLoaded } from "./pageLoad";
 import { startRelay } from "./relayServer";
@@ -182,6 +183,71 @@ test.describe("verse cards", () => {
     expect(size).toEqual([1920, 1080]);
   });
 
+  test("keeps every text of a card inside its image, for the longest verse of the demo set", async ({
+    page,
+  }, info) => {
+    await openHarness(page);
+    const verses = demoPassages.flatMap((p) =>
+      p.lsg.map((lsg, i) => ({
+        lsg,
+        kjv: p.kjv[i],
+        ref: `${p.bookId} ${p.chapter}:${p.firstVerse + i}`,
+      })),
+    );
+    const longest = verses.reduce((a, b) => (b.lsg.length > a.lsg.length ? b : a));
+    for (const format of verseCardFormats) {
+      for (const bilingual of [false, true]) {
+        const options = card(format.key, {
+          primary: { lines: [longest.lsg], reference: longest.ref, version: "LSG" },
+          ...(bilingual ? { secondary: { lines: [longest.kjv], version: "KJV" } } : {}),
+        });
+        const drawn = await page.evaluate(async (o) => {
+          // Every text the card draws, with the box its glyphs cover.
+          const proto = CanvasRenderingContext2D.prototype;
+          const fillText = proto.fillText;
+          const boxes: {
+            text: string;
+            left: number;
+            right: number;
+            top: number;
+            bottom: number;
+          }[] = [];
+          proto.fillText = function (this: CanvasRenderingContext2D, text, x, y, maxWidth) {
+            const m = this.measureText(text);
+            boxes.push({
+              text,
+              left: x - m.actualBoundingBoxLeft,
+              right: x + m.actualBoundingBoxRight,
+              top: y - m.actualBoundingBoxAscent,
+              bottom: y + m.actualBoundingBoxDescent,
+            });
+            fillText.call(this, text, x, y, maxWidth);
+          };
+          const canvas = document.createElement("canvas");
+          try {
+            await window.drawCard(canvas, o);
+          } finally {
+            proto.fillText = fillText;
+          }
+          return { boxes, png: canvas.toDataURL("image/png") };
+        }, options);
+        const name = `${format.key}${bilingual ? "-bilingual" : ""}`;
+        writeFileSync(
+          info.outputPath(`longest-${name}.png`),
+          Buffer.from(drawn.png.split(",")[1], "base64"),
+        );
+        expect(drawn.boxes.map((b) => b.text)).toContain("“");
+        for (const box of drawn.boxes) {
+          const where = `${name}: "${box.text}"`;
+          expect(box.left, where).toBeGreaterThanOrEqual(0);
+          expect(box.top, where).toBeGreaterThanOrEqual(0);
+          expect(box.right, where).toBeLessThanOrEqual(format.width);
+          expect(box.bottom, where).toBeLessThanOrEqual(format.height);
+        }
+      }
+    }
+  });
+
   test("cards to look at: a long story card, a bilingual square, a landscape without reference", async ({
     page,
   }, info) => {
@@ -253,7 +319,9 @@ test.describe("the export dialog", () => {
 
     await dialog.getByRole("tab", { name: "Markdown / texte" }).click();
     const area = dialog.getByRole("textbox", { name: "Markdown" });
-    await expect(area).toHaveValue(/^# À toi la gloire, ô Ressuscité !\n\n\*\*Couplet 1\*\*\n/);
+    await expect(area).toHaveValue(
+      /^# À toi la gloire, ô Ressuscité !\n\n\*\*Couplet 1\*\*\n\nÀ toi la gloire/,
+    );
     await dialog.getByRole("button", { name: "Tout le programme" }).click();
     await expect(area).toHaveValue(/^# Culte du dimanche\n\n## Le culte commence dans 5 min\n/);
     const md = await download(page, () =>

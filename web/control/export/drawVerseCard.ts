@@ -26,6 +26,9 @@ export type VerseCardOptions = {
 const BLOB_ALPHA = "cc";
 const ACCENT_BAR = { width: 160, height: 4 };
 const DIVIDER = { width: 90, height: 3 };
+const OPENING_QUOTE = "“";
+/** Least distance from the card's top edge to the quotation mark, as a share of its shorter side. */
+const QUOTE_INSET = 0.04;
 
 /** The faces a card uses, as the font loader names them. */
 const cardFaces = [
@@ -123,7 +126,10 @@ export function paintCard(
   ctx.textAlign = "left";
   ctx.font = `600 ${Math.round(0.3 * m)}px ${CARD_SERIF}`;
   ctx.fillStyle = "rgba(255,255,255,0.14)";
-  ctx.fillText("“", a - 0.03 * m, t - 0.12 * m);
+  // The mark rises above the text; on cards with little room on top (square, landscape) it is
+  // lowered so that its glyph stays whole, at least QUOTE_INSET of the card inside the edge.
+  const rise = ctx.measureText(OPENING_QUOTE).actualBoundingBoxAscent;
+  ctx.fillText(OPENING_QUOTE, a - 0.03 * m, Math.max(t - 0.12 * m, QUOTE_INSET * m + rise));
 
   const primaryFont = fontOf("500", CARD_SERIF);
   const primary: FitResult = fitCardText(

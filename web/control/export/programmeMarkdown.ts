@@ -12,8 +12,9 @@ export function programmeMarkdown(items: readonly Item[], name?: string): string
       if (item.kind === "scripture") {
         out.push(`> ${section.lines.join(" ")}`, `> — *${section.reference ?? section.label}*`, "");
       } else {
-        // Two trailing spaces are Markdown's line break.
-        out.push(`**${section.label}**`, ...section.lines.map((line) => `${line}  `), "");
+        // The label is a paragraph of its own, or renderers run it into the first line; two
+        // trailing spaces are Markdown's line break.
+        out.push(`**${section.label}**`, "", ...section.lines.map((line) => `${line}  `), "");
       }
     }
   }
