@@ -1,7 +1,9 @@
 // The "Fonds & médias" tab against the real relay: uploads through the file chooser, the
 // show-wide background on the output page, refusals, the relay going away, removal.
-import type { Page } from "@playwright/test";
-import { readFileSync } from "node:fs";
+import type { FileChooser, Page } from "@playwright/test";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { deflateSync, crc32 } from "node:zlib";
 import {
   expect,
   FIXTURES,
@@ -11,6 +13,7 @@ import {
   test,
   toasts,
 } from "./controlRoomFixtures";
+import { startRelay, type RelayServer } from "./relayServer";
 
 const PNG = `${FIXTURES}vitrail.png`;
 const MP4 = `${FIXTURES}boucle.mp4`;
@@ -25,13 +28,43 @@ function paddedVideo(bytes: number): Buffer {
   return Buffer.concat([video, free]);
 }
 
+/** A real black PNG of that size: small on disk, `width` × `height` pixels once decoded. */
+function blankPng(width: number, height: number): Buffer {
+  const chunk = (type: string, data: Buffer) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // bit depth; colour type 0 (grey)
+  // Each row: filter byte 0, then one grey byte per pixel, all 0.
+  const pixels = deflateSync(Buffer.alloc((width + 1) * height));
+  return Buffer.concat([
+    Buffer.from("\x89PNG\r\n\x1a\n", "latin1"),
+    chunk("IHDR", header),
+    chunk("IDAT", pixels),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
 async function openMediaTab(page: Page) {
   await page.getByRole("button", { name: "Fonds & médias" }).click();
   await expect(page.getByRole("heading", { name: "Images & vidéos" })).toBeVisible();
 }
 
+async function openMediaTabRecordingToasts(page: Page, relay: RelayServer) {
+  await recordToasts(page);
+  await openControlRoom(page, relay);
+  await openMediaTab(page);
+}
+
 /** Chooses files as an operator does: "Importer", then the file chooser. */
-async function importFiles(page: Page, files: string[]) {
+async function importFiles(page: Page, files: Parameters<FileChooser["setFiles"]>[0]) {
   const chooser = page.waitForEvent("filechooser");
   await page.getByRole("button", { name: "Importer", exact: true }).click();
   await (await chooser).setFiles(files);
@@ -99,9 +132,7 @@ test("of three files the second refused with 415: one toast names it, the other 
   page,
   relay,
 }) => {
-  await recordToasts(page);
-  await openControlRoom(page, relay);
-  await openMediaTab(page);
+  await openMediaTabRecordingToasts(page, relay);
   await importFiles(page, [PNG, TEXT, MP4]);
   await expect(cards(page)).toHaveCount(2);
   await expect(cards(page).nth(0)).toHaveAttribute("data-background-card", "boucle.mp4");
@@ -125,32 +156,101 @@ test("with the relay stopped the import is disabled and says why", async ({ page
   await expect(empty).toBeDisabled();
 });
 
-test("removing the record of the background in use keeps it on air and the file on the relay", async ({
+test("Retirer keeps a background on air, and otherwise deletes the file on the relay", async ({
   page,
   output,
   relay,
 }) => {
-  await openControlRoom(page, relay);
-  await openMediaTab(page);
+  await openMediaTabRecordingToasts(page, relay);
   await importFiles(page, [PNG]);
   await choose(page, "vitrail.png").click();
   const image = output.locator("[data-stage] img");
   await expect(image).toBeVisible();
-  const src = await image.getAttribute("src");
+  const src = (await image.getAttribute("src"))!;
+  const remove = async () => {
+    await card(page, "vitrail.png").hover();
+    await card(page, "vitrail.png").getByRole("button", { name: "Retirer" }).click();
+  };
 
-  await card(page, "vitrail.png").hover();
-  await card(page, "vitrail.png").getByRole("button", { name: "Retirer" }).click();
+  // On air: nothing goes, and the operator is told why.
+  await remove();
+  await expect(page.locator("[data-toast]")).toHaveText(
+    "« vitrail.png » est à l'antenne : choisissez un autre fond avant de le retirer.",
+  );
+  await expect(cards(page)).toHaveCount(1);
+  await expect(image).toHaveAttribute("src", src);
+  expect((await fetch(src)).status).toBe(200);
+
+  // Another background on air: the file leaves the relay's disk with its card.
+  await choose(page, "Océan").click();
+  await expect
+    .poll(async () => (await keptState(relay))?.background)
+    .toMatchObject({ id: "ocean" });
+  await remove();
+  await expect(page.locator("[data-toast]:not([inert])")).toHaveText(
+    "« vitrail.png » retiré et supprimé du serveur.",
+  );
   await expect(cards(page)).toHaveCount(0);
-  await expect(page.locator("[data-media-empty]")).toBeVisible();
-
-  await page.waitForTimeout(500);
-  await expect(image).toHaveAttribute("src", src!);
-  expect((await keptState(relay))?.background).toMatchObject({ type: "image" });
-  expect((await fetch(src!)).status).toBe(200);
+  expect((await fetch(src)).status).toBe(404);
+  expect(readdirSync(join(relay.dataDir, "media"))).toEqual([]);
   // Still gone after a reload: the record was removed from the library, not only from the screen.
   await page.reload();
   await openMediaTab(page);
   await expect(page.locator("[data-media-empty]")).toBeVisible();
+});
+
+test("files that are not what they claim are refused, each with its reason, and nothing is stored", async ({
+  page,
+  output,
+  relay,
+}) => {
+  await openMediaTabRecordingToasts(page, relay);
+  await importFiles(page, [
+    // A text file renamed: today's phones and mail clients make these.
+    {
+      name: "fake.jpg",
+      mimeType: "image/jpeg",
+      buffer: Buffer.from("bonjour, ami"),
+    },
+    { name: "coupée.png", mimeType: "image/png", buffer: readFileSync(PNG).subarray(0, 4000) },
+    { name: "boucle.webm", mimeType: "video/webm", buffer: readFileSync(MP4) },
+    { name: "géante.png", mimeType: "image/png", buffer: blankPng(8000, 8000) },
+  ]);
+  await expect(page.getByRole("button", { name: "Importer", exact: true })).toBeEnabled();
+  await expect
+    .poll(() => toasts(page))
+    .toEqual([
+      "fake.jpg : format non pris en charge (PNG, JPG, WebP, GIF, MP4, WebM, MOV)",
+      "coupée.png : fichier incomplet ou abîmé, copiez-le à nouveau depuis l'original",
+      "boucle.webm : format non pris en charge (PNG, JPG, WebP, GIF, MP4, WebM, MOV)",
+      "géante.png : image trop grande (8000 × 8000) : réduisez-la à 33 mégapixels au plus " +
+        "(3840 × 2160 suffit)",
+    ]);
+  await expect(cards(page)).toHaveCount(0);
+  expect(readdirSync(join(relay.dataDir, "media"))).toEqual([]);
+  // Nothing reached the screens: the projector still shows the theme.
+  expect((await keptState(relay))?.background).toEqual({ type: "preset", id: "aurora" });
+  await expect(output.locator("[data-stage] img")).toHaveCount(0);
+});
+
+test("a file over the local relay's limit names that limit, read while the browser still sends", async ({
+  page,
+}) => {
+  const small = await startRelay({ extraArgs: ["--max-upload", "1M"] });
+  try {
+    await openMediaTabRecordingToasts(page, small);
+    await importFiles(page, [
+      { name: "longue.mp4", mimeType: "video/mp4", buffer: paddedVideo(48 * 1024 * 1024) },
+      { name: "vitrail.png", mimeType: "image/png", buffer: readFileSync(PNG) },
+    ]);
+    // The refusal is an answer, not a lost connection: the next file still goes.
+    await expect(cards(page)).toHaveCount(1);
+    expect(await toasts(page)).toEqual([
+      "longue.mp4 : trop lourd (serveur local : 1 Mo par fichier)",
+    ]);
+  } finally {
+    await small.stop();
+  }
 });
 
 test("a large upload shows its progress while the room stays usable, also across tabs", async ({
@@ -167,11 +267,7 @@ test("a large upload shows its progress while the room stays usable, also across
     downloadThroughput: -1,
     uploadThroughput: 512 * 1024,
   });
-  const chooser = page.waitForEvent("filechooser");
-  await page.getByRole("button", { name: "Importer", exact: true }).click();
-  await (
-    await chooser
-  ).setFiles({
+  await importFiles(page, {
     name: "boucle-longue.mp4",
     mimeType: "video/mp4",
     buffer: paddedVideo(3 * 1024 * 1024),

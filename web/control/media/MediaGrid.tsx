@@ -4,7 +4,9 @@ import { Film, ImagePlus, Trash2 } from "lucide-react";
 import { sameBackground } from "../../sync/liveState";
 import { useControlStore } from "../library/useControlStore";
 import { BackgroundCard } from "./BackgroundCard";
+import { deleteMedia } from "./deleteMedia";
 import { mediaBackground } from "./mediaBackgrounds";
+import { retireMedia } from "./retireMedia";
 
 export const OFFLINE_TEXT = "Démarrez le serveur local pour importer des médias";
 
@@ -14,6 +16,7 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
   const online = useControlStore((s) => s.link.status === "online");
   const setBackground = useControlStore((s) => s.setBackground);
   const removeMedia = useControlStore((s) => s.removeMedia);
+  const notify = useControlStore((s) => s.notify);
 
   if (media.length === 0) {
     return (
@@ -58,7 +61,16 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
               type="button"
               aria-label="Retirer"
               title="Retirer"
-              onClick={() => void removeMedia(record.id)}
+              onClick={() =>
+                void retireMedia(record, {
+                  // Read when clicked: the background may have changed since the last render.
+                  onAir: (r) =>
+                    sameBackground(mediaBackground(r), useControlStore.getState().live.background),
+                  deleteFromRelay: deleteMedia,
+                  removeMedia,
+                  notify,
+                })
+              }
               className="absolute top-2 right-2 grid size-7 place-items-center rounded-lg bg-black/65 text-[#e8ebf2] opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100 hover:bg-[#ff3b5c]/80"
             >
               <Trash2 size={14} aria-hidden />

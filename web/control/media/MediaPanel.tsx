@@ -5,7 +5,7 @@ import { useRef, useState, type DragEvent, type ReactNode } from "react";
 import { useControlStore } from "../library/useControlStore";
 import { ColorSwatches } from "./ColorSwatches";
 import { dragHasFiles, droppedFiles } from "./droppedFiles";
-import { ACCEPTED_MEDIA_TYPES } from "./mediaBackgrounds";
+import { ACCEPTED_MEDIA_TYPES } from "./mediaTypes";
 import { MediaGrid, OFFLINE_TEXT } from "./MediaGrid";
 import { ThemeCards } from "./ThemeCards";
 import { UploadProgress } from "./UploadProgress";

@@ -15,17 +15,6 @@ export const solidColors = [
 /** The veil over an uploaded picture or video, so that text stays readable on it. */
 export const MEDIA_DIM = 0.35;
 
-/** What the file chooser offers; the relay decides what it stores. */
-export const ACCEPTED_MEDIA_TYPES = [
-  "image/png",
-  "image/jpeg",
-  "image/webp",
-  "image/gif",
-  "video/mp4",
-  "video/webm",
-  "video/quicktime",
-] as const;
-
 export function themeBackground(id: string): Background {
   return { type: "preset", id };
 }

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { fakeBrowser } from "../../shell/testing/fakeBrowser";
+import { deleteRequest } from "./deleteMedia";
 import { uploadRequest } from "./sendMedia";
 
 afterEach(() => vi.unstubAllGlobals());
@@ -16,5 +17,30 @@ describe("uploadRequest", () => {
       url: "https://cloud.example/api/r/room12345678/media",
       headers: { authorization: "Bearer c_control" },
     });
+  });
+});
+
+describe("deleteRequest", () => {
+  const name = "0123456789abcdef0123456789abcdef.png";
+  it("goes to the local relay's file under /api/media", () => {
+    fakeBrowser("http://192.168.1.23:8080/");
+    expect(deleteRequest(`/media/${name}`)).toEqual({
+      url: `http://192.168.1.23:8080/api/media/${name}`,
+      headers: {},
+    });
+  });
+
+  it("in a cloud room goes to the room's file with the control key", () => {
+    fakeBrowser("https://cloud.example/r/room12345678/#k=c_control", { cloud: true });
+    expect(deleteRequest(`/media/room12345678/${name}`)).toEqual({
+      url: `https://cloud.example/api/r/room12345678/media/${name}`,
+      headers: { authorization: "Bearer c_control" },
+    });
+  });
+
+  it("has nothing to delete for an address that is not a stored file", () => {
+    fakeBrowser("http://192.168.1.23:8080/");
+    expect(deleteRequest("https://example.org/photo.png")).toBeNull();
+    expect(deleteRequest("/media/")).toBeNull();
   });
 });

@@ -2,6 +2,7 @@
 // the sending, which for a video loop of hundreds of megabytes takes a while.
 import { isCloudMode, roomApiRequest } from "../../shell/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
+import { refusalDetails, type RefusalDetails } from "./refusalText";
 import type { SendOutcome } from "./uploadBatch";
 
 export type UploadRequest = { url: string; headers: Record<string, string> };
@@ -32,7 +33,7 @@ export function sendMedia(
     };
     xhr.onload = () => {
       if (xhr.status < 200 || xhr.status >= 300) {
-        resolve({ kind: "refused", status: xhr.status });
+        resolve({ kind: "refused", status: xhr.status, details: answerDetails(xhr.responseText) });
         return;
       }
       resolve(storedUrl(xhr.responseText));
@@ -40,6 +41,15 @@ export function sendMedia(
     xhr.onerror = xhr.onabort = xhr.ontimeout = () => resolve({ kind: "unreachable" });
     xhr.send(file);
   });
+}
+
+/** Why the relay refused, from its JSON answer (an answer that says nothing more is fine). */
+function answerDetails(text: string): RefusalDetails {
+  try {
+    return refusalDetails(JSON.parse(text));
+  } catch {
+    return {};
+  }
 }
 
 function storedUrl(text: string): SendOutcome {

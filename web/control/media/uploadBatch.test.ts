@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { MediaRecord } from "../library/records";
+import type { UploadTarget } from "./refusalText";
 import {
-  refusalText,
   UNREACHABLE_TEXT,
   uploadBatch,
   type FileState,
@@ -16,7 +16,7 @@ const mp4 = (name: string): UploadFile => ({ name, type: "video/mp4" });
 async function run(
   files: UploadFile[],
   answers: Record<string, SendOutcome>,
-  options: { storeFails?: boolean } = {},
+  options: { storeFails?: boolean; target?: UploadTarget } = {},
 ) {
   const sent: string[] = [];
   const stored: MediaRecord[] = [];
@@ -38,6 +38,7 @@ async function run(
     warn: (text) => warnings.push(text),
     newId: () => `id-${++id}`,
     now: () => 1_000 + id,
+    target: options.target ?? "local",
     onFileState: (i, state) => states.push([i, state]),
   });
   return { sent, stored, warnings, states, added };
@@ -61,11 +62,15 @@ describe("uploadBatch", () => {
   });
 
   it("reports every refusal in turn, so that the last one stays shown", async () => {
-    const { warnings, stored } = await run([png("a.png"), png("b.png"), png("c.png")], {
-      "a.png": { kind: "refused", status: 413 },
-      "b.png": { kind: "refused", status: 503 },
-      "c.png": { kind: "refused", status: 415 },
-    });
+    const { warnings, stored } = await run(
+      [png("a.png"), png("b.png"), png("c.png")],
+      {
+        "a.png": { kind: "refused", status: 413 },
+        "b.png": { kind: "refused", status: 503 },
+        "c.png": { kind: "refused", status: 415 },
+      },
+      { target: "cloud" },
+    );
     expect(stored).toEqual([]);
     expect(warnings).toEqual([
       "a.png : trop lourd (en cloud : 95 Mo par fichier, 500 Mo par espace)",
@@ -108,9 +113,5 @@ describe("uploadBatch", () => {
       ["id-1", "croix.png"],
       ["id-2", "croix.png"],
     ]);
-  });
-
-  it("names the status of any other refusal", () => {
-    expect(refusalText("x.webm", 500)).toBe("x.webm : envoi impossible (500)");
   });
 });

@@ -1,11 +1,12 @@
 // Sends chosen files to the relay one after another and keeps a record of each one stored.
 import type { MediaRecord } from "../library/records";
 import { mediaKind } from "./mediaBackgrounds";
+import { refusalText, type Refusal, type UploadTarget } from "./refusalText";
 
 /** What came of sending one file. */
 export type SendOutcome =
   | { kind: "stored"; url: string }
-  | { kind: "refused"; status: number }
+  | ({ kind: "refused" } & Refusal)
   /** No answer, or one that cannot be read. */
   | { kind: "unreachable" };
 
@@ -19,6 +20,8 @@ export type BatchDeps<F extends UploadFile> = {
   addMedia(record: MediaRecord): Promise<boolean>;
   warn(text: string): void;
   newId(): string;
+  /** Where the files go, for the limits a refusal names. */
+  target: UploadTarget;
   now(): number;
   onFileState?(index: number, state: FileState): void;
   onProgress?(index: number, fraction: number): void;
@@ -26,17 +29,6 @@ export type BatchDeps<F extends UploadFile> = {
 
 export const UNREACHABLE_TEXT =
   "Serveur local injoignable : les médias sont partagés par le serveur TaveluneLive.";
-
-export function refusalText(name: string, status: number): string {
-  switch (status) {
-    case 413:
-      return `${name} : trop lourd (en cloud : 95 Mo par fichier, 500 Mo par espace)`;
-    case 415:
-      return `${name} : format non pris en charge (PNG, JPG, WebP, GIF, MP4, WebM, MOV)`;
-    default:
-      return `${name} : envoi impossible (${status})`;
-  }
-}
 
 /**
  * A refused file is reported and the next one goes; an unreachable relay or a record that cannot
@@ -55,7 +47,7 @@ export async function uploadBatch<F extends UploadFile>(
       .catch((): SendOutcome => ({ kind: "unreachable" }));
     if (outcome.kind === "refused") {
       deps.onFileState?.(i, "refused");
-      deps.warn(refusalText(file.name, outcome.status));
+      deps.warn(refusalText(file.name, outcome, deps.target));
       continue;
     }
     const record: MediaRecord | null =

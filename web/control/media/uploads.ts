@@ -2,6 +2,7 @@
 // shown, when the operator switches to another tab and back.
 import { create } from "zustand";
 import type { MediaRecord } from "../library/records";
+import { isCloudMode } from "../../shell/rooms";
 import { newId } from "../library/newId";
 import { sendMedia, uploadRequest } from "./sendMedia";
 import { uploadBatch, type FileState, type SendOutcome } from "./uploadBatch";
@@ -48,6 +49,7 @@ export async function startUpload(
       warn: (text) => actions.notify(text, "warn"),
       newId,
       now: Date.now,
+      target: isCloudMode() ? "cloud" : "local",
       onFileState: (i, state) =>
         updateRow(i, state === "added" ? { state, percent: 100 } : { state }),
       // Whole percents: a large file reports progress far more often than that.
