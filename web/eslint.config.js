@@ -8,7 +8,7 @@ const pureLogic = [
   "sync/**/*.ts",
   "control/bible/**/*.ts",
   "control/export/**/*.ts",
-  "control/library/import/**/*.ts",
+  "control/songImport/read/**/*.ts",
   "shell/rooms.ts",
   "shell/routePage.ts",
   "control/outputs/*.ts",

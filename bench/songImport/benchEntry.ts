@@ -4,8 +4,8 @@
 import {
   fileOutcome,
   planSongImport,
-} from "../../web/control/library/import/planSongImport";
-import { readSongFile } from "../../web/control/library/import/readSongFile";
+} from "../../web/control/songImport/read/planSongImport";
+import { readSongFile } from "../../web/control/songImport/read/readSongFile";
 
 function bytesOf(base64: string): Uint8Array {
   const binary = atob(base64);

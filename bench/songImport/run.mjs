@@ -27,7 +27,7 @@ import {
 } from "../shared/benchTools.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
-const FIXTURES = join(WEB, "control/library/import/fixtures");
+const FIXTURES = join(WEB, "control/songImport/read/fixtures");
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
   return i > 0 ? Number(process.argv[i + 1]) : fallback;

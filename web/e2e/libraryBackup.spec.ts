@@ -8,7 +8,7 @@ import { expect, test, type Page } from "@playwright/test";
 import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
-const SONGS = resolve(import.meta.dirname, "../control/library/import/fixtures");
+const SONGS = resolve(import.meta.dirname, "../control/songImport/read/fixtures");
 const SONG_FILES = [
   "openlyrics/023. It Is Well with My Soul.xml",
   "openlyrics/003. Be Thou My Vision.xml",

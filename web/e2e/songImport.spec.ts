@@ -6,7 +6,7 @@ import { expect, test, type Page } from "@playwright/test";
 import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
-const SONGS = resolve(import.meta.dirname, "../control/library/import/fixtures");
+const SONGS = resolve(import.meta.dirname, "../control/songImport/read/fixtures");
 const allFiles = (folder: string): string[] =>
   readdirSync(folder).flatMap((name) => {
     const path = join(folder, name);

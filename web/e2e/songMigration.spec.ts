@@ -8,7 +8,7 @@ import { expect, test, type Locator, type Page } from "@playwright/test";
 import { untilLoaded } from "./pageLoad";
 import { startRelay, type RelayServer } from "./relayServer";
 
-const SONGS = resolve(import.meta.dirname, "../control/library/import/fixtures");
+const SONGS = resolve(import.meta.dirname, "../control/songImport/read/fixtures");
 const FORMATS = [
   "easyslides",
   "easyworship",

@@ -24,13 +24,17 @@ import type { BibleOverrides } from "../bible/import/bibleRecord";
 import { installBible } from "../bible/install/installBible";
 import { lookupPassage } from "../bible/lookupPassage";
 import { demoItems, demoPlaylist } from "./demoLibrary";
-import { planSongImport, type FailedFile, type ImportedEntry } from "./import/planSongImport";
-import type { BatchProgress, SongFileSource } from "./import/readSongBatch";
+import {
+  planSongImport,
+  type FailedFile,
+  type ImportedEntry,
+} from "../songImport/read/planSongImport";
+import type { BatchProgress, SongFileSource } from "../songImport/read/readSongBatch";
 import { makeLibraryBackup, type LibraryBackup, type LibraryContents } from "./libraryBackup";
 import { importBiblesInPlace, type BibleReading, type ImportBibles } from "./importBibles";
 import { summarizeItem } from "./itemSummary";
 import { continuationOf } from "./keptItem";
-import { readSongFilesInPlace, type ReadSongFiles } from "./readSongFiles";
+import { readSongFilesInPlace, type ReadSongFiles } from "../songImport/read/readSongFiles";
 import type { LibraryDb } from "./libraryDb";
 import { newId } from "./newId";
 import {

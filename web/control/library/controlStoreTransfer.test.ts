@@ -6,13 +6,13 @@ import { fileURLToPath } from "node:url";
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { afterEach, describe, expect, it } from "vitest";
 import { createControlStore } from "./controlStore";
-import type { SongFileSource } from "./import/readSongBatch";
+import type { SongFileSource } from "../songImport/read/readSongBatch";
 import { LibraryDb } from "./libraryDb";
 import { parseLibraryBackup, type LibraryContents } from "./libraryBackup";
 import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "./records";
 import { RecordingSync } from "./testing/recordingSync";
 
-const FIXTURES = fileURLToPath(new URL("./import/fixtures/", import.meta.url));
+const FIXTURES = fileURLToPath(new URL("../songImport/read/fixtures/", import.meta.url));
 const opened: LibraryDb[] = [];
 afterEach(() => {
   for (const db of opened.splice(0)) db.close();

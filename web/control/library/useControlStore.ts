@@ -6,7 +6,7 @@ import { createControlStore } from "./controlStore";
 import { importBiblesOffThread } from "./importBibles";
 import { LibraryDb } from "./libraryDb";
 import { sendLibrarySnapshot } from "./librarySnapshotRelay";
-import { readSongFilesOffThread } from "./readSongFiles";
+import { readSongFilesOffThread } from "../songImport/read/readSongFiles";
 import { startLibrarySnapshots } from "./librarySnapshots";
 import { requestPersistentStorage } from "./persistentStorage";
 

@@ -2,7 +2,7 @@
 // its progress at the bottom of the list.
 import { FileUp } from "lucide-react";
 import { useState, type ReactNode } from "react";
-import { filesRead } from "../library/import/importSummaryText";
+import { filesRead } from "./read/importSummaryText";
 import { useControlStore } from "../library/useControlStore";
 import { carriesFiles, droppedSongFiles } from "./droppedFiles";
 

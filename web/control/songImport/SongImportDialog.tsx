@@ -3,14 +3,14 @@
 import { CircleCheck, CopyPlus, FileWarning, Music, TriangleAlert } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 import { DialogFrame } from "../dialogs/DialogFrame";
-import type { FailedFile, ImportedEntry } from "../library/import/planSongImport";
+import type { FailedFile, ImportedEntry } from "./read/planSongImport";
 import {
   duplicatesFound,
   filesRefused,
   songsImported,
   summaryLine,
-} from "../library/import/importSummaryText";
-import { songImportMessages } from "../library/import/songImportMessages";
+} from "./read/importSummaryText";
+import { songImportMessages } from "./read/songImportMessages";
 import { useControlStore } from "../library/useControlStore";
 import { VirtualRows } from "../programme/VirtualRows";
 import { MAX_DROPPED_FILES } from "./droppedFiles";

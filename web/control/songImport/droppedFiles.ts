@@ -1,6 +1,6 @@
 // Files the operator drops or chooses, as song file sources: dropped folders are walked (a
 // church's whole song folder in one drop), every file keeps the path it had under the drop.
-import type { SongFileSource } from "../library/import/readSongBatch";
+import type { SongFileSource } from "./read/readSongBatch";
 
 /** One import reads at most this many files; the rest is left out, and the summary says so. */
 export const MAX_DROPPED_FILES = 5000;

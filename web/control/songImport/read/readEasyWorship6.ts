@@ -3,7 +3,7 @@
 // lyrics as RTF, headings such as "Verse 1" as lines of the text, a blank line between slides).
 
 import { addLabelledText } from "./readLabelledText";
-import { readRtf, isRtf } from "./rtf/readRtf";
+import { readRtf, isRtf } from "./readRtf";
 import { text, type SongDatabase } from "./sqliteDatabase";
 import { SongBuilder, type ImportedSong } from "./songRecord";
 

@@ -2,9 +2,9 @@
 // fill it with: sections get our section kinds and French labels on the way in.
 
 import { sectionLabels } from "../../../sync/liveState";
-import type { ParsedSlide } from "../parseSongText";
-import type { AuthorRole, SongAuthor, Songbook } from "../records";
-import { detectSectionHeading } from "../sectionHeading";
+import type { ParsedSlide } from "../../library/parseSongText";
+import type { AuthorRole, SongAuthor, Songbook } from "../../library/records";
+import { detectSectionHeading } from "../../library/sectionHeading";
 
 export type SongFormat =
   | "openlyrics"
@@ -30,7 +30,7 @@ export type SongFormat =
   | "songpro"
   | "lyrix";
 
-export type { AuthorRole, SongAuthor, Songbook } from "../records";
+export type { AuthorRole, SongAuthor, Songbook } from "../../library/records";
 
 /** A song section, or "announcement" for the slides of a prose text. */
 export type ImportedKind = ParsedSlide["section"];

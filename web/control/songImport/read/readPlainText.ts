@@ -1,7 +1,7 @@
 // Plain lyrics: the same auto-split as a pasted text, its slides gathered back into sections so
 // that a repeated refrain is one section sung twice.
 
-import { parseSongText, type ParsedSlide } from "../parseSongText";
+import { parseSongText, type ParsedSlide } from "../../library/parseSongText";
 import { SongBuilder, type ImportedSong } from "./songRecord";
 
 // A line of chord names only, as written above lyrics: "G   D/F#   Em7   C". Each alteration

@@ -5,7 +5,7 @@
 
 import { BinaryReader, DamagedRecord, paddedText, binaryString } from "./binaryRecord";
 import { addLabelledText } from "./readLabelledText";
-import { readRtf } from "./rtf/readRtf";
+import { readRtf } from "./readRtf";
 import { SongBuilder, type ImportedSong } from "./songRecord";
 
 const FIELD_TYPE_ALPHA = 0x01;

@@ -3,7 +3,7 @@
 // document (empty ones hold a blank paragraph); then plain settings: "#A" author, "#R"
 // copyright, "#O" a number, fonts and colours up to "#E".
 
-import { readRtf } from "./rtf/readRtf";
+import { readRtf } from "./readRtf";
 import { SongBuilder, type ImportedSong, type SectionName } from "./songRecord";
 
 const CODE_LINE = /^#([A-Z]{1,3}\d?|\d{1,2})\s*$/;

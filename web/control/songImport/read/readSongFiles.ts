@@ -3,10 +3,10 @@
 // The readers (and the SQLite engine they load for databases) are never part of the room's
 // first load.
 
-import { handOverFiles } from "./handOverFiles";
-import type { FileOutcome } from "./import/planSongImport";
-import type { BatchProgress, SongFileSource } from "./import/readSongBatch";
-import { songImportMessages } from "./import/songImportMessages";
+import { handOverFiles } from "../../library/handOverFiles";
+import type { FileOutcome } from "./planSongImport";
+import type { BatchProgress, SongFileSource } from "./readSongBatch";
+import { songImportMessages } from "./songImportMessages";
 import { OutcomeCollector, type SongImportMessage, type SongImportRequest } from "./songImportJob";
 
 export type ReadSongFilesOptions = {
@@ -20,7 +20,7 @@ export type ReadSongFiles = (
 ) => Promise<FileOutcome[]>;
 
 export const readSongFilesInPlace: ReadSongFiles = async (files, options) => {
-  const { readSongBatch } = await import("./import/readSongBatch");
+  const { readSongBatch } = await import("./readSongBatch");
   return readSongBatch(files, options);
 };
 

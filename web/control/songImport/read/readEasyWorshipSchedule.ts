@@ -11,7 +11,7 @@ import {
   startsWithAscii,
 } from "./binaryRecord";
 import { addLabelledText } from "./readLabelledText";
-import { readRtf } from "./rtf/readRtf";
+import { readRtf } from "./readRtf";
 import { SongBuilder, type ImportedSong } from "./songRecord";
 
 const MAGIC = "EasyWorship Schedule File Version";

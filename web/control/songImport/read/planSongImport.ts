@@ -2,8 +2,8 @@
 // already holds, and files that gave no song. A duplicate has the same title and the same first
 // lines as a song already there, compared without case, accents or punctuation.
 
-import { comparisonKey, lineKey } from "../parseSongText";
-import type { Item } from "../records";
+import { comparisonKey, lineKey } from "../../library/parseSongText";
+import type { Item } from "../../library/records";
 import type { SongFileRead } from "./readSongFile";
 import { songToItem } from "./songToItem";
 

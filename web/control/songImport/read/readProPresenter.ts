@@ -5,7 +5,7 @@
 
 import { binaryString } from "./binaryRecord";
 import { textContent, type XmlElement } from "./parseXmlTree";
-import { readRtf } from "./rtf/readRtf";
+import { readRtf } from "./readRtf";
 import { SongBuilder, sectionFromLabel, type ImportedSong } from "./songRecord";
 
 const IVAR = "rvxmlivarname";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { FileOutcome } from "./import/planSongImport";
-import type { Item } from "./records";
+import type { FileOutcome } from "./planSongImport";
+import type { Item } from "../../library/records";
 import { ITEMS_PER_MESSAGE, OutcomeCollector, outcomeMessages } from "./songImportJob";
 
 const item = (n: number) => ({ id: `i${n}`, title: `Chant ${n}` }) as Item;

@@ -3,7 +3,7 @@
 // paragraph and line breaks, "\'hh" bytes in the document's code page and "\uN" characters.
 // Tables of fonts, colours and styles, pictures and list numbering are skipped whole.
 
-import { decodeWindows1252 } from "../decodeSongText";
+import { decodeWindows1252 } from "./decodeSongText";
 
 /** Groups that hold no text of the document, whatever follows their first word. */
 const SKIPPED_GROUPS = new Set([

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Item } from "../records";
+import type { Item } from "../../library/records";
 import { duplicateKey, fileOutcome, planSongImport, type FileOutcome } from "./planSongImport";
 import { readSongFile } from "./readSongFile";
 

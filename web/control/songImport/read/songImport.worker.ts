@@ -1,7 +1,7 @@
 // The song import worker: a folder of hundreds of files, or a database of thousands of songs,
 // is read and made into library items here, away from the room's thread. One batch per worker.
 
-import { readSongBatch } from "./import/readSongBatch";
+import { readSongBatch } from "./readSongBatch";
 import { outcomeMessages, type SongImportMessage, type SongImportRequest } from "./songImportJob";
 
 const scope = self as unknown as {

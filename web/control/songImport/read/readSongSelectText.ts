@@ -2,7 +2,7 @@
 // "Chorus"), then a footer with the authors, the CCLI song number, the copyright holders and the
 // licence lines, which are credits, not lyrics.
 
-import { detectSectionHeading } from "../sectionHeading";
+import { detectSectionHeading } from "../../library/sectionHeading";
 import { SongBuilder, sectionFromLabel, type ImportedSong } from "./songRecord";
 
 export const CCLI_SONG_LINE = /^\s*CCLI Song\s*#\s*(\d+)/i;

@@ -1,9 +1,9 @@
 // An imported song into a library item: the singing order decides the slides, each section split
 // with the same line limit as a pasted song, and the credits kept beside the slides.
 
-import { newId } from "../newId";
-import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../parseSongText";
-import type { Item, SongCredits } from "../records";
+import { newId } from "../../library/newId";
+import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../../library/parseSongText";
+import type { Item, SongCredits } from "../../library/records";
 import type { ImportedSection, ImportedSong } from "./songRecord";
 
 function creditsOf(song: ImportedSong): SongCredits | undefined {

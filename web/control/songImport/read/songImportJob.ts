@@ -2,9 +2,9 @@
 // a file's items in parts of a bounded size, since one message of a database's 2,000 songs
 // would hold the room's thread for as long as they take to copy.
 
-import type { FileOutcome } from "./import/planSongImport";
-import type { BatchProgress } from "./import/readSongBatch";
-import type { Item } from "./records";
+import type { FileOutcome } from "./planSongImport";
+import type { BatchProgress } from "./readSongBatch";
+import type { Item } from "../../library/records";
 
 export type SongImportRequest =
   { type: "files"; files: { name: string; file: File }[] } | { type: "read"; createdAt: number };

@@ -2,7 +2,7 @@
 // verse environments, "{chorus}" to sing the last chorus again. Music that is not lyrics (tabs,
 // grids, ABC or LilyPond blocks) is skipped whole; chords never reach a projected line.
 
-import { detectSectionHeading } from "../sectionHeading";
+import { detectSectionHeading } from "../../library/sectionHeading";
 import {
   SongBuilder,
   sectionFromLabel,

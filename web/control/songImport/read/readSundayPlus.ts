@@ -3,7 +3,7 @@
 // list's strings stands for the byte 0x92 of windows-1252; the marker name stands in for an
 // empty title.
 
-import { readRtf } from "./rtf/readRtf";
+import { readRtf } from "./readRtf";
 import { SongBuilder, type ImportedSong } from "./songRecord";
 
 const PROPERTY = /#(\w+):\s*"([^"]*)"/g;
