@@ -20,7 +20,7 @@ function BigButton({
       type="button"
       aria-pressed={on}
       onClick={onClick}
-      className={`relative flex h-[68px] cursor-pointer flex-col items-center justify-center gap-1 rounded-2xl border text-sm font-semibold transition-colors ${
+      className={`relative flex h-[68px] cursor-pointer [@media(max-height:820px)]:h-[54px] flex-col items-center justify-center gap-1 rounded-2xl border text-sm font-semibold transition-colors ${
         on
           ? "border-white bg-white text-[#0b0d12]"
           : "border-white/10 bg-white/[0.05] text-[#e8ebf2] hover:bg-white/[0.1]"
@@ -45,11 +45,19 @@ export function LiveButtons() {
   return (
     <div className="flex flex-col gap-2">
       <div className="grid grid-cols-2 gap-2">
-        <button type="button" className="btn-soft h-12" onClick={() => prev()}>
+        <button
+          type="button"
+          className="btn-soft h-12 [@media(max-height:820px)]:h-10"
+          onClick={() => prev()}
+        >
           <ChevronLeft size={18} aria-hidden />
           Précédent
         </button>
-        <button type="button" className="btn-primary h-12" onClick={() => next()}>
+        <button
+          type="button"
+          className="btn-primary h-12 [@media(max-height:820px)]:h-10"
+          onClick={() => next()}
+        >
           Suivant
           <ChevronRight size={18} aria-hidden />
         </button>

@@ -40,8 +40,10 @@ function OutputCard({
       className={`glass min-w-0 p-2 ${onAir ? "live-ring" : ""}`}
     >
       <div className="mb-1.5 flex items-center gap-2 pl-0.5">
+        {/* On a short screen (a 768 px laptop) every subtitle goes beside its caption, so the
+            stage message and its "Retirer" stay in view. */}
         <div
-          className={`min-w-0 flex-1 leading-tight ${inline ? "flex items-baseline gap-2" : ""}`}
+          className={`min-w-0 flex-1 leading-tight ${inline ? "flex items-baseline gap-2" : "[@media(max-height:820px)]:flex [@media(max-height:820px)]:items-baseline [@media(max-height:820px)]:gap-2"}`}
         >
           <h2 className={`small-caps ${onAir ? "text-live" : "text-[#7b849a]"}`}>{caption}</h2>
           <p className="truncate text-[11px] text-[#9aa3b5]">{subtitle}</p>

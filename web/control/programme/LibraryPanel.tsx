@@ -93,6 +93,21 @@ const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; se
 });
 
 /**
+ * The selected item when it was just added to the library (created, pasted, saved from the
+ * Bible tab), so its row can be brought into view; null otherwise.
+ */
+function useAddedSelection(items: Record<string, Item>, selectedId: string | null) {
+  const known = useRef<Record<string, Item>>(items);
+  const [added, setAdded] = useState<string | null>(null);
+  useEffect(() => {
+    const before = known.current;
+    known.current = items;
+    if (selectedId !== null && items[selectedId] && !before[selectedId]) setAdded(selectedId);
+  }, [items, selectedId]);
+  return added;
+}
+
+/**
  * `actions`: buttons placed at the right of the "Bibliothèque" caption (an import button, for
  * one), so other features can add theirs without touching the list.
  */
@@ -109,10 +124,11 @@ export function LibraryPanel({ actions }: { actions?: ReactNode }) {
     last.current = match;
   }, [match]);
   const rows = match.items;
+  const added = useAddedSelection(items, selectedId);
 
   return (
     <section aria-label="Bibliothèque" className="glass flex min-h-0 flex-1 flex-col">
-      <div className="flex items-center gap-2 px-3 pt-3">
+      <div className="flex items-center gap-1.5 px-3 pt-3">
         <h2 className="small-caps flex-1 text-[#7b849a]">Bibliothèque</h2>
         {actions}
       </div>
@@ -140,6 +156,7 @@ export function LibraryPanel({ actions }: { actions?: ReactNode }) {
           rowHeight={ROW_HEIGHT_PX}
           rowKey={(item) => item.id}
           resetKey={query}
+          revealKey={added}
           renderRow={(item) => <LibraryRow item={item} selected={item.id === selectedId} />}
         />
       )}

@@ -1,6 +1,14 @@
 // The programme: its rows in order, reorderable with the row buttons or by dragging.
 import { ChevronDown, ChevronUp, X } from "lucide-react";
-import { memo, useCallback, useMemo, useState, type DragEvent } from "react";
+import {
+  memo,
+  useCallback,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type DragEvent,
+} from "react";
 import { useShallow } from "zustand/react/shallow";
 import type { Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
@@ -127,6 +135,17 @@ export function ProgrammeList() {
   const movePlaylist = useControlStore((s) => s.movePlaylist);
   const rows = useMemo(() => programmeRows(playlist, items), [playlist, items]);
   const [mark, setMark] = useState<DropMark>(null);
+  const list = useRef<HTMLOListElement>(null);
+
+  // Entries are added at the end: the new one is brought into view, also on a short screen where
+  // the programme is scrolled.
+  const count = playlist.itemIds.length;
+  const counted = useRef(count);
+  useLayoutEffect(() => {
+    const grew = count > counted.current;
+    counted.current = count;
+    if (grew) list.current?.lastElementChild?.scrollIntoView({ block: "nearest" });
+  }, [count]);
 
   const onDropAt = useCallback(
     (from: number, over: number, after: boolean) => {
@@ -144,7 +163,7 @@ export function ProgrammeList() {
     );
   }
   return (
-    <ol aria-label="Programme" className="flex flex-col gap-0.5 p-1.5">
+    <ol ref={list} aria-label="Programme" className="flex flex-col gap-0.5 p-1.5">
       {rows.map(({ item, position }) => (
         <ProgrammeRow
           key={position}

@@ -11,6 +11,7 @@ export function VirtualRows<T>({
   rowKey,
   renderRow,
   resetKey,
+  revealKey,
   label,
 }: {
   rows: readonly T[];
@@ -19,6 +20,8 @@ export function VirtualRows<T>({
   renderRow: (row: T) => ReactNode;
   /** The list scrolls back to the top whenever this changes (a new query). */
   resetKey: string;
+  /** The key of a row to scroll into view whenever this changes (a row just added). */
+  revealKey?: string | null;
   label: string;
 }) {
   const box = useRef<HTMLDivElement>(null);
@@ -41,6 +44,20 @@ export function VirtualRows<T>({
     scrolled.current = 0;
     setScrollTop(0);
   }, [resetKey]);
+
+  useLayoutEffect(() => {
+    const el = box.current;
+    const index = revealKey ? rows.findIndex((row) => rowKey(row) === revealKey) : -1;
+    if (!el || index < 0) return;
+    const top = index * rowHeight;
+    const view = el.clientHeight;
+    if (top >= el.scrollTop && top + rowHeight <= el.scrollTop + view) return;
+    el.scrollTop = top < el.scrollTop ? top : top + rowHeight - view;
+    scrolled.current = el.scrollTop;
+    setScrollTop(el.scrollTop);
+    // Only a new key scrolls: the operator's own scrolling is left alone afterwards.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [revealKey]);
 
   const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN_ROWS);
   const last = Math.min(rows.length, Math.ceil((scrollTop + height) / rowHeight) + OVERSCAN_ROWS);

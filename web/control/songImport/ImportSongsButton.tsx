@@ -47,11 +47,13 @@ export function ImportSongsButton() {
         type="button"
         className="btn-soft px-1.5 py-1 text-xs whitespace-nowrap"
         disabled={reading}
+        aria-label="Importer des chants"
         title={`${FORMATS} ; ou déposez les fichiers sur la liste`}
         onClick={() => files.current?.click()}
       >
         <FileUp size={14} aria-hidden />
-        Importer des chants
+        {/* The full name is the button's label; beside the folder button only a word fits. */}
+        Importer
       </button>
       <button
         type="button"
