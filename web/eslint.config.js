@@ -40,7 +40,8 @@ export default tseslint.config(
   },
   {
     files: pureLogic,
-    ignores: ["**/*.test.ts", "sync/use*.ts"],
+    // A worker is glue: it may store what the pure code beside it has read.
+    ignores: ["**/*.test.ts", "sync/use*.ts", "**/*.worker.ts"],
     rules: {
       "no-restricted-imports": [
         "error",

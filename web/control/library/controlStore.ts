@@ -31,7 +31,11 @@ import {
 } from "../songImport/read/planSongImport";
 import type { BatchProgress, SongFileSource } from "../songImport/read/readSongBatch";
 import { makeLibraryBackup, type LibraryBackup, type LibraryContents } from "./libraryBackup";
-import { importBiblesInPlace, type BibleReading, type ImportBibles } from "./importBibles";
+import {
+  importBiblesInPlace,
+  type BibleReading,
+  type ImportBibles,
+} from "../bible/import/importBibles";
 import { summarizeItem } from "./itemSummary";
 import { continuationOf } from "./keptItem";
 import { readSongFilesInPlace, type ReadSongFiles } from "../songImport/read/readSongFiles";

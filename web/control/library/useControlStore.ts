@@ -3,7 +3,7 @@
 import { isCloudMode, refreshRoomInfo } from "../../shell/rooms";
 import { SyncClient } from "../../sync/syncClient";
 import { createControlStore } from "./controlStore";
-import { importBiblesOffThread } from "./importBibles";
+import { importBiblesOffThread } from "../bible/import/importBibles";
 import { LibraryDb } from "./libraryDb";
 import { sendLibrarySnapshot } from "./librarySnapshotRelay";
 import { readSongFilesOffThread } from "../songImport/read/readSongFiles";

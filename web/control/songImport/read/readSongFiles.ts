@@ -3,7 +3,7 @@
 // The readers (and the SQLite engine they load for databases) are never part of the room's
 // first load.
 
-import { handOverFiles } from "../../library/handOverFiles";
+import { handOverFiles } from "../../batch/handOverFiles";
 import type { FileOutcome } from "./planSongImport";
 import type { BatchProgress, SongFileSource } from "./readSongBatch";
 import { songImportMessages } from "./songImportMessages";

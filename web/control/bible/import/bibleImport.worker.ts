@@ -2,13 +2,9 @@
 // frame, and so does writing it: the database serialises the whole record where `put` is called.
 // Both happen here, away from the room's thread. One import per worker.
 
-import type { BibleVersion } from "../bible/bibleVersion";
-import {
-  runBibleImport,
-  type BibleImportMessage,
-  type BibleImportRequest,
-} from "../bible/import/bibleImportJob";
-import { LibraryDb } from "./libraryDb";
+import type { BibleVersion } from "../bibleVersion";
+import { runBibleImport, type BibleImportMessage, type BibleImportRequest } from "./bibleImportJob";
+import { LibraryDb } from "../../library/libraryDb";
 
 const scope = self as unknown as {
   onmessage: ((event: MessageEvent<BibleImportRequest>) => void) | null;

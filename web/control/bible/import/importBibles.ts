@@ -1,15 +1,11 @@
 // Reading Bible files for the store: in the import worker when the engine has workers, else the
 // same run in place. A reading is then saved (written to the library database) or dropped.
 
-import type { BibleBooks } from "../bible/bibleVersion";
-import { importFailureMessage } from "../bible/import/bibleImportError";
-import type {
-  BibleImportMessage,
-  BibleImportOutcome,
-  BibleImportRequest,
-} from "../bible/import/bibleImportJob";
-import type { BibleOverrides } from "../bible/import/bibleRecord";
-import { handOverFiles } from "./handOverFiles";
+import type { BibleBooks } from "../bibleVersion";
+import { importFailureMessage } from "./bibleImportError";
+import type { BibleImportMessage, BibleImportOutcome, BibleImportRequest } from "./bibleImportJob";
+import type { BibleOverrides } from "./bibleRecord";
+import { handOverFiles } from "../../batch/handOverFiles";
 
 export type BibleReading = {
   outcome: BibleImportOutcome;
@@ -36,7 +32,7 @@ const UNREADABLE: BibleImportOutcome = { ok: false, message: importFailureMessag
  * the first import, so that they do not weigh on the room's first load.
  */
 export const importBiblesInPlace: ImportBibles = async (files, overrides, onProgress) => {
-  const { runBibleImport } = await import("../bible/import/bibleImportJob");
+  const { runBibleImport } = await import("./bibleImportJob");
   const outcome = await runBibleImport(files, overrides, (message) => {
     if (message.type === "progress") onProgress(message.percent);
   });
