@@ -241,6 +241,20 @@ describe("song files of other programs", () => {
     const [assistant] = songsOf(fileRead("worshipassistant/would_you_be_free.csv"));
     expect(assistant.sections[0].chords?.[0]).toEqual({ line: 0, at: 0, chord: "G" });
     expect(assistant.sections[0].lines[0]).toBe("Would you be free from your burden of sin?");
+    // The readers we had keep theirs too: chord lines over OpenSong lyrics, ChordPro brackets.
+    const [openSong] = songsOf(fileRead("opensong/opensong.js-demo/Amazing Grace"));
+    expect(openSong.sections[0].chords?.slice(0, 3)).toEqual([
+      { line: 0, at: 1, chord: "D" },
+      { line: 0, at: 8, chord: "D7" },
+      { line: 0, at: 18, chord: "G" },
+    ]);
+    const [chordPro] = songsOf(fileRead("chordpro/swinglow.cho"));
+    expect(chordPro.sections[0].lines[0]).toBe("Swing low, sweet chariot,");
+    expect(chordPro.sections[0].chords?.slice(0, 3)).toEqual([
+      { line: 0, at: 6, chord: "D" },
+      { line: 0, at: 17, chord: "G" },
+      { line: 0, at: 22, chord: "D" },
+    ]);
   });
 
   it("reads the slides of a ProPresenter group as its slides", () => {

@@ -3,6 +3,7 @@
 // grids, ABC or LilyPond blocks) is skipped whole; chords never reach a projected line.
 
 import { detectSectionHeading } from "../../library/sectionHeading";
+import { bracketedChords } from "./sectionChords";
 import {
   SongBuilder,
   sectionFromLabel,
@@ -64,11 +65,33 @@ export function parseDirective(line: string): { name: string; value: string } | 
   return { name: name.toLowerCase(), value: rest.replace(/^\s*:?/, "").trim() };
 }
 
+// Inside a song every line in braces is a directive, whatever it holds: a value with braces of
+// its own ("%{key}" substitutions), a configuration override ("{+settings.x 1}"), a name we do
+// not know or cannot read ("{fo#: bar}"). None of them is lyrics.
+const ANY_DIRECTIVE_NAME = /^[+A-Za-z_][^\s:]*/;
+
+function anyDirective(line: string): { name: string; value: string } | undefined {
+  const strict = parseDirective(line);
+  if (strict) return strict;
+  const trimmed = line.trim();
+  if (!trimmed.startsWith("{") || !trimmed.endsWith("}")) return undefined;
+  const inner = trimmed.slice(1, -1).trimStart();
+  const name = ANY_DIRECTIVE_NAME.exec(inner)?.[0];
+  if (!name) return undefined;
+  return {
+    name: name.toLowerCase(),
+    value: inner
+      .slice(name.length)
+      .replace(/^\s*:?/, "")
+      .trim(),
+  };
+}
+
 function tokenize(text: string): Line[] {
   const lines: Line[] = [];
   for (const raw of text.split(/\r\n?|\n/)) {
     if (raw.trimStart().startsWith("#")) continue;
-    const directive = parseDirective(raw);
+    const directive = anyDirective(raw);
     if (directive) {
       // "{title-fr: …}": a selector after the name; the directive is the same.
       const name = directive.name.replace(/-.*$/, "");
@@ -98,6 +121,7 @@ export function readChordPro(text: string): ImportedSong {
   const addSung = (name: SectionName, lyrics: string[]) => {
     const index = song.addAndSing(name, lyrics.map(withoutChords));
     if (index === undefined) return;
+    song.setChords(index, bracketedChords(lyrics));
     latest.set(keyOf(name), index);
     latest.set(`${name.section}:`, index);
   };
@@ -142,8 +166,9 @@ export function readChordPro(text: string): ImportedSong {
     else if (name === "chorus") recall({ section: "chorus" });
     else if (COMMENTS.has(name)) {
       // "{c: Chorus}" either names the lyrics right below it or, alone, sings that section again.
+      // Before the first section it is a remark on the song ("{c: Intro}"), never a section.
       const heading = sectionFromLabel(value);
-      if (heading.kept !== undefined || !value.trim()) continue;
+      if (heading.kept !== undefined || !value.trim() || song.sectionCount === 0) continue;
       if (lines[i]?.type === "lyric") readBlock(heading);
       else recall(heading);
     } else if (name.startsWith("start_of_")) {

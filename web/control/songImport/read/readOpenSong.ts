@@ -1,10 +1,12 @@
 // OpenSong songs: an XML record whose <lyrics> is marked-up text. "[V1]" starts a section, lines
 // starting with "." are chords and ";" comments; lines starting with a digit in a section give
 // that numbered verse's lines (several verses written under one set of chords). "_" joins
-// syllables under a chord and "|" marks line or slide breaks: neither is projected.
+// syllables under a chord and is not projected; "|" inside a line breaks it, "||" starts a new
+// slide.
 
 import { childElement, childText, textContent, type XmlElement } from "./parseXmlTree";
-import { SongBuilder, sectionFromCode, type ImportedSong } from "./songRecord";
+import { chordsAbove, keptChords } from "./sectionChords";
+import { SongBuilder, sectionFromCode, type ImportedSong, type SectionChord } from "./songRecord";
 
 const HEADING = /^\s*\[([^\]]+)\]\s*$/;
 const NUMBERED_LINE = /^(\d{1,2})(.*)$/;
@@ -15,30 +17,57 @@ const MAX_HYMN_NUMBER_CHARS = 200;
 
 const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
-function lyricLine(line: string): string {
-  return line.replace(/[_|]/g, "").replace(/\s+/g, " ").trim();
+/** A section's lines as slides: "||" ends a slide, "|" a line. */
+function slidesOf(lines: readonly string[]): string[][] {
+  const slides: string[][] = [[]];
+  for (const line of lines) {
+    line.split("||").forEach((part, i) => {
+      if (i > 0) slides.push([]);
+      for (const piece of part.split("|"))
+        slides[slides.length - 1].push(piece.replace(/_/g, "").replace(/\s+/g, " ").trim());
+    });
+  }
+  return slides;
 }
 
-/** Sections by name in the order they first appear, each with its lines. */
-function sectionsOf(lyrics: string): Map<string, string[]> {
-  const sections = new Map<string, string[]>();
-  const linesOf = (name: string) => {
-    let lines = sections.get(name);
-    if (!lines) sections.set(name, (lines = []));
-    return lines;
+type Written = { lines: string[]; chords: SectionChord[] };
+
+/**
+ * Sections by name in the order they first appear, each with its lines and the chords of the
+ * chord line above them (one chord line serves every numbered verse's line below it).
+ */
+function sectionsOf(lyrics: string): Map<string, Written> {
+  const sections = new Map<string, Written>();
+  const sectionOf = (name: string) => {
+    let section = sections.get(name);
+    if (!section) sections.set(name, (section = { lines: [], chords: [] }));
+    return section;
   };
   let current = DEFAULT_SECTION;
+  let chordLine: string | undefined;
   for (const line of lyrics.split(/\r\n?|\n/)) {
     const heading = HEADING.exec(line);
     if (heading) {
       current = heading[1].trim();
+      chordLine = undefined;
       continue;
     }
-    if (line.startsWith(".") || line.startsWith(";")) continue;
+    if (line.startsWith(".")) {
+      chordLine = " " + line.slice(1);
+      continue;
+    }
+    if (line.startsWith(";")) continue;
     const numbered = NUMBERED_LINE.exec(line);
     // "1…" lines of "[V]" are verse 1; under a section already numbered they are just lyrics.
-    if (numbered && !/\d$/.test(current)) linesOf(current + numbered[1]).push(numbered[2]);
-    else linesOf(current).push(line);
+    const [name, text] =
+      numbered && !/\d$/.test(current)
+        ? [current + numbered[1], " " + numbered[2]]
+        : [current, line];
+    const section = sectionOf(name);
+    if (chordLine !== undefined && text.trim())
+      section.chords.push(...chordsAbove(chordLine, text, section.lines.length));
+    if (!text.trim()) chordLine = undefined;
+    section.lines.push(text);
   }
   return sections;
 }
@@ -59,9 +88,11 @@ export function readOpenSong(root: XmlElement): ImportedSong {
 
   const byName = new Map<string, number>();
   const fileOrder: number[] = [];
-  for (const [name, lines] of sectionsOf(textContent(childElement(root, "lyrics")))) {
-    const index = song.addSection(sectionFromCode(name), lines.map(lyricLine));
+  for (const [name, { lines, chords }] of sectionsOf(textContent(childElement(root, "lyrics")))) {
+    const index = song.addSlides(sectionFromCode(name), slidesOf(lines));
     if (index === undefined) continue;
+    // Chord positions hold for lines kept as written, none split at "|" or joined at "_".
+    if (!lines.some((l) => /[|_]/.test(l))) song.setChords(index, keptChords(lines, chords));
     byName.set(name.toLowerCase(), index);
     fileOrder.push(index);
   }

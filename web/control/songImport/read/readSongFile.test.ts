@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { readSongFile, titleFromFileName, type SongFileRead } from "./readSongFile";
 import { sectionFromCode, sectionFromLabel } from "./songRecord";
+import { songToItem } from "./songToItem";
 
 const encode = (text: string) => new TextEncoder().encode(text);
 const read = (name: string, text: string | Uint8Array): SongFileRead =>
@@ -156,6 +157,46 @@ describe("readSongFile", () => {
       "Refrain: Gloire, gloire",
       "Pont: Tu es là",
     ]);
+  });
+
+  it("never projects a ChordPro directive, whatever its value or name holds", () => {
+    const text = [
+      "{title: Grâce}",
+      "{c: Intro}",
+      "{c: Key is %{key}%{key.print|, print %{}}}",
+      "{+text.chorus.recall.quote 1}",
+      "{fo#: bar}",
+      "[G]Grâce immense, [C]ô doux son",
+      "",
+      "{soc}",
+      "Gloire à [D]toi",
+      "{+pdf.fonts.chorus.size 12}",
+      "{eoc}",
+    ].join("\n");
+    // "{c: Intro}" before any section is a remark, not the first section's name.
+    expect(sung(read("grace.cho", text))).toEqual([
+      "Couplet 1: Grâce immense, ô doux son",
+      "Refrain: Gloire à toi",
+    ]);
+  });
+
+  it("breaks OpenSong lines at '|' and slides at '||'", () => {
+    const xml =
+      "<song><title>Paix</title><lyrics>[V1]\n" +
+      " When peace like a river attendeth my way,|When sorrows like sea billows roll;||Whatever my lot\n" +
+      " Thou hast taught me to say\n</lyrics></song>";
+    const result = read("Paix", xml);
+    if ("error" in result) throw new Error(result.error);
+    const [verse] = result.songs[0].sections;
+    expect(verse.lines).toEqual([
+      "When peace like a river attendeth my way,",
+      "When sorrows like sea billows roll;",
+      "Whatever my lot",
+      "Thou hast taught me to say",
+    ]);
+    expect(verse.breaks).toEqual([2]);
+    const slides = songToItem(result.songs[0], 0).slides.map((slide) => slide.text.lines.length);
+    expect(slides).toEqual([2, 2]);
   });
 
   it("drops chord lines from plain lyrics, not lyric lines that look short", () => {

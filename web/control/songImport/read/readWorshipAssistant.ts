@@ -4,6 +4,7 @@
 
 import { parseCsv } from "./parseCsv";
 import { sectionFromMarker } from "./readEasySlides";
+import { chordsAbove, keptChords } from "./sectionChords";
 import { SongBuilder, type ImportedSong, type SectionChord } from "./songRecord";
 
 const MARKER = /^\s*\[([^\]]{1,20})\]\s*$/;
@@ -47,13 +48,7 @@ function chordedBlocks(text: string): Block[] {
     // Lyric lines start with a space that lines them up under the chord line's dot.
     const lyric = line.startsWith(" ") ? line.slice(1) : line;
     if (pending !== undefined) {
-      const indent = lyric.length - lyric.trimStart().length;
-      for (const m of pending.matchAll(/\S+/g))
-        block.chords.push({
-          line: block.lines.length,
-          at: Math.max(0, m.index - indent),
-          chord: m[0],
-        });
+      block.chords.push(...chordsAbove(pending, lyric, block.lines.length));
       pending = undefined;
     }
     block.lines.push(lyric);
@@ -82,7 +77,7 @@ function readRow(row: Record<string, string>): ImportedSong {
     // The chorded copy is the same words in the same blocks: its chords belong here.
     const twin = chorded[i];
     if (twin && twin.lines.length === song.linesOf(index).length)
-      song.setChords(index, twin.chords);
+      song.setChords(index, keptChords(twin.lines, twin.chords));
     if (block.code) byCode.set(block.code.toLowerCase(), index);
     fileOrder.push(index);
   });
