@@ -375,7 +375,18 @@ TEST_F(Cloud, ParallelUploadsToOneRoomAreEachAnsweredAndStored) {
                              "\r\nConnection: close\r\n\r\n";
     ASSERT_TRUE(sockets.back()->send(head + bodies.back().substr(0, kBytes / 2)));
   }
+  // A library snapshot under way too, while the room's snapshots are listed.
+  const std::string snapshot =
+      R"({"format":"tavelunelive.library","pad":")" + std::string(kMiB, 's') + "\"}";
+  RawSocket backup(port());
+  ASSERT_TRUE(backup.send("PUT /api/r/" + room.id +
+                          "/library-backup HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+                          room.control + "\r\nContent-Length: " + std::to_string(snapshot.size()) +
+                          "\r\nConnection: close\r\n\r\n" + snapshot.substr(0, 1000)));
   EXPECT_EQ(get("/api/r/" + room.id + "/library-backup", bearer(room.control)).status, 200u);
+  ASSERT_TRUE(backup.send(snapshot.substr(1000)));
+  ASSERT_TRUE(backup.closed_by_server(10s));
+  EXPECT_TRUE(backup.input().starts_with("HTTP/1.1 201")) << backup.input().substr(0, 200);
   for (int i = 0; i < kUploads; ++i) ASSERT_TRUE(sockets[i]->send(bodies[i].substr(kBytes / 2)));
   for (int i = 0; i < kUploads; ++i) {
     ASSERT_TRUE(sockets[i]->closed_by_server(10s)) << i;
@@ -386,7 +397,7 @@ TEST_F(Cloud, ParallelUploadsToOneRoomAreEachAnsweredAndStored) {
     EXPECT_EQ(get(url).body, bodies[i]) << i;
   }
   const auto info = json::parse(get("/api/r/" + room.id + "/info", bearer(room.control)).body);
-  EXPECT_EQ(info.at("storedBytes"), kUploads * kBytes);
+  EXPECT_EQ(info.at("storedBytes"), kUploads * kBytes + snapshot.size());
 }
 
 TEST_F(Cloud, DeletingAMediumGivesItsBytesBackToTheRoom) {

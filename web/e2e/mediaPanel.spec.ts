@@ -233,6 +233,64 @@ test("files that are not what they claim are refused, each with its reason, and 
   await expect(output.locator("[data-stage] img")).toHaveCount(0);
 });
 
+test("pictures and a video loop made by the browser itself pass the relay's content check", async ({
+  page,
+  relay,
+}) => {
+  await openControlRoom(page, relay);
+  await openMediaTab(page);
+  // Chromium's own encoders: WebP (lossy and lossless), JPEG, PNG, and a WebM from MediaRecorder.
+  const made = await page.evaluate(async () => {
+    const canvas = document.createElement("canvas");
+    canvas.width = 640;
+    canvas.height = 360;
+    const context = canvas.getContext("2d")!;
+    const draw = (shade: number) => {
+      context.fillStyle = `rgb(${shade}, 80, 160)`;
+      context.fillRect(0, 0, 640, 360);
+    };
+    draw(40);
+    const picture = (type: string, quality?: number) =>
+      new Promise<Blob>((resolve) => canvas.toBlob((b) => resolve(b!), type, quality));
+    const recorder = new MediaRecorder(canvas.captureStream(20), { mimeType: "video/webm" });
+    const chunks: Blob[] = [];
+    recorder.ondataavailable = (e) => chunks.push(e.data);
+    const stopped = new Promise((resolve) => (recorder.onstop = resolve));
+    recorder.start();
+    for (let i = 0; i < 10; i++) {
+      draw(40 + i * 20);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    recorder.stop();
+    await stopped;
+    const files: Array<[string, string, Blob]> = [
+      ["boucle.webm", "video/webm", new Blob(chunks, { type: "video/webm" })],
+      ["photo.jpg", "image/jpeg", await picture("image/jpeg", 0.9)],
+      ["dessin.png", "image/png", await picture("image/png")],
+      ["photo.webp", "image/webp", await picture("image/webp", 0.8)],
+      ["dessin.webp", "image/webp", await picture("image/webp", 1)],
+    ];
+    const base64 = async (blob: Blob) => {
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let binary = "";
+      for (const b of bytes) binary += String.fromCharCode(b);
+      return btoa(binary);
+    };
+    return Promise.all(
+      files.map(async ([name, mimeType, blob]) => ({ name, mimeType, data: await base64(blob) })),
+    );
+  });
+  await importFiles(
+    page,
+    made.map(({ name, mimeType, data }) => ({
+      name,
+      mimeType,
+      buffer: Buffer.from(data, "base64"),
+    })),
+  );
+  await expect(cards(page)).toHaveCount(made.length);
+});
+
 test("a file over the local relay's limit names that limit, read while the browser still sends", async ({
   page,
 }) => {
