@@ -456,7 +456,9 @@ TEST_F(Cloud, TheServiceWideStorageCapHoldsAcrossRooms) {
   char size_line[32];
   std::snprintf(size_line, sizeof size_line, "%zx\r\n", picture.size());
   chunked += size_line + picture + "\r\n0\r\n\r\n";
-  EXPECT_EQ(http_raw(port(), chunked).status, 413u);  // cut at what the service has left
+  const auto cut = http_raw(port(), chunked);  // cut at what the service has left
+  EXPECT_EQ(cut.status, 507u);
+  EXPECT_NE(cut.body.find("storage is full"), std::string::npos) << cut.body;
   // Freed by a deletion, the space is there again.
   const std::string url(json::parse(first.body).at("url").as_string());
   EXPECT_EQ(http_request(port(), bhttp::verb::delete_,

@@ -333,7 +333,7 @@ std::optional<Refusal> CloudService::refusal_for(FilePut put) const {
   return refusal(bhttp_status::not_found, "no such room");
 }
 
-std::variant<std::pair<CloudRoomPtr, std::uint64_t>, Refusal> CloudService::room_for_upload(
+std::variant<CloudService::UploadRoom, Refusal> CloudService::room_for_upload(
     std::string_view id, std::optional<std::string_view> key,
     std::optional<std::uint64_t> content_length, std::uint64_t file_limit) {
   auto opened = open_room(id, key, Right::control);
@@ -354,7 +354,13 @@ std::variant<std::pair<CloudRoomPtr, std::uint64_t>, Refusal> CloudService::room
     return *refusal_for(FilePut::room_full);
   if (service_left == 0 || (content_length && *content_length > service_left))
     return *refusal_for(FilePut::service_full);
-  return std::pair{std::move(room), std::min({file_limit, room_left, service_left})};
+  // A body of unknown length is cut at the tightest limit, and told which it met.
+  const std::uint64_t max_bytes = std::min({file_limit, room_left, service_left});
+  const Refusal past_limit = max_bytes == file_limit
+                                 ? refusal(bhttp_status::payload_too_large, "file too large")
+                             : max_bytes == room_left ? *refusal_for(FilePut::room_full)
+                                                      : *refusal_for(FilePut::service_full);
+  return UploadRoom{std::move(room), max_bytes, past_limit};
 }
 
 RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<std::string_view> key,
@@ -372,7 +378,7 @@ RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<st
     return refusal(bhttp_status::unsupported_media_type,
                    "accepted types: " + media::accepted_types_text());
   if (auto* refused = std::get_if<Refusal>(&allowed)) return *refused;
-  auto [room, max_bytes] = std::get<std::pair<CloudRoomPtr, std::uint64_t>>(allowed);
+  auto [room, max_bytes, past_limit] = std::get<UploadRoom>(allowed);
 
   std::string error;
   auto store = media::MediaStore::open(room_folder(room->id()), error);
@@ -382,7 +388,8 @@ RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<st
   }
   const auto upload = store->begin(*type);
   http::FileUpload plan{
-      upload.temp_path, max_bytes, {}, [store = *store, upload] { store.abandon(upload); }};
+      upload.temp_path,   max_bytes, past_limit.status,
+      past_limit.message, {},        [store = *store, upload] { store.abandon(upload); }};
   plan.finish = [this, room, store = *store, upload](const http::Reply& reply,
                                                      std::uint64_t bytes) {
     const std::string url = "/media/" + room->id() + "/" + upload.name;
@@ -442,12 +449,13 @@ RoomUpload CloudService::plan_backup_upload(std::string_view id,
                                             std::optional<std::uint64_t> content_length) {
   auto allowed = room_for_upload(id, key, content_length, backup::kMaxLibraryBackupBytes);
   if (auto* refused = std::get_if<Refusal>(&allowed)) return *refused;
-  auto [room, max_bytes] = std::get<std::pair<CloudRoomPtr, std::uint64_t>>(allowed);
+  auto [room, max_bytes, past_limit] = std::get<UploadRoom>(allowed);
   auto backups = library_backups(*room);
   if (!backups) return refusal(bhttp_status::internal_server_error, "cannot store the backup");
   const auto incoming = backups->begin();
   http::FileUpload plan{
-      incoming.temp_path, max_bytes, {}, [backups, incoming] { backups->abandon(incoming); }};
+      incoming.temp_path, max_bytes, past_limit.status,
+      past_limit.message, {},        [backups, incoming] { backups->abandon(incoming); }};
   plan.finish = [this, room, backups, incoming](const http::Reply& reply, std::uint64_t bytes) {
     const auto record = [&](std::uint64_t total, const Quota& limits) {
       return store_->put_file(room->id(), StoredFile{std::string(kBackupsRecord), total}, limits,

@@ -184,10 +184,16 @@ class CloudService {
   CloudRoomPtr find_or_load(std::string_view id);
   CloudRoomPtr load_locked(const RoomRecord& record);
   std::filesystem::path room_folder(std::string_view id) const;
-  // The room and the bytes it may still store, or why it may not.
-  std::variant<std::pair<CloudRoomPtr, std::uint64_t>, Refusal> room_for_upload(
-      std::string_view id, std::optional<std::string_view> key,
-      std::optional<std::uint64_t> content_length, std::uint64_t file_limit);
+  // The room, the bytes an upload may take and what it is told past them, or why it may not.
+  struct UploadRoom {
+    CloudRoomPtr room;
+    std::uint64_t max_bytes = 0;
+    Refusal past_limit;
+  };
+  std::variant<UploadRoom, Refusal> room_for_upload(std::string_view id,
+                                                    std::optional<std::string_view> key,
+                                                    std::optional<std::uint64_t> content_length,
+                                                    std::uint64_t file_limit);
   void remove_orphan_folders();
   Quota quota() const;
   std::optional<Refusal> refusal_for(FilePut put) const;

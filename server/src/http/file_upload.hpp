@@ -10,12 +10,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace tavelune::http {
 
 struct FileUpload {
   std::filesystem::path temp_path;
   std::uint64_t max_bytes = 0;
+  // What a body that runs past max_bytes is answered: a file too large, or storage left too small
+  // for it (a room's quota, the service's cap).
+  boost::beast::http::status past_limit_status = boost::beast::http::status::payload_too_large;
+  std::string past_limit_message = "file too large";
   // Called once the body is complete and its file closed, with the bytes it holds; answers the
   // request.
   std::function<boost::beast::http::message_generator(const Reply&, std::uint64_t bytes)> finish;

@@ -379,12 +379,14 @@ void HttpSession::start_media_upload() {
                          "accepted types: " + media::accepted_types_text());
   const auto& media = *context_->media;
   const auto upload = media.begin(*type);
-  start_upload(FileUpload{upload.temp_path, context_->max_upload_bytes,
-                          [&media, upload](const Reply& done, std::uint64_t) {
-                            return api::media_committed(done, media.commit(upload),
-                                                        "/media/" + upload.name);
-                          },
-                          [&media, upload] { media.abandon(upload); }});
+  start_upload(FileUpload{.temp_path = upload.temp_path,
+                          .max_bytes = context_->max_upload_bytes,
+                          .finish =
+                              [&media, upload](const Reply& done, std::uint64_t) {
+                                return api::media_committed(done, media.commit(upload),
+                                                            "/media/" + upload.name);
+                              },
+                          .abandon = [&media, upload] { media.abandon(upload); }});
 }
 
 void HttpSession::start_backup_upload() {
@@ -393,11 +395,13 @@ void HttpSession::start_backup_upload() {
   // The session holds the context, and with it the folder, for as long as it lives.
   auto* backups = context_->library_backups.get();
   const auto incoming = backups->begin();
-  start_upload(FileUpload{incoming.temp_path, backup::kMaxLibraryBackupBytes,
-                          [backups, incoming](const Reply& done, std::uint64_t) {
-                            return api::library_backup_stored(done, backups->commit(incoming));
-                          },
-                          [backups, incoming] { backups->abandon(incoming); }});
+  start_upload(FileUpload{.temp_path = incoming.temp_path,
+                          .max_bytes = backup::kMaxLibraryBackupBytes,
+                          .finish =
+                              [backups, incoming](const Reply& done, std::uint64_t) {
+                                return api::library_backup_stored(done, backups->commit(incoming));
+                              },
+                          .abandon = [backups, incoming] { backups->abandon(incoming); }});
 }
 
 void HttpSession::start_room_upload(const cloud::RoomPath& target) {
@@ -422,7 +426,7 @@ void HttpSession::start_upload(FileUpload upload) {
   const Reply reply = reply_for(request, true);
   const auto length = header_parser_->content_length();
   if (length && *length > upload.max_bytes)
-    return refuse_header(bhttp::status::payload_too_large, "file too large",
+    return refuse_header(upload.past_limit_status, upload.past_limit_message,
                          {{"maxBytes", upload.max_bytes}});
   if (!header_parser_->chunked() && length.value_or(0) == 0)
     return refuse_header(bhttp::status::bad_request, "empty file");
@@ -494,14 +498,14 @@ void HttpSession::put_upload() {
 void HttpSession::upload_failed(beast::error_code ec) {
   beast::error_code ignored;
   upload_parser_->get().body().file().close(ignored);
-  const std::uint64_t max_bytes = upload_->max_bytes;
-  upload_->abandon();
+  const FileUpload upload = std::move(*upload_);
   upload_.reset();
+  upload.abandon();
   const Reply reply = reply_for(upload_parser_->get(), true);
   upload_parser_.reset();
   if (ec == bhttp::error::body_limit)
-    return refuse_unread(reply, bhttp::status::payload_too_large, "file too large",
-                         {{"maxBytes", max_bytes}});
+    return refuse_unread(reply, upload.past_limit_status, upload.past_limit_message,
+                         {{"maxBytes", upload.max_bytes}});
   if (is_malformed(ec)) return malformed(ec);
   // Anything else came from writing the file.
   std::cerr << "tavelunelive-server: cannot write an upload: " << ec.message() << std::endl;
