@@ -1,8 +1,8 @@
 // A request head as the HTTP session reads it, then what the server decides from it: the upgrade
 // answer, the framing check, the origin check, the control request and the path.
 #include "api/control_requests.hpp"
+#include "common/path_safety.hpp"
 #include "http/origin_policy.hpp"
-#include "http/path_safety.hpp"
 #include "http/request_framing.hpp"
 #include "relay/ws_handshake.hpp"
 
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)tavelune::http::framing_fault(request);
   (void)tavelune::http::request_origin_allowed(request, settings);
   if (tavelune::relay::wants_websocket(request)) (void)tavelune::relay::answer_upgrade(request);
-  if (const auto decoded = tavelune::http::decode_url_path(path))
-    (void)tavelune::http::check_decoded_path(*decoded);
+  if (const auto decoded = tavelune::common::decode_url_path(path))
+    (void)tavelune::common::check_decoded_path(*decoded);
   (void)tavelune::api::parse_control_request(path, std::string_view(bytes).substr(used));
   return 0;
 }

@@ -1,6 +1,6 @@
 // Request paths against a small web folder: whatever the path, a file that is served lies inside
 // the folder, and a path that passes the check has no way out in it.
-#include "http/path_safety.hpp"
+#include "common/path_safety.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,15 +34,15 @@ bool inside(const fs::path& root, const fs::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path(reinterpret_cast<const char*>(data), size);
-  if (const auto decoded = tavelune::http::decode_url_path(path)) {
-    if (tavelune::http::check_decoded_path(*decoded) == tavelune::http::PathVerdict::ok) {
+  if (const auto decoded = tavelune::common::decode_url_path(path)) {
+    if (tavelune::common::check_decoded_path(*decoded) == tavelune::common::PathVerdict::ok) {
       if (decoded->find('\0') != std::string::npos || decoded->find('\\') != std::string::npos ||
           decoded->find("/../") != std::string::npos || decoded->ends_with("/.."))
         __builtin_trap();
     }
   }
-  const auto resolved = tavelune::http::resolve_under(web_root(), path);
-  if (resolved.verdict == tavelune::http::PathVerdict::ok && !inside(web_root(), resolved.file))
+  const auto resolved = tavelune::common::resolve_under(web_root(), path);
+  if (resolved.verdict == tavelune::common::PathVerdict::ok && !inside(web_root(), resolved.file))
     __builtin_trap();
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "http/path_safety.hpp"
+#include "common/path_safety.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <stdlib.h>
 
-namespace tavelune::http {
+namespace tavelune::common {
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,4 +87,4 @@ TEST(PathSafetyDecoding, DecodesEscapes) {
 }
 
 }  // namespace
-}  // namespace tavelune::http
+}  // namespace tavelune::common

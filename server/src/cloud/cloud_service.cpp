@@ -3,7 +3,7 @@
 #include "api/library_backup_routes.hpp"
 #include "api/media_routes.hpp"
 #include "cloud/sqlite_room_store.hpp"
-#include "http/path_safety.hpp"
+#include "common/path_safety.hpp"
 #include "http/responses.hpp"
 #include "relay/live_rules.hpp"
 
@@ -490,8 +490,8 @@ std::optional<fs::path> CloudService::media_file(std::string_view id, std::strin
   std::error_code ec;
   const fs::path folder = fs::canonical(room_folder(id) / "media", ec);
   if (ec) return std::nullopt;
-  const auto resolved = http::resolve_under(folder, "/" + std::string(name));
-  if (resolved.verdict != http::PathVerdict::ok) return std::nullopt;
+  const auto resolved = common::resolve_under(folder, "/" + std::string(name));
+  if (resolved.verdict != common::PathVerdict::ok) return std::nullopt;
   return resolved.file;
 }
 

@@ -6,8 +6,8 @@
 #include "cloud/cloud_api.hpp"
 #include "cloud/creation_limit.hpp"
 #include "cloud/entry_document.hpp"
+#include "common/path_safety.hpp"
 #include "http/file_response.hpp"
-#include "http/path_safety.hpp"
 #include "http/request_framing.hpp"
 #include "http/responses.hpp"
 #include "relay/ws_handshake.hpp"
@@ -324,23 +324,23 @@ bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>&
     return entry_document(request, reply);
   const auto index = [&] {
     if (context_->cloud) return entry_document(request, reply);
-    const auto resolved = resolve_under(root, "/index.html");
-    if (resolved.verdict != PathVerdict::ok)
+    const auto resolved = common::resolve_under(root, "/index.html");
+    if (resolved.verdict != common::PathVerdict::ok)
       return text_response(reply, bhttp::status::not_found, "Not found\n");
     return file_response(request, reply, resolved.file, {kRevalidateCache, false});
   };
   if (path == "/") return index();
 
-  const auto resolved = resolve_under(root, path);
+  const auto resolved = common::resolve_under(root, path);
   switch (resolved.verdict) {
-    case PathVerdict::ok: {
+    case common::PathVerdict::ok: {
       const bool hashed = path.starts_with("/assets/");
       return file_response(request, reply, resolved.file,
                            {hashed ? kHashedAssetsCache : kRevalidateCache, false});
     }
-    case PathVerdict::bad_request:
+    case common::PathVerdict::bad_request:
       return text_response(reply, bhttp::status::bad_request, "Bad request\n");
-    case PathVerdict::not_found:
+    case common::PathVerdict::not_found:
       break;
   }
   if (looks_like_page(path)) return index();
@@ -538,9 +538,9 @@ void HttpSession::finish_upload() {
 
 bhttp::message_generator HttpSession::entry_document(const bhttp::request_header<>& request,
                                                      const Reply& reply) {
-  const auto resolved = resolve_under(*context_->static_root, "/index.html");
+  const auto resolved = common::resolve_under(*context_->static_root, "/index.html");
   std::ifstream in;
-  if (resolved.verdict == PathVerdict::ok) in.open(resolved.file, std::ios::binary);
+  if (resolved.verdict == common::PathVerdict::ok) in.open(resolved.file, std::ios::binary);
   if (!in) return text_response(reply, bhttp::status::not_found, "Not found\n");
   std::ostringstream content;
   content << in.rdbuf();

@@ -1,8 +1,8 @@
 #include "media/media_store.hpp"
 
 #include "common/file_sync.hpp"
+#include "common/path_safety.hpp"
 #include "common/random_hex.hpp"
-#include "http/path_safety.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -119,8 +119,8 @@ bool MediaStore::remove(std::string_view name, std::error_code& ec) const {
 
 std::optional<fs::path> MediaStore::find(std::string_view name) const {
   if (!is_stored_name(name)) return std::nullopt;
-  const auto resolved = http::resolve_under(folder_, "/" + std::string(name));
-  if (resolved.verdict != http::PathVerdict::ok) return std::nullopt;
+  const auto resolved = common::resolve_under(folder_, "/" + std::string(name));
+  if (resolved.verdict != common::PathVerdict::ok) return std::nullopt;
   return resolved.file;
 }
 

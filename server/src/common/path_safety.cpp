@@ -1,8 +1,8 @@
-#include "http/path_safety.hpp"
+#include "common/path_safety.hpp"
 
 #include <system_error>
 
-namespace tavelune::http {
+namespace tavelune::common {
 
 namespace fs = std::filesystem;
 
@@ -76,4 +76,4 @@ ResolvedPath resolve_under(const fs::path& canonical_root, std::string_view url_
   return {PathVerdict::ok, real};
 }
 
-}  // namespace tavelune::http
+}  // namespace tavelune::common

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavelune::http {
+namespace tavelune::common {
 
 enum class PathVerdict {
   ok,
@@ -31,4 +31,4 @@ PathVerdict check_decoded_path(std::string_view decoded);
 // a missing file, or a file reached through a link out of the root is not_found.
 ResolvedPath resolve_under(const std::filesystem::path& canonical_root, std::string_view url_path);
 
-}  // namespace tavelune::http
+}  // namespace tavelune::common
