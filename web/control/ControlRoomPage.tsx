@@ -1,7 +1,7 @@
 // The control room: starts the store, installs the shortcuts, and shows the room once loaded.
 import { useEffect } from "react";
 import { useControlStore } from "./library/useControlStore";
-import { LoadingWord } from "./room/LoadingWord";
+import { LoadingWord } from "./ui/LoadingWord";
 import { RoomScreen } from "./room/RoomScreen";
 import { useRoomShortcuts } from "./room/useRoomShortcuts";
 

@@ -8,7 +8,7 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { useEffect, useState } from "react";
-import { DialogFrame } from "../dialogs/DialogFrame";
+import { DialogFrame } from "../ui/DialogFrame";
 import { CopyField } from "../outputs/CopyField";
 import { lanAddresses } from "../outputs/lanAddresses";
 import { connectLink, type ConnectTarget } from "./connectLink";

@@ -3,7 +3,7 @@
 import { useMemo, useState } from "react";
 import { Share2 } from "lucide-react";
 import { useShallow } from "zustand/react/shallow";
-import { DialogFrame } from "../dialogs/DialogFrame";
+import { DialogFrame } from "../ui/DialogFrame";
 import type { Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
 import { CardEditor } from "./CardEditor";

@@ -11,7 +11,7 @@ import { SlideThumb } from "../editor/SlideThumb";
 import { slideCaption } from "../editor/slideCaption";
 import { useControlStore } from "../library/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
-import { IconButton } from "../room/IconButton";
+import { IconButton } from "../ui/IconButton";
 import { LiveButtons } from "./LiveButtons";
 import { StageSection } from "./StageSection";
 

@@ -5,8 +5,8 @@ import { formatMinSec } from "../../render/countdown";
 import { timerElapsedMs } from "../../sync/liveState";
 import { useControlStore } from "../library/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
-import { IconButton } from "../room/IconButton";
-import { leaveField } from "../room/leaveField";
+import { IconButton } from "../ui/IconButton";
+import { leaveField } from "../ui/leaveField";
 
 const smallButton = "size-7 text-[#c9cfdb] hover:bg-white/10 hover:text-white";
 

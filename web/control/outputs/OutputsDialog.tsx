@@ -2,7 +2,7 @@
 // the relay's open HTTP interface.
 import { Cast } from "lucide-react";
 import { useEffect, useState } from "react";
-import { DialogFrame } from "../dialogs/DialogFrame";
+import { DialogFrame } from "../ui/DialogFrame";
 import { CopyField } from "./CopyField";
 import { lanAddresses, thisComputerBase } from "./lanAddresses";
 import { outputAddress } from "./outputAddress";

@@ -24,7 +24,7 @@ import { themes } from "../../render/themes";
 import { parseReference } from "../bible/parseReference";
 import { formatReference } from "../bible/referenceText";
 import { isTransientItemId, type Item } from "../library/records";
-import { kindStyles } from "../room/kindStyles";
+import { kindStyles } from "../ui/kindStyles";
 import type { RoomAction } from "../room/roomActions";
 
 export type PaletteEffect =

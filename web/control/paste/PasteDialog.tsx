@@ -6,11 +6,11 @@ import { BackgroundView } from "../../render/BackgroundView";
 import { SlideView } from "../../render/SlideView";
 import { StagePreview } from "../../render/StagePreview";
 import { sectionColors, sectionLabels, type Background, type Slide } from "../../sync/liveState";
-import { DialogFrame } from "../dialogs/DialogFrame";
+import { DialogFrame } from "../ui/DialogFrame";
 import { itemToLyricsText } from "../library/itemToLyricsText";
 import { useControlStore } from "../library/useControlStore";
-import { tint } from "../room/kindStyles";
-import { useSingleRun } from "../room/useSingleRun";
+import { tint } from "../ui/kindStyles";
+import { useSingleRun } from "../ui/useSingleRun";
 import {
   createdItem,
   createdToast,

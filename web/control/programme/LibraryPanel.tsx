@@ -5,10 +5,10 @@ import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from "reac
 import { useShallow } from "zustand/react/shallow";
 import type { Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
-import { IconButton } from "../room/IconButton";
-import { RowActions, rowActionButton } from "../room/RowActions";
-import { kindStyles } from "../room/kindStyles";
-import { useSingleRun } from "../room/useSingleRun";
+import { IconButton } from "../ui/IconButton";
+import { RowActions, rowActionButton } from "../ui/RowActions";
+import { kindStyles } from "../ui/kindStyles";
+import { useSingleRun } from "../ui/useSingleRun";
 import { matchLibrary, sortLibrary, warmSearchText, type LibraryMatch } from "./libraryFilter";
 import { VirtualRows } from "./VirtualRows";
 

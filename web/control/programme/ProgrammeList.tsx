@@ -12,9 +12,9 @@ import {
 import { useShallow } from "zustand/react/shallow";
 import type { Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
-import { IconButton } from "../room/IconButton";
-import { RowActions, rowActionButton } from "../room/RowActions";
-import { KindTile } from "../room/KindTile";
+import { IconButton } from "../ui/IconButton";
+import { RowActions, rowActionButton } from "../ui/RowActions";
+import { KindTile } from "../ui/KindTile";
 import { dropPosition, programmeRowDetail, programmeRows } from "./programmeRows";
 
 const DRAG_TYPE = "application/x-tavelune-programme-position";

@@ -2,8 +2,8 @@
 import { ClipboardPaste, Megaphone, Timer } from "lucide-react";
 import { newAnnouncementItem, newCountdownItem } from "../library/itemTemplates";
 import { useControlStore } from "../library/useControlStore";
-import { LabelButton } from "../room/LabelButton";
-import { useSingleRun } from "../room/useSingleRun";
+import { LabelButton } from "../ui/LabelButton";
+import { useSingleRun } from "../ui/useSingleRun";
 import { ImportSongsButton } from "../songImport/ImportSongsButton";
 import { SongImportArea } from "../songImport/SongImportArea";
 import { LibraryPanel } from "./LibraryPanel";

@@ -1,6 +1,6 @@
 // What the programme list shows: one row per programme entry whose item still exists.
 import type { Item, Playlist } from "../library/records";
-import { kindStyles } from "../room/kindStyles";
+import { kindStyles } from "../ui/kindStyles";
 
 export type ProgrammeRow = { position: number; item: Item };
 

@@ -17,7 +17,7 @@ import { useControlStore } from "../library/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { centreTabs, transitionChoices } from "./headerChoices";
 import { linkIndicator, onAirBadge, type OnAirLook } from "./headerStatus";
-import { IconButton } from "./IconButton";
+import { IconButton } from "../ui/IconButton";
 
 const TAB_PILL_SPRING = { type: "spring", bounce: 0.2, duration: 0.45 } as const;
 // Labels of the output buttons show only where the header has room for them.

@@ -2,7 +2,7 @@
 // the store's actions only.
 import { useEffect } from "react";
 import { useControlStore } from "../library/useControlStore";
-import { leaveField } from "./leaveField";
+import { leaveField } from "../ui/leaveField";
 import { runRoomAction } from "./roomActions";
 import { decideShortcut, EDITABLE_SELECTOR, type ShortcutEffect } from "./shortcuts";
 

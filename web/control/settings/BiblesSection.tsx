@@ -6,7 +6,7 @@ import { useEffect, useRef, useState, type DragEvent } from "react";
 import { countVerses, type BibleVersion } from "../bible/bibleVersion";
 import { verseCountText } from "../bible/install/installBible";
 import { useControlStore } from "../library/useControlStore";
-import { IconButton } from "../room/IconButton";
+import { IconButton } from "../ui/IconButton";
 import {
   BIBLE_FILE_TYPES,
   bibleLanguages,

@@ -1,7 +1,7 @@
 // "Réglages": the church's identity and the keys on the left; in cloud mode the cloud space, then
 // the installed Bibles and their import on the right. Each section is its own component; the dialog only places them.
 import { Settings } from "lucide-react";
-import { DialogFrame } from "../dialogs/DialogFrame";
+import { DialogFrame } from "../ui/DialogFrame";
 import { isCloudMode } from "../../shell/rooms";
 import { LibraryBackupSection } from "../backup/LibraryBackupSection";
 import { BiblesSection } from "./BiblesSection";

@@ -2,7 +2,7 @@
 // (with a way to take it anyway), then what came in.
 import { CircleCheck, CopyPlus, FileWarning, Music, TriangleAlert } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
-import { DialogFrame } from "../dialogs/DialogFrame";
+import { DialogFrame } from "../ui/DialogFrame";
 import type { FailedFile, ImportedEntry } from "./read/planSongImport";
 import {
   duplicatesFound,

@@ -5,8 +5,8 @@ import type { Slide, SlideText } from "../../../sync/liveState";
 import { newId } from "../../library/newId";
 import { LIVE_SCRIPTURE_ID, type Item } from "../../library/records";
 import { useControlStore } from "../../library/useControlStore";
-import { IconButton } from "../../room/IconButton";
-import { useSingleRun } from "../../room/useSingleRun";
+import { IconButton } from "../../ui/IconButton";
+import { useSingleRun } from "../../ui/useSingleRun";
 import { formatReference } from "../referenceText";
 import {
   bookChoices,
