@@ -4,6 +4,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { strFromU8, unzipSync } from "fflate";
 import { expect, test, type Page } from "@playwright/test";
 import { slideshowHtml } from "../control/export/slideshowHtml";
 import type { VerseCardOptions } from "../control/export/drawVerseCard";
@@ -299,6 +300,7 @@ test.describe("the export dialog", () => {
       "PDF",
       "Markdown / texte",
       "Diaporama HTML",
+      "OpenLyrics",
       "JSON",
     ]);
 
@@ -342,6 +344,22 @@ test.describe("the export dialog", () => {
     expect(html.name).toBe("a-toi-la-gloire-o-ressuscite.html");
     expect(html.bytes.toString("utf8")).toContain(
       '<div dir="auto">Mon cœur chante « Seigneur » — Noël !</div>',
+    );
+
+    await dialog.getByRole("tab", { name: "OpenLyrics" }).click();
+    const xml = await download(page, () =>
+      dialog.getByRole("button", { name: "Ce chant (.xml)" }).click(),
+    );
+    expect(xml.name).toBe("a-toi-la-gloire-o-ressuscite.xml");
+    expect(xml.bytes.toString("utf8")).toContain("<title>À toi la gloire, ô Ressuscité !</title>");
+    const zip = await download(page, () =>
+      dialog.getByRole("button", { name: "Toute la bibliothèque (1 chant, .zip)" }).click(),
+    );
+    expect(zip.name).toBe("bibliotheque-openlyrics.zip");
+    const zipped = unzipSync(new Uint8Array(zip.bytes));
+    expect(Object.keys(zipped)).toEqual(["À toi la gloire, ô Ressuscité !.xml"]);
+    expect(strFromU8(zipped["À toi la gloire, ô Ressuscité !.xml"])).toBe(
+      xml.bytes.toString("utf8"),
     );
 
     await dialog.getByRole("tab", { name: "JSON" }).click();

@@ -7,17 +7,19 @@ import { DialogFrame } from "../ui/DialogFrame";
 import type { Item } from "../library/records";
 import { useControlStore } from "../library/useControlStore";
 import { CardEditor } from "./CardEditor";
+import { OpenLyricsTab } from "./OpenLyricsTab";
 import { PdfTab } from "./PdfTab";
 import { SlideshowTab } from "./SlideshowTab";
 import { MarkdownTab, ItemFileTab } from "./TextTabs";
 
-type TabKey = "card" | "pdf" | "markdown" | "html" | "json";
+type TabKey = "card" | "pdf" | "markdown" | "html" | "openlyrics" | "json";
 
 const tabLabels: Record<TabKey, string> = {
   card: "Carte verset",
   pdf: "PDF",
   markdown: "Markdown / texte",
   html: "Diaporama HTML",
+  openlyrics: "OpenLyrics",
   json: "JSON",
 };
 
@@ -33,6 +35,7 @@ export default function ExportDialog() {
     () => programmeIds.map((id) => items[id]).filter((i): i is Item => i !== undefined),
     [programmeIds, items],
   );
+  const library = useMemo(() => Object.values(items), [items]);
   const cardSlides = useMemo(
     () =>
       target && "slide" in target
@@ -43,7 +46,9 @@ export default function ExportDialog() {
 
   const tabs: TabKey[] = [
     ...(cardSlides.length ? (["card"] as const) : []),
-    ...(item ? (["pdf", "markdown", "html", "json"] as const) : []),
+    ...(item ? (["pdf", "markdown", "html"] as const) : []),
+    ...(item?.kind === "song" ? (["openlyrics"] as const) : []),
+    ...(item ? (["json"] as const) : []),
   ];
   const [chosen, setChosen] = useState<TabKey>(cardSlides.length ? "card" : "pdf");
   const tab = tabs.includes(chosen) ? chosen : tabs[0];
@@ -92,6 +97,14 @@ export default function ExportDialog() {
         )}
         {tab === "html" && item && (
           <SlideshowTab item={item} programme={programme} programmeName={programmeName} />
+        )}
+        {tab === "openlyrics" && item && (
+          <OpenLyricsTab
+            item={item}
+            programme={programme}
+            programmeName={programmeName}
+            library={library}
+          />
         )}
         {tab === "json" && item && <ItemFileTab item={item} />}
       </div>

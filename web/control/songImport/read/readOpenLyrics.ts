@@ -66,8 +66,8 @@ export function readOpenLyrics(root: XmlElement): ImportedSong {
     const name = (verse.attributes.name ?? "").trim();
     const key = name.toLowerCase();
     if (byName.has(key)) continue;
-    const lines = childElements(verse, "lines").flatMap(linesOf);
-    const index = song.addSection(sectionFromCode(name), lines);
+    // Each <lines> of a verse is a part the file shows on a slide of its own.
+    const index = song.addSlides(sectionFromCode(name), childElements(verse, "lines").map(linesOf));
     if (index === undefined) continue;
     byName.set(key, index);
     fileOrder.push(index);
