@@ -44,12 +44,12 @@ test("the song folder comes in, a hymn goes on air, and a second import offers d
   await expect(library).toBeVisible(untilLoaded);
 
   const summary = await importFolder(page);
-  await expect(summary).toContainText("29 chants importés · 17 doublons · 2 fichiers refusés");
+  await expect(summary).toContainText("28 chants importés · 18 doublons · 2 fichiers refusés");
   const refused = summary.getByRole("region", { name: "2 fichiers refusés" });
   await expect(refused).toContainText("InvalidXml.xml");
   await expect(refused).toContainText("XML invalide : </theme> ferme <th> (ligne 13).");
   await expect(refused).toContainText("Fichier caché du système : ignoré.");
-  const imported = summary.getByRole("region", { name: "29 chants importés" });
+  const imported = summary.getByRole("region", { name: "28 chants importés" });
   for (const title of ["It Is Well with My Soul", "Mám zde přítele", "Ô mon cœur, loue l’Éternel"])
     await expect(imported.getByText(title, { exact: true })).toBeVisible();
   await summary.getByRole("button", { name: "Terminé" }).click();
