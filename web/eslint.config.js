@@ -9,7 +9,6 @@ const pureLogic = [
   "control/bible/**/*.ts",
   "control/export/**/*.ts",
   "control/songImport/read/**/*.ts",
-  "shell/rooms.ts",
   "shell/routePage.ts",
   "control/outputs/*.ts",
   "control/connect/*.ts",

@@ -20,7 +20,7 @@ import {
   forgetRoom,
   listSavedRooms,
   ROOM_NAME_MAX_CHARS,
-} from "../shell/rooms";
+} from "../sync/page/rooms";
 import {
   FORGET_QUESTION,
   PRODUCT_WEBSITE,

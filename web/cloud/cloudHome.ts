@@ -1,6 +1,6 @@
 // What the cloud home shows and does, apart from React: the rooms it lists, the name a new room
 // gets, and the addresses it opens.
-import type { SavedRoom } from "../shell/rooms";
+import type { SavedRoom } from "../sync/page/rooms";
 
 export const DEFAULT_ROOM_NAME = "Mon église";
 export const UNNAMED_ROOM_LABEL = "Espace";

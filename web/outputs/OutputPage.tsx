@@ -1,5 +1,5 @@
 // An output page: what a projector, a browser source, a video mixer or a stage monitor opens.
-import type { OutputKind } from "../shell/rooms";
+import type { OutputKind } from "../sync/page/rooms";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";
 import { MainComposition } from "../render/MainComposition";

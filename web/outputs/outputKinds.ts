@@ -1,5 +1,5 @@
 // What each output kind needs from its page: transparency and the period of its clock.
-import type { OutputKind } from "../shell/rooms";
+import type { OutputKind } from "../sync/page/rooms";
 
 export type OutputKindInfo = { transparent: boolean; tickMs: number };
 

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { inNativeApp } from "../shell/rooms";
+import { inNativeApp } from "../sync/page/rooms";
 import { resolveServerBase } from "../sync/serverBase";
 import { RemoteScreen } from "./RemoteScreen";
 import { ServerAddressScreen } from "./ServerAddressScreen";

@@ -2,7 +2,7 @@ import { useEffect, useState } from "react";
 import { formatMinSec } from "../render/countdown";
 import { MainComposition } from "../render/MainComposition";
 import { StagePreview } from "../render/StagePreview";
-import { currentAccessKey, currentRoomId, savedKeys } from "../shell/rooms";
+import { currentAccessKey, currentRoomId, savedKeys } from "../sync/page/rooms";
 import { timerElapsedMs } from "../sync/liveState";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { routePage, type PageRoute } from "./routePage";
-import { fakeBrowser } from "./testing/fakeBrowser";
+import { fakeBrowser } from "../sync/page/testing/fakeBrowser";
 
 const ROOM = "abcdef123456";
 

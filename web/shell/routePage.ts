@@ -6,7 +6,7 @@ import {
   outputKinds,
   roomIdOfPath,
   type OutputKind,
-} from "./rooms";
+} from "../sync/page/rooms";
 
 export type PageRoute =
   | { page: "control" }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeBrowser } from "../shell/testing/fakeBrowser";
+import { fakeBrowser } from "./page/testing/fakeBrowser";
 import {
   DESKTOP_HOST_BASE,
   resolveServerBase,

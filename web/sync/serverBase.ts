@@ -1,6 +1,6 @@
 // Where a page finds its relay server.
-import { localStore, readJson, writeJson } from "../shell/jsonStorage";
-import { inDesktopHost, inNativeApp } from "../shell/rooms";
+import { localStore, readJson, writeJson } from "./page/jsonStorage";
+import { inDesktopHost, inNativeApp } from "./page/rooms";
 
 export const SERVER_BASE_KEY = "tavelunelive.server";
 /** The local relay server as the desktop host starts it. */

@@ -1,6 +1,6 @@
 // The connection of one page to the relay's `/ws`, with the browser's broadcast channel beside it
 // so windows of one browser keep working together when no relay answers.
-import { currentAccessKey, currentRoomId, isCloudMode } from "../shell/rooms";
+import { currentAccessKey, currentRoomId, isCloudMode } from "./page/rooms";
 import type { Command } from "./commands";
 import type { LiveState } from "./liveState";
 import {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeBrowser } from "../../shell/testing/fakeBrowser";
+import { fakeBrowser } from "../../sync/page/testing/fakeBrowser";
 import { connectLink } from "./connectLink";
 import { cloudConnectWording, connectWording, localConnectWording } from "./connectWording";
 

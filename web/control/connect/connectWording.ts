@@ -1,5 +1,5 @@
 // What the "Connecter un mobile" dialog says, for the page's mode.
-import { isCloudMode } from "../../shell/rooms";
+import { isCloudMode } from "../../sync/page/rooms";
 
 /** A run of text, `bold` ones set in bold. */
 export type WordingPart = { text: string; bold?: boolean };

@@ -1,6 +1,6 @@
 // Where the control room's library snapshots live: its relay, or its room in cloud mode.
 
-import { isCloudMode, roomApiRequest } from "../../shell/rooms";
+import { isCloudMode, roomApiRequest } from "../../sync/page/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
 
 export type SnapshotEntry = { id: string; savedAt: number; bytes: number };

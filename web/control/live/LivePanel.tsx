@@ -4,7 +4,7 @@ import type { ReactNode } from "react";
 import { MainComposition } from "../../render/MainComposition";
 import { StagePreview } from "../../render/StagePreview";
 import { StreamComposition } from "../../render/StreamComposition";
-import type { OutputKind } from "../../shell/rooms";
+import type { OutputKind } from "../../sync/page/rooms";
 import { sectionColors } from "../../sync/liveState";
 import { useNow } from "../../sync/useNow";
 import { SlideThumb } from "../editor/SlideThumb";

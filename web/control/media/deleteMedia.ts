@@ -1,6 +1,6 @@
 // Deleting a stored file on the relay that holds it: the local relay, or the cloud room on its
 // control key.
-import { isCloudMode, roomApiRequest } from "../../shell/rooms";
+import { isCloudMode, roomApiRequest } from "../../sync/page/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
 import type { UploadRequest } from "./sendMedia";
 

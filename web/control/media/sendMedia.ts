@@ -1,6 +1,6 @@
 // One file's upload to the relay: the raw bytes in the body (not a form), with the progress of
 // the sending, which for a video loop of hundreds of megabytes takes a while.
-import { isCloudMode, roomApiRequest } from "../../shell/rooms";
+import { isCloudMode, roomApiRequest } from "../../sync/page/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
 import { refusalDetails, type RefusalDetails } from "./refusalText";
 import type { SendOutcome } from "./uploadBatch";

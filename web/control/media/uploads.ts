@@ -2,7 +2,7 @@
 // shown, when the operator switches to another tab and back.
 import { create } from "zustand";
 import type { MediaRecord } from "../library/records";
-import { isCloudMode } from "../../shell/rooms";
+import { isCloudMode } from "../../sync/page/rooms";
 import { newId } from "../library/newId";
 import { sendMedia, uploadRequest } from "./sendMedia";
 import { uploadBatch, type FileState, type SendOutcome } from "./uploadBatch";

@@ -1,6 +1,6 @@
 // The base addresses under which other machines of the network reach the local relay server, and
 // the one streaming software on this computer uses.
-import { inDesktopHost, isCloudMode } from "../../shell/rooms";
+import { inDesktopHost, isCloudMode } from "../../sync/page/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
 
 /** The relay's port when its address names none. */

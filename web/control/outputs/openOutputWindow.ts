@@ -1,7 +1,7 @@
 // Opens an output page in a window of its own: a window of the desktop host inside it, a browser
 // pop-up elsewhere. One window per kind, so opening a kind again reaches the window already open.
-import type { NewHostWindow } from "../../shell/hostWindows";
-import { inDesktopHost, type OutputKind } from "../../shell/rooms";
+import type { NewHostWindow } from "../../sync/page/hostWindows";
+import { inDesktopHost, type OutputKind } from "../../sync/page/rooms";
 import { outputAddress } from "./outputAddress";
 import { outputKindTitle } from "./outputKindLabels";
 
@@ -39,7 +39,7 @@ export function openOutputWindow(kind: OutputKind): void {
   if (!inDesktopHost()) return openPopup(kind);
   pending = pending.then(async () => {
     try {
-      const { openOrFocusWindow } = await import("../../shell/hostWindows");
+      const { openOrFocusWindow } = await import("../../sync/page/hostWindows");
       await openOrFocusWindow(outputWindowOptions(kind));
     } catch {
       // The operator can still use the addresses of the "Sorties" dialog.

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { saveRoom } from "../../shell/rooms";
-import { fakeBrowser } from "../../shell/testing/fakeBrowser";
+import { saveRoom } from "../../sync/page/rooms";
+import { fakeBrowser } from "../../sync/page/testing/fakeBrowser";
 import { outputAddress } from "./outputAddress";
 
 afterEach(() => vi.unstubAllGlobals());

@@ -1,5 +1,5 @@
 // The address of an output page, or of the phone remote, as other screens open it.
-import { isCloudMode, roleLink, type OutputKind } from "../../shell/rooms";
+import { isCloudMode, roleLink, type OutputKind } from "../../sync/page/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
 
 /** The output kinds, plus the phone remote, which is never opened as a window. */

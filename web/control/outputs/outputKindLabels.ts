@@ -1,6 +1,6 @@
 // The five output pages as the control room presents them, in the order the "Sorties" dialog
 // lists them.
-import type { OutputKind } from "../../shell/rooms";
+import type { OutputKind } from "../../sync/page/rooms";
 
 export type OutputKindLabel = { kind: OutputKind; title: string; hint: string };
 

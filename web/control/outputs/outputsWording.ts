@@ -1,5 +1,5 @@
 // What the "Sorties" dialog says about where its addresses work, for the page's mode.
-import { currentRoomId, isCloudMode, savedKeys } from "../../shell/rooms";
+import { currentRoomId, isCloudMode, savedKeys } from "../../sync/page/rooms";
 import { cloudApiSummary, localApiSummary, type ApiSummary } from "./apiSummary";
 
 export type OutputsWording = {

@@ -2,7 +2,12 @@
 // the rotation of its remote and output keys.
 import { Cloud, KeyRound, LoaderCircle } from "lucide-react";
 import { useState } from "react";
-import { currentRoomId, listSavedRooms, roleLink, ROOM_NAME_MAX_CHARS } from "../../shell/rooms";
+import {
+  currentRoomId,
+  listSavedRooms,
+  roleLink,
+  ROOM_NAME_MAX_CHARS,
+} from "../../sync/page/rooms";
 import { useControlStore } from "../library/useControlStore";
 import { CopyField } from "../outputs/CopyField";
 import {

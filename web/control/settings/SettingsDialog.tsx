@@ -2,7 +2,7 @@
 // the installed Bibles and their import on the right. Each section is its own component; the dialog only places them.
 import { Settings } from "lucide-react";
 import { DialogFrame } from "../ui/DialogFrame";
-import { isCloudMode } from "../../shell/rooms";
+import { isCloudMode } from "../../sync/page/rooms";
 import { LibraryBackupSection } from "../backup/LibraryBackupSection";
 import { BiblesSection } from "./BiblesSection";
 import { CloudSpacePanel } from "./CloudSpacePanel";

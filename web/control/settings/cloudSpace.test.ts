@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { listSavedRooms, savedKeys } from "../../shell/rooms";
-import { fakeBrowser } from "../../shell/testing/fakeBrowser";
+import { listSavedRooms, savedKeys } from "../../sync/page/rooms";
+import { fakeBrowser } from "../../sync/page/testing/fakeBrowser";
 import { renameRoom, rotateKeys } from "./cloudSpace";
 
 const ROOM = "room12345678";

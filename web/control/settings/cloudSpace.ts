@@ -1,7 +1,7 @@
 // The cloud space's two requests from the settings dialog, renaming the room and rotating its
 // remote and output keys, and what each saves in this browser. Failures are answers, never thrown:
 // the panel shows them as a warning.
-import { currentRoomId, roomApiRequest, saveRoom, type RoomKeys } from "../../shell/rooms";
+import { currentRoomId, roomApiRequest, saveRoom, type RoomKeys } from "../../sync/page/rooms";
 
 export const RENAMED = "Nom de l'espace enregistré";
 export const RENAME_FAILED = "Enregistrement impossible";

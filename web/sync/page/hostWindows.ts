@@ -1,5 +1,5 @@
 // The desktop host's window operations, as the control room opens its output windows with them.
-// Loaded on first use (`await import("../shell/hostWindows")`), so pages outside the host never
+// Loaded on first use (`await import("./hostWindows")`), so pages outside the host never
 // download it. Every call goes through the host marker's bridge; a refusal rejects with the
 // host's reason, and outside the host every call rejects.
 import { HOST_MARKER } from "./rooms";

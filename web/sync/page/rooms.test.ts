@@ -16,7 +16,7 @@ import {
 } from "./rooms";
 import { ROOM_KEY_LABEL } from "./roomKeyLabel";
 import { fakeBrowser } from "./testing/fakeBrowser";
-import roleKeyVectors from "../../testdata/role-key-vectors.json";
+import roleKeyVectors from "../../../testdata/role-key-vectors.json";
 
 const ROOM = "room12345678";
 const ORIGIN = "https://cloud.example";
