@@ -13,12 +13,12 @@ using http::json_response;
 
 namespace {
 
-bhttp::message_generator info(const http::Reply& reply, const http::ServerContext& context) {
+bhttp::message_generator info(const http::Reply& reply, const RelayReach& reach) {
   json::array addresses;
-  if (context.addresses)
-    for (const auto& address : context.addresses()) addresses.emplace_back(address);
+  if (reach.addresses)
+    for (const auto& address : reach.addresses()) addresses.emplace_back(address);
   return json_response(reply, bhttp::status::ok,
-                       json::object{{"port", context.port}, {"addresses", std::move(addresses)}});
+                       json::object{{"port", reach.port}, {"addresses", std::move(addresses)}});
 }
 
 }  // namespace
@@ -69,15 +69,15 @@ bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>
 
 bhttp::message_generator handle_api(const bhttp::request<bhttp::string_body>& request,
                                     std::string_view path, const http::Reply& reply,
-                                    const http::ServerContext& context) {
+                                    relay::Room& room, const RelayReach& reach) {
   const bool read = request.method() == bhttp::verb::get || request.method() == bhttp::verb::head;
   if (path == "/api/info" || path == "/api/state") {
     if (!read) return error_response(reply, bhttp::status::method_not_allowed, "use GET");
-    return path == "/api/info" ? info(reply, context) : state_answer(reply, *context.room);
+    return path == "/api/info" ? info(reply, reach) : state_answer(reply, room);
   }
   const auto parsed = parse_control_request(path, request.body());
   if (parsed.verdict != ControlRequest::Verdict::not_a_control_path)
-    return control_answer(request, parsed, reply, *context.room);
+    return control_answer(request, parsed, reply, room);
   return error_response(reply, bhttp::status::not_found, "no such API route");
 }
 

@@ -4,11 +4,14 @@
 
 #include "api/control_requests.hpp"
 #include "http/responses.hpp"
-#include "http/server_context.hpp"
+#include "relay/room.hpp"
 
 #include <boost/beast/http.hpp>
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelune::api {
 
@@ -21,9 +24,15 @@ bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>
                                         const ControlRequest& parsed, const http::Reply& reply,
                                         relay::Room& room);
 
+// Where other machines reach the local relay, for /api/info.
+struct RelayReach {
+  unsigned short port = 0;
+  const std::function<std::vector<std::string>()>& addresses;
+};
+
 // `path` is the request path without its query; the request body is already read.
 bhttp::message_generator handle_api(const bhttp::request<bhttp::string_body>& request,
                                     std::string_view path, const http::Reply& reply,
-                                    const http::ServerContext& context);
+                                    relay::Room& room, const RelayReach& reach);
 
 }  // namespace tavelune::api

@@ -4,10 +4,10 @@
 #include "app/parent_watch.hpp"
 #include "cloud/cloud_service.hpp"
 #include "common/throttled_log.hpp"
-#include "http/listener.hpp"
-#include "http/server_context.hpp"
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
+#include "server/listener.hpp"
+#include "server/server_context.hpp"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -98,7 +98,7 @@ int run_server(const Options& options, pid_t parent_at_start) {
   std::vector<net::io_context*> context_list;
   for (auto& c : contexts) context_list.push_back(c.get());
 
-  auto context = std::make_shared<http::ServerContext>();
+  auto context = std::make_shared<server::ServerContext>();
   if (options.static_dir) {
     std::error_code ec;
     const fs::path root = fs::canonical(*options.static_dir, ec);
@@ -158,18 +158,18 @@ int run_server(const Options& options, pid_t parent_at_start) {
   boost::system::error_code ec;
   auto address = net::ip::make_address(options.bind, ec);
   if (ec) return startup_error("--bind: not an IP address: " + options.bind);
-  std::shared_ptr<http::Listener> listener;
+  std::shared_ptr<server::Listener> listener;
   // Every interface means IPv6 as well, so that phones may use the IPv6 addresses /api/info
   // offers; a machine without IPv6 falls back to IPv4 alone.
   if (address == net::ip::address_v4::any()) {
-    listener = std::make_shared<http::Listener>(
+    listener = std::make_shared<server::Listener>(
         context_list, net::ip::tcp::endpoint{net::ip::address_v6::any(), options.port}, ec);
     if (!ec) address = net::ip::address_v6::any();
   }
   if (!listener || ec) {
     ec = {};
-    listener = std::make_shared<http::Listener>(context_list,
-                                                net::ip::tcp::endpoint{address, options.port}, ec);
+    listener = std::make_shared<server::Listener>(
+        context_list, net::ip::tcp::endpoint{address, options.port}, ec);
   }
   if (ec)
     return startup_error("cannot listen on " + options.bind + ":" + std::to_string(options.port) +

@@ -6,8 +6,8 @@
 #include "common/incoming_budget.hpp"
 #include "http/file_upload.hpp"
 #include "http/responses.hpp"
-#include "http/server_context.hpp"
 #include "media/media_store.hpp"
+#include "server/server_context.hpp"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-namespace tavelune::http {
+namespace tavelune::server {
 
 namespace beast = boost::beast;
 namespace bhttp = boost::beast::http;
@@ -56,7 +56,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void start_media_upload();
   void start_backup_upload();
   void start_room_upload(const cloud::RoomPath& target);
-  void start_upload(FileUpload upload);
+  void start_upload(http::FileUpload upload);
   // Answers a request from its header alone; its body is never read.
   void refuse_header(bhttp::status status, std::string_view message,
                      boost::json::object details = {});
@@ -65,7 +65,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void put_upload();
   void upload_failed(beast::error_code ec);
   void finish_upload();
-  void refuse_unread(Reply reply, bhttp::status status, std::string_view message,
+  void refuse_unread(http::Reply reply, bhttp::status status, std::string_view message,
                      boost::json::object details = {});
   void send(bhttp::message_generator&& message);
   void on_write(bool keep_alive, beast::error_code ec, std::size_t bytes);
@@ -76,11 +76,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   bhttp::message_generator answer(const bhttp::request<bhttp::string_body>& request);
   bhttp::message_generator answer_file(const bhttp::request_header<>& request,
-                                       std::string_view path, const Reply& reply);
+                                       std::string_view path, const http::Reply& reply);
   bhttp::message_generator answer_media(const bhttp::request_header<>& request,
-                                        std::string_view path, const Reply& reply);
+                                        std::string_view path, const http::Reply& reply);
   bhttp::message_generator entry_document(const bhttp::request_header<>& request,
-                                          const Reply& reply);
+                                          const http::Reply& reply);
   // Who a room creation counts for: the peer, or the client our proxy names.
   std::string client_address(const bhttp::request_header<>& request);
 
@@ -90,11 +90,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<bhttp::request_parser<bhttp::empty_body>> header_parser_;
   std::optional<bhttp::request_parser<bhttp::string_body>> body_parser_;
   std::optional<bhttp::request_parser<bhttp::file_body>> upload_parser_;
-  std::optional<FileUpload> upload_;
+  std::optional<http::FileUpload> upload_;
   common::BudgetShare held_;  // the incomplete head or the control body being read
   std::chrono::steady_clock::time_point linger_until_{};
   bool draining_ = false;
   bool drain_after_answer_ = false;
 };
 
-}  // namespace tavelune::http
+}  // namespace tavelune::server

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace tavelune::http {
+namespace tavelune::server {
 
 struct ServerContext {
   std::optional<std::filesystem::path> static_root;  // canonical; none: no web client served
@@ -27,7 +27,7 @@ struct ServerContext {
   std::shared_ptr<relay::Room> room;
   std::shared_ptr<relay::RelayHost> relay;  // where /ws connections go
   std::uint64_t max_upload_bytes = 0;
-  OriginSettings origins;
+  http::OriginSettings origins;
   unsigned short port = 0;
   // The addresses other machines can reach this server at, for /api/info.
   std::function<std::vector<std::string>()> addresses;
@@ -36,4 +36,4 @@ struct ServerContext {
   bool trust_proxy = false;  // X-Forwarded-For names the client (behind our own proxy)
 };
 
-}  // namespace tavelune::http
+}  // namespace tavelune::server

@@ -1,4 +1,4 @@
-#include "http/http_session.hpp"
+#include "server/http_session.hpp"
 
 #include "api/api_routes.hpp"
 #include "api/library_backup_routes.hpp"
@@ -22,7 +22,7 @@
 #include <iostream>
 #include <sstream>
 
-namespace tavelune::http {
+namespace tavelune::server {
 
 namespace net = boost::asio;
 namespace json = boost::json;
@@ -153,7 +153,7 @@ void HttpSession::parse_head() {
   const auto space = buffer_.prepare(kHeadReadBytes);
   if (!held_.set(buffer_.capacity())) {
     header_parser_.reset();
-    return refuse_unread(Reply{11, false, false, false}, bhttp::status::service_unavailable,
+    return refuse_unread(http::Reply{11, false, false, false}, bhttp::status::service_unavailable,
                          "server busy");
   }
   stream_.async_read_some(
@@ -177,16 +177,16 @@ void HttpSession::malformed(beast::error_code ec) {
   const auto status = ec == bhttp::error::header_limit
                           ? bhttp::status::request_header_fields_too_large
                           : bhttp::status::bad_request;
-  refuse_unread(Reply{11, false, false, false}, status, "malformed request");
+  refuse_unread(http::Reply{11, false, false, false}, status, "malformed request");
 }
 
 void HttpSession::on_header() {
   auto& request = header_parser_->get();
-  if (const auto fault = framing_fault(request)) {
+  if (const auto fault = http::framing_fault(request)) {
     common::malformed_requests_log().print("malformed request from " + peer_text() + ": " +
                                            fault->message);
     header_parser_.reset();
-    return refuse_unread(Reply{11, false, false, false}, fault->status, fault->message);
+    return refuse_unread(http::Reply{11, false, false, false}, fault->status, fault->message);
   }
   const auto path = path_of(request.target());
   const bool upgrade = path == "/ws" && relay::wants_websocket(request);
@@ -194,8 +194,8 @@ void HttpSession::on_header() {
   // (The cloud's rooms are guarded by their keys instead.)
   if (!context_->cloud &&
       (upgrade || acts_on_relay(request.method(), path) || reads_private(path)) &&
-      !request_origin_allowed(request, context_->origins)) {
-    const Reply reply = reply_for(request, false);
+      !http::request_origin_allowed(request, context_->origins)) {
+    const http::Reply reply = http::reply_for(request, false);
     const bool has_origin = request.find(bhttp::field::origin) != request.end();
     const std::string who = has_origin ? "pages of " + std::string(request[bhttp::field::origin])
                                        : "requests for " + std::string(request[bhttp::field::host]);
@@ -206,7 +206,7 @@ void HttpSession::on_header() {
   if (upgrade) {
     auto answer = relay::answer_upgrade(request);
     if (const auto* refusal = std::get_if<relay::HandshakeRefusal>(&answer)) {
-      const Reply reply = reply_for(request, false);
+      const http::Reply reply = http::reply_for(request, false);
       header_parser_.reset();
       return refuse_unread(reply, refusal->status, refusal->reason);
     }
@@ -235,7 +235,7 @@ void HttpSession::on_header() {
 
   const auto length = header_parser_->content_length();
   if (length && *length > kMaxJsonBodyBytes) {
-    Reply reply = reply_for(request, true);
+    http::Reply reply = http::reply_for(request, true);
     header_parser_.reset();
     return refuse_unread(reply, bhttp::status::payload_too_large, "body too large");
   }
@@ -244,7 +244,7 @@ void HttpSession::on_header() {
                                  : header_parser_->chunked() ? kMaxJsonBodyBytes
                                                              : 0;
   if (!held_.set(body_bytes)) {
-    Reply reply = reply_for(request, true);
+    http::Reply reply = http::reply_for(request, true);
     header_parser_.reset();
     return refuse_unread(reply, bhttp::status::service_unavailable, "server busy");
   }
@@ -258,7 +258,7 @@ void HttpSession::on_header() {
 void HttpSession::on_body(beast::error_code ec, std::size_t) {
   if (ec == bhttp::error::body_limit) {
     held_.set(0);
-    const Reply reply = reply_for(body_parser_->get(), true);
+    const http::Reply reply = http::reply_for(body_parser_->get(), true);
     body_parser_.reset();
     return refuse_unread(reply, bhttp::status::payload_too_large, "body too large");
   }
@@ -278,19 +278,20 @@ void HttpSession::on_body(beast::error_code ec, std::size_t) {
 bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_body>& request) {
   const auto path = path_of(request.target());
   const bool cross_origin = is_under(path, "/api/") || is_under(path, "/media/");
-  const Reply reply = reply_for(request, cross_origin);
+  const http::Reply reply = http::reply_for(request, cross_origin);
   const auto method = request.method();
 
   if (method == bhttp::verb::options) {
     // A page the relay does not trust gets no permission at all (the private-network one
     // included), so its browser never sends the request itself.
-    if (cross_origin && !context_->cloud && !request_origin_allowed(request, context_->origins))
-      return error_response(reply_for(request, false), bhttp::status::forbidden,
-                            "origin not allowed");
-    if (cross_origin) return preflight_response(request, reply);
+    if (cross_origin && !context_->cloud &&
+        !http::request_origin_allowed(request, context_->origins))
+      return http::error_response(http::reply_for(request, false), bhttp::status::forbidden,
+                                  "origin not allowed");
+    if (cross_origin) return http::preflight_response(request, reply);
     bhttp::response<bhttp::empty_body> res{bhttp::status::no_content, reply.version};
     res.set(bhttp::field::allow, "GET, HEAD, OPTIONS");
-    finish(res, reply);
+    http::finish(res, reply);
     return res;
   }
   if (is_under(path, "/api/")) {
@@ -302,21 +303,23 @@ bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_
                                *context_->room);
     if (api::is_library_backup_path(path))
       return api::handle_library_backup(request, path, reply, context_->library_backups.get());
-    return api::handle_api(request, path, reply, *context_);
+    return api::handle_api(request, path, reply, *context_->room,
+                           {context_->port, context_->addresses});
   }
   if (method != bhttp::verb::get && method != bhttp::verb::head)
-    return text_response(reply, bhttp::status::method_not_allowed, "Method not allowed\n");
+    return http::text_response(reply, bhttp::status::method_not_allowed, "Method not allowed\n");
   if (is_under(path, "/media/")) return answer_media(request, path, reply);
   if (path == "/ws")
-    return text_response(reply, bhttp::status::upgrade_required, "WebSocket only\n");
+    return http::text_response(reply, bhttp::status::upgrade_required, "WebSocket only\n");
   return answer_file(request, path, reply);
 }
 
 bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>& request,
-                                                  std::string_view path, const Reply& reply) {
+                                                  std::string_view path, const http::Reply& reply) {
   if (context_->static_missing)
-    return text_response(reply, bhttp::status::service_unavailable, kPagesUnavailableText);
-  if (!context_->static_root) return text_response(reply, bhttp::status::not_found, "Not found\n");
+    return http::text_response(reply, bhttp::status::service_unavailable, kPagesUnavailableText);
+  if (!context_->static_root)
+    return http::text_response(reply, bhttp::status::not_found, "Not found\n");
   const auto& root = *context_->static_root;
   // The cloud serves its own entry document (with its marker) for every page, for "/index.html"
   // itself (which the offline worker caches and answers every page with) and under /r/<id>/.
@@ -326,8 +329,8 @@ bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>&
     if (context_->cloud) return entry_document(request, reply);
     const auto resolved = common::resolve_under(root, "/index.html");
     if (resolved.verdict != common::PathVerdict::ok)
-      return text_response(reply, bhttp::status::not_found, "Not found\n");
-    return file_response(request, reply, resolved.file, {kRevalidateCache, false});
+      return http::text_response(reply, bhttp::status::not_found, "Not found\n");
+    return http::file_response(request, reply, resolved.file, {kRevalidateCache, false});
   };
   if (path == "/") return index();
 
@@ -335,20 +338,21 @@ bhttp::message_generator HttpSession::answer_file(const bhttp::request_header<>&
   switch (resolved.verdict) {
     case common::PathVerdict::ok: {
       const bool hashed = path.starts_with("/assets/");
-      return file_response(request, reply, resolved.file,
-                           {hashed ? kHashedAssetsCache : kRevalidateCache, false});
+      return http::file_response(request, reply, resolved.file,
+                                 {hashed ? kHashedAssetsCache : kRevalidateCache, false});
     }
     case common::PathVerdict::bad_request:
-      return text_response(reply, bhttp::status::bad_request, "Bad request\n");
+      return http::text_response(reply, bhttp::status::bad_request, "Bad request\n");
     case common::PathVerdict::not_found:
       break;
   }
   if (looks_like_page(path)) return index();
-  return text_response(reply, bhttp::status::not_found, "Not found\n");
+  return http::text_response(reply, bhttp::status::not_found, "Not found\n");
 }
 
 bhttp::message_generator HttpSession::answer_media(const bhttp::request_header<>& request,
-                                                   std::string_view path, const Reply& reply) {
+                                                   std::string_view path,
+                                                   const http::Reply& reply) {
   const auto name = path.substr(std::string_view("/media/").size());
   if (context_->cloud) {
     // "/media/<room id>/<name>"
@@ -357,14 +361,14 @@ bhttp::message_generator HttpSession::answer_media(const bhttp::request_header<>
         slash == std::string_view::npos
             ? std::nullopt
             : context_->cloud->media_file(name.substr(0, slash), name.substr(slash + 1));
-    if (!file) return text_response(reply, bhttp::status::not_found, "Not found\n");
-    return file_response(request, reply, *file, {kMediaCache, true});
+    if (!file) return http::text_response(reply, bhttp::status::not_found, "Not found\n");
+    return http::file_response(request, reply, *file, {kMediaCache, true});
   }
   if (!context_->media || path.size() <= std::string_view("/media/").size())
-    return text_response(reply, bhttp::status::not_found, "Not found\n");
+    return http::text_response(reply, bhttp::status::not_found, "Not found\n");
   const auto file = context_->media->find(name);
-  if (!file) return text_response(reply, bhttp::status::not_found, "Not found\n");
-  return file_response(request, reply, *file, {kMediaCache, true});
+  if (!file) return http::text_response(reply, bhttp::status::not_found, "Not found\n");
+  return http::file_response(request, reply, *file, {kMediaCache, true});
 }
 
 void HttpSession::start_media_upload() {
@@ -379,14 +383,14 @@ void HttpSession::start_media_upload() {
                          "accepted types: " + media::accepted_types_text());
   const auto& media = *context_->media;
   const auto upload = media.begin(*type);
-  start_upload(FileUpload{.temp_path = upload.temp_path,
-                          .max_bytes = context_->max_upload_bytes,
-                          .finish =
-                              [&media, upload](const Reply& done, std::uint64_t) {
-                                return api::media_committed(done, media.commit(upload),
-                                                            "/media/" + upload.name);
-                              },
-                          .abandon = [&media, upload] { media.abandon(upload); }});
+  start_upload(http::FileUpload{.temp_path = upload.temp_path,
+                                .max_bytes = context_->max_upload_bytes,
+                                .finish =
+                                    [&media, upload](const http::Reply& done, std::uint64_t) {
+                                      return api::media_committed(done, media.commit(upload),
+                                                                  "/media/" + upload.name);
+                                    },
+                                .abandon = [&media, upload] { media.abandon(upload); }});
 }
 
 void HttpSession::start_backup_upload() {
@@ -395,13 +399,14 @@ void HttpSession::start_backup_upload() {
   // The session holds the context, and with it the folder, for as long as it lives.
   auto* backups = context_->library_backups.get();
   const auto incoming = backups->begin();
-  start_upload(FileUpload{.temp_path = incoming.temp_path,
-                          .max_bytes = backup::kMaxLibraryBackupBytes,
-                          .finish =
-                              [backups, incoming](const Reply& done, std::uint64_t) {
-                                return api::library_backup_stored(done, backups->commit(incoming));
-                              },
-                          .abandon = [backups, incoming] { backups->abandon(incoming); }});
+  start_upload(http::FileUpload{.temp_path = incoming.temp_path,
+                                .max_bytes = backup::kMaxLibraryBackupBytes,
+                                .finish =
+                                    [backups, incoming](const http::Reply& done, std::uint64_t) {
+                                      return api::library_backup_stored(done,
+                                                                        backups->commit(incoming));
+                                    },
+                                .abandon = [backups, incoming] { backups->abandon(incoming); }});
 }
 
 void HttpSession::start_room_upload(const cloud::RoomPath& target) {
@@ -411,19 +416,19 @@ void HttpSession::start_room_upload(const cloud::RoomPath& target) {
       target, *context_->cloud);
   if (const auto* refusal = std::get_if<cloud::Refusal>(&upload))
     return refuse_header(refusal->status, refusal->message);
-  start_upload(std::move(std::get<FileUpload>(upload)));
+  start_upload(std::move(std::get<http::FileUpload>(upload)));
 }
 
 void HttpSession::refuse_header(bhttp::status status, std::string_view message,
                                 boost::json::object details) {
-  const Reply reply = reply_for(header_parser_->get(), true);
+  const http::Reply reply = http::reply_for(header_parser_->get(), true);
   header_parser_.reset();
   refuse_unread(reply, status, message, std::move(details));
 }
 
-void HttpSession::start_upload(FileUpload upload) {
+void HttpSession::start_upload(http::FileUpload upload) {
   auto& request = header_parser_->get();
-  const Reply reply = reply_for(request, true);
+  const http::Reply reply = http::reply_for(request, true);
   const auto length = header_parser_->content_length();
   if (length && *length > upload.max_bytes)
     return refuse_header(upload.past_limit_status, upload.past_limit_message,
@@ -442,7 +447,7 @@ void HttpSession::start_upload(FileUpload upload) {
     std::cerr << "tavelunelive-server: cannot create " << upload.temp_path << ": " << ec.message()
               << std::endl;
     upload_parser_.reset();
-    return refuse_unread(reply, write_failure_status(ec.value()),
+    return refuse_unread(reply, http::write_failure_status(ec.value()),
                          "cannot store the file: " + ec.message());
   }
   upload_ = std::move(upload);
@@ -498,10 +503,10 @@ void HttpSession::put_upload() {
 void HttpSession::upload_failed(beast::error_code ec) {
   beast::error_code ignored;
   upload_parser_->get().body().file().close(ignored);
-  const FileUpload upload = std::move(*upload_);
+  const http::FileUpload upload = std::move(*upload_);
   upload_.reset();
   upload.abandon();
-  const Reply reply = reply_for(upload_parser_->get(), true);
+  const http::Reply reply = http::reply_for(upload_parser_->get(), true);
   upload_parser_.reset();
   if (ec == bhttp::error::body_limit)
     return refuse_unread(reply, upload.past_limit_status, upload.past_limit_message,
@@ -509,11 +514,12 @@ void HttpSession::upload_failed(beast::error_code ec) {
   if (is_malformed(ec)) return malformed(ec);
   // Anything else came from writing the file.
   std::cerr << "tavelunelive-server: cannot write an upload: " << ec.message() << std::endl;
-  refuse_unread(reply, write_failure_status(ec.value()), "cannot store the file: " + ec.message());
+  refuse_unread(reply, http::write_failure_status(ec.value()),
+                "cannot store the file: " + ec.message());
 }
 
 void HttpSession::finish_upload() {
-  const Reply reply = reply_for(upload_parser_->get(), true);
+  const http::Reply reply = http::reply_for(upload_parser_->get(), true);
   auto& file = upload_parser_->get().body().file();
   // Counted on the open file: what this upload wrote, whatever happened to its name meanwhile.
   beast::error_code ec;
@@ -526,22 +532,22 @@ void HttpSession::finish_upload() {
   upload_.reset();
   if (ec) {
     upload.abandon();
-    return send(error_response(reply, write_failure_status(ec.value()),
-                               "cannot store the file: " + ec.message()));
+    return send(http::error_response(reply, http::write_failure_status(ec.value()),
+                                     "cannot store the file: " + ec.message()));
   }
   if (bytes == 0) {  // chunked, with no chunk
     upload.abandon();
-    return send(error_response(reply, bhttp::status::bad_request, "empty file"));
+    return send(http::error_response(reply, bhttp::status::bad_request, "empty file"));
   }
   send(upload.finish(reply, bytes));
 }
 
 bhttp::message_generator HttpSession::entry_document(const bhttp::request_header<>& request,
-                                                     const Reply& reply) {
+                                                     const http::Reply& reply) {
   const auto resolved = common::resolve_under(*context_->static_root, "/index.html");
   std::ifstream in;
   if (resolved.verdict == common::PathVerdict::ok) in.open(resolved.file, std::ios::binary);
-  if (!in) return text_response(reply, bhttp::status::not_found, "Not found\n");
+  if (!in) return http::text_response(reply, bhttp::status::not_found, "Not found\n");
   std::ostringstream content;
   content << in.rdbuf();
   std::string body = cloud::with_cloud_marker(content.str());
@@ -552,7 +558,7 @@ bhttp::message_generator HttpSession::entry_document(const bhttp::request_header
   res.set(bhttp::field::content_type, "text/html; charset=utf-8");
   res.set(bhttp::field::cache_control, "no-cache");
   res.set(bhttp::field::etag, etag);
-  finish(res, reply);
+  http::finish(res, reply);
   if (status == bhttp::status::ok) {
     res.content_length(body.size());
     if (!reply.head) res.body() = std::move(body);
@@ -574,12 +580,12 @@ std::string HttpSession::client_address(const bhttp::request_header<>& request) 
   return cloud::client_of(peer, forwarded, context_->trust_proxy);
 }
 
-void HttpSession::refuse_unread(Reply reply, bhttp::status status, std::string_view message,
+void HttpSession::refuse_unread(http::Reply reply, bhttp::status status, std::string_view message,
                                 boost::json::object details) {
   // The rest of the body stays unread: answer, then discard what is still coming, and close.
   reply.keep_alive = false;
   drain_after_answer_ = true;
-  send(error_response(reply, status, message, std::move(details)));
+  send(http::error_response(reply, status, message, std::move(details)));
 }
 
 void HttpSession::send(bhttp::message_generator&& message) {
@@ -648,4 +654,4 @@ std::string HttpSession::peer_text() {
   return ec ? std::string("a closed connection") : endpoint.address().to_string();
 }
 
-}  // namespace tavelune::http
+}  // namespace tavelune::server

@@ -2,7 +2,7 @@
 // io_contexts (one per worker thread).
 #pragma once
 
-#include "http/server_context.hpp"
+#include "server/server_context.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace tavelune::http {
+namespace tavelune::server {
 
 using tcp = boost::asio::ip::tcp;
 
@@ -39,4 +39,4 @@ class Listener : public std::enable_shared_from_this<Listener> {
   std::shared_ptr<const ServerContext> context_;
 };
 
-}  // namespace tavelune::http
+}  // namespace tavelune::server

@@ -1,12 +1,12 @@
-#include "http/listener.hpp"
+#include "server/listener.hpp"
 
-#include "http/http_session.hpp"
+#include "server/http_session.hpp"
 
 #include <boost/asio/ip/v6_only.hpp>
 
 #include <iostream>
 
-namespace tavelune::http {
+namespace tavelune::server {
 
 namespace net = boost::asio;
 
@@ -71,4 +71,4 @@ void Listener::on_accept(boost::beast::error_code ec, tcp::socket socket) {
   do_accept();
 }
 
-}  // namespace tavelune::http
+}  // namespace tavelune::server
