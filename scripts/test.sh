@@ -145,6 +145,7 @@ check_cpp_format() {
 step "C++ tests (ctest)" run_ctest
 step "C++ Release build" build_release
 step "C++ format (clang-format)" check_cpp_format
+step "server folders: no import loop" node "$ROOT/scripts/folder-cycles.mjs" --server
 step "relay server tests under AddressSanitizer and UBSan" bash "$ROOT/server/tools/sanitized-tests.sh"
 step "relay server fuzzing (libFuzzer, 30 s per target)" bash "$ROOT/server/fuzz/run.sh"
 
