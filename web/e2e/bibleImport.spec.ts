@@ -36,14 +36,14 @@ async function expectInstalled(
 }
 
 const EXCERPTS = [
-  { file: "fra-lsg1910.excerpt.zefania.xml", code: "FRALSG19", format: "ZEFANIA", verses: 222 },
+  { file: "fra-lsg1910.excerpt.zefania.xml", code: "FREN", format: "ZEFANIA", verses: 222 },
   {
     file: "fra-ostervald1877.excerpt.zefania.xml",
-    code: "FRAOSTER",
+    code: "BO1877",
     format: "ZEFANIA",
     verses: 229,
   },
-  { file: "eng-us-oeb.excerpt.osis.xml", code: "00FRONTPAGEU", format: "OSIS", verses: 64 },
+  { file: "eng-us-oeb.excerpt.osis.xml", code: "OEB", format: "OSIS", verses: 64 },
   { file: "hbo-wlc-ruth.excerpt.osis.xml", code: "OSHB", format: "OSIS", verses: 8 },
   {
     file: "epo-esperanto1926.excerpt.thiagobodruk.json",
@@ -51,8 +51,8 @@ const EXCERPTS = [
     format: "JSON",
     verses: 198,
   },
-  { file: "spa-rv1858-nt.excerpt.beblia.xml", code: "SPARV185", format: "XML", verses: 61 },
-  { file: "eng-web/09-RUTeng-web.usfm", code: "09RUTENG", format: "USFM", verses: 85 },
+  { file: "spa-rv1858-nt.excerpt.beblia.xml", code: "SRVN1858", format: "XML", verses: 61 },
+  { file: "eng-web/09-RUTeng-web.usfm", code: "WEB", format: "USFM", verses: 85 },
 ];
 
 test.describe("the file chooser", () => {
@@ -133,18 +133,18 @@ test.describe("the file chooser", () => {
     const COMPLETE = [
       {
         file: "zefania/fra-lsg1910.zefania.xml",
-        code: "FRALSG19",
+        code: "FREN",
         format: "ZEFANIA",
         verses: 31102,
       },
-      { file: "zefania/eng-kjv.zefania.xml", code: "ENGKJVZE", format: "ZEFANIA", verses: 31102 },
+      { file: "zefania/eng-kjv.zefania.xml", code: "KJV", format: "ZEFANIA", verses: 31102 },
       {
         file: "zefania/fra-ostervald1877.zefania.xml",
-        code: "FRAOSTER",
+        code: "BO1877",
         format: "ZEFANIA",
         verses: 31133,
       },
-      { file: "osis/eng-us-oeb.osis.xml", code: "00FRONTPAGEU", format: "OSIS", verses: 11703 },
+      { file: "osis/eng-us-oeb.osis.xml", code: "OEB", format: "OSIS", verses: 11703 },
       { file: "osis/hbo-wlc-ruth.osis.xml", code: "OSHB", format: "OSIS", verses: 85 },
       {
         file: "json/epo-esperanto1926.thiagobodruk.json",
@@ -152,7 +152,7 @@ test.describe("the file chooser", () => {
         format: "JSON",
         verses: 31102,
       },
-      { file: "plain-xml/spa-rv1858-nt.beblia.xml", code: "SPARV185", format: "XML", verses: 7957 },
+      { file: "plain-xml/spa-rv1858-nt.beblia.xml", code: "SRVN1858", format: "XML", verses: 7957 },
     ];
 
     test("every real file installs with its verse count, the progress shown while it reads", async ({
@@ -225,7 +225,7 @@ test.describe("the file chooser", () => {
 });
 
 test.describe("replacing, refusing and deleting", () => {
-  test("replacing LSG after the question removes the demonstration hint", async ({
+  test("a complete LSG replaces the demonstration unasked; replacing it again asks", async ({
     page,
     relay,
   }) => {
@@ -237,16 +237,22 @@ test.describe("replacing, refusing and deleting", () => {
       "Jean 5:1 n'est pas dans LSG (extraits de démonstration : importez la version complète).",
     );
     const dialog = await openSettings(page);
+    const questions: string[] = [];
+    page.on("dialog", (d) => {
+      questions.push(d.message());
+      void d.dismiss();
+    });
     await dialog.getByLabel("Code").fill("LSG");
-    let question = answerNextQuestion(page, false);
     await chooseFiles(page, [join(FIXTURES, "fra-lsg1910.excerpt.zefania.xml")]);
-    expect(await question).toBe("Une version LSG existe déjà. La remplacer ?");
-    await expect(listLine(dialog, "LSG")).toContainText("30 versets · Démo (extraits)");
-    await expect(toast(page)).toHaveCount(0);
-    question = answerNextQuestion(page, true);
-    await chooseFiles(page, [join(FIXTURES, "fra-lsg1910.excerpt.zefania.xml")]);
-    expect(await question).toBe("Une version LSG existe déjà. La remplacer ?");
     await expect(toast(page)).toHaveText("LSG importée (ZEFANIA) · 222 versets");
+    await expect(listLine(dialog, "LSG")).toContainText("222 versets · Import Zefania XML");
+    expect(questions).toEqual([]);
+    page.removeAllListeners("dialog");
+
+    const question = answerNextQuestion(page, false);
+    await dialog.getByLabel("Code").fill("LSG");
+    await chooseFiles(page, [join(FIXTURES, "fra-lsg1910.excerpt.zefania.xml")]);
+    expect(await question).toBe("Une version LSG existe déjà. La remplacer ?");
     await expect(listLine(dialog, "LSG")).toContainText("222 versets · Import Zefania XML");
     await dialog.getByRole("button", { name: "Fermer" }).click();
     await expect(panel.getByRole("alert")).toHaveText("Jean 5:1 n'est pas dans LSG.");

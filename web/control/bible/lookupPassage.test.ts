@@ -80,6 +80,11 @@ describe("lookupPassage", () => {
     ["Jn 3:16-18 KJV", "KJV", "John 3:16-18 · KJV"],
     ["Jn 3:16-18 kjv", "KJV", "John 3:16-18 · KJV"],
     ["Jn 3:16-18", "LSG", "Jean 3:16-18 · LSG"],
+    // Titled by the verses shown: a range past what the chapter holds, a whole chapter as typed.
+    ["Gn 1:1-200", "LSG", "Genèse 1:1-3 · LSG"],
+    ["Jn 3:17-40 KJV", "KJV", "John 3:17-18 · KJV"],
+    ["Jn 3:16-4:9", "LSG", "Jean 3:16-18 · LSG"],
+    ["Ps 23", "LSG", "Psaumes 23 · LSG"],
   ])("%j reads from %s", (input, code, title) => {
     const lookup = lookupPassage(input, demoBibles, "LSG");
     expect("title" in lookup && lookup.title).toBe(title);
@@ -92,7 +97,6 @@ describe("lookupPassage", () => {
   });
 
   it.each([
-    ["Jn 3:18-16", ["Jean 3:18"]],
     ["Jn 14:27-15:2", ["Jean 14:27"]],
     ["Ps 23", ["Psaumes 23:1-2", "Psaumes 23:3", "Psaumes 23:4", "Psaumes 23:5", "Psaumes 23:6"]],
   ])("%j gives %j", (input, labels) => {
@@ -145,6 +149,16 @@ describe("lookupPassage", () => {
       "Jean 5:1 n'est pas dans LSG (extraits de démonstration : importez la version complète).",
     ],
     ["Jn 5:1", [partial("WEB", { 16: "x" })], "Jean 5:1 n'est pas dans WEB."],
+    [
+      "Jn 3:18-16",
+      demoBibles,
+      "Référence à l'envers : « Jean 3:18-16 ». Vouliez-vous dire Jean 3:16-18 ?",
+    ],
+    [
+      "Jn 4:2-3:16",
+      demoBibles,
+      "Référence à l'envers : « Jean 4:2-3:16 ». Vouliez-vous dire Jean 3:16-4:2 ?",
+    ],
     [
       "Jn 5:1 KJV",
       demoBibles,

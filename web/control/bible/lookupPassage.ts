@@ -4,6 +4,7 @@ import type { DualLayout, Slide } from "../../sync/liveState";
 import type { BibleReference } from "./bibleReference";
 import type { BibleVersion } from "./bibleVersion";
 import { parseReference } from "./parseReference";
+import { extractPassage, type PassageVerse } from "./passage";
 import { passageToSlides } from "./passageToSlides";
 import { formatReference } from "./referenceText";
 
@@ -19,6 +20,43 @@ export type LookupOptions = {
 
 const DEMO_SOURCE_PREFIX = "Démo";
 
+/** A range whose end comes before its start ("Jn 3:18-16", "Jn 4:2-3:16"). */
+function reversed(ref: BibleReference): boolean {
+  if (ref.verseStart === undefined || ref.verseEnd === undefined) return false;
+  const lastChapter = ref.chapterEnd ?? ref.chapter;
+  return (
+    lastChapter < ref.chapter || (lastChapter === ref.chapter && ref.verseEnd < ref.verseStart)
+  );
+}
+
+function turnedRound(ref: BibleReference): BibleReference {
+  const lastChapter = ref.chapterEnd ?? ref.chapter;
+  return {
+    ...ref,
+    chapter: lastChapter,
+    verseStart: ref.verseEnd,
+    verseEnd: ref.verseStart,
+    chapterEnd: lastChapter === ref.chapter ? undefined : ref.chapter,
+  };
+}
+
+/**
+ * The verses actually shown, as a reference: a range past a chapter's end ("Gn 1:1-200") is
+ * titled by the verses it holds (Genèse 1:1-31). A whole chapter stays as written.
+ */
+function shownRange(ref: BibleReference, verses: readonly PassageVerse[]): BibleReference {
+  const first = verses[0];
+  const last = verses[verses.length - 1];
+  if (ref.verseStart === undefined || !first || !last) return ref;
+  return {
+    ...ref,
+    chapter: first.chapter,
+    verseStart: first.verse,
+    verseEnd: last.verse,
+    chapterEnd: last.chapter === first.chapter ? undefined : last.chapter,
+  };
+}
+
 export function lookupPassage(
   input: string,
   versions: readonly BibleVersion[],
@@ -30,6 +68,11 @@ export function lookupPassage(
     versions.map((version) => version.code),
   );
   if (!ref) return { error: `Référence non reconnue : « ${input} »` };
+  if (reversed(ref)) {
+    return {
+      error: `Référence à l'envers : « ${formatReference(ref, "fr")} ». Vouliez-vous dire ${formatReference(turnedRound(ref), "fr")} ?`,
+    };
+  }
   const byCode = (code: string | undefined): BibleVersion | undefined =>
     code === undefined ? undefined : versions.find((version) => version.code === code);
   const primary = byCode(ref.version) ?? byCode(defaultCode) ?? versions[0];
@@ -50,5 +93,10 @@ export function lookupPassage(
     return { error: `${formatReference(ref, "fr")} n'est pas dans ${primary.code}${hint}.` };
   }
   const versionsShown = secondary ? `${primary.code} + ${secondary.code}` : primary.code;
-  return { slides, ref, title: `${formatReference(ref, primary.lang)} · ${versionsShown}` };
+  const shown = shownRange(ref, extractPassage(primary, ref));
+  return {
+    slides,
+    ref: shown,
+    title: `${formatReference(shown, primary.lang)} · ${versionsShown}`,
+  };
 }

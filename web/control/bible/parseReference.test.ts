@@ -32,7 +32,7 @@ describe("parseReference", () => {
     ["Ps 23", { book: "Ps", chapter: 23 }],
     ["  Ps   23  ", { book: "Ps", chapter: 23 }],
     ["Cantique des cantiques 2:1", { book: "Song", chapter: 2, verseStart: 1, verseEnd: 1 }],
-    ["Jn 3:18-16", { book: "John", chapter: 3, verseStart: 18, verseEnd: 18 }],
+    ["Jn 3:18-16", { book: "John", chapter: 3, verseStart: 18, verseEnd: 16 }],
     ["Psaumes", { book: "Ps", chapter: 1 }],
     ["1 Jean", { book: "1John", chapter: 1 }],
     ["2eme Corinthiens 5", { book: "2Cor", chapter: 5 }],

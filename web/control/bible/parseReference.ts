@@ -46,7 +46,7 @@ export function parseReference(
       chapterEnd: Number(second),
     });
   }
-  // "Jn 3:18-16" is read as verse 18 alone.
-  const verseEnd = second === undefined ? verseStart : Math.max(Number(second), verseStart);
+  // A reversed range ("Jn 3:18-16") is kept as written: the lookup tells the operator.
+  const verseEnd = second === undefined ? verseStart : Number(second);
   return withVersion({ book, chapter, verseStart, verseEnd });
 }

@@ -9,7 +9,7 @@ describe("formatReference", () => {
     ["Jn 3:16-18", "en", "John 3:16-18"],
     ["Jn 3:16-4:2", "fr", "Jean 3:16-4:2"],
     ["Jn 3:16-3:18", "fr", "Jean 3:16-18"],
-    ["Jn 3:18-16", "fr", "Jean 3:18"],
+    ["Jn 3:18-16", "fr", "Jean 3:18-16"],
     ["Ps 23", "fr", "Psaumes 23"],
     ["Ps 23", "en", "Psalms 23"],
     ["1 Co 13:4-7", "en", "1 Corinthians 13:4-7"],

@@ -928,7 +928,7 @@ describe("installBibles", () => {
       `${code}.xml`,
     );
 
-  it("reads, asks before replacing, installs and says so; one import at a time", async () => {
+  it("reads, replaces the demonstration unasked, installs and says so; one import at a time", async () => {
     const questions: string[] = [];
     const room = await openRoom({
       deps: {
@@ -947,7 +947,7 @@ describe("installBibles", () => {
     expect(await s().installBibles([zefania("x", "y")], {})).toBe(false);
     expect(await first).toBe(true);
     expect(s().bibleImport).toBeNull();
-    expect(questions).toEqual(["Une version LSG existe déjà. La remplacer ?"]);
+    expect(questions).toEqual([]);
     expect(s().toast?.text).toBe("LSG importée (ZEFANIA) · 1 verset");
     const stored = await room.db.bible("LSG");
     expect([stored?.source, stored?.books.John[2][15]]).toEqual([
@@ -955,21 +955,26 @@ describe("installBibles", () => {
       "Car Dieu a tant aimé le monde",
     ]);
     expect(s().bibles.map((b) => b.code)).toEqual(["KJV", "LSG"]);
+    // A version of the operator's own is replaced only when he says so.
+    expect(await s().installBibles([zefania("lsg", "Car Dieu")], { code: "LSG" })).toBe(true);
+    expect(questions).toEqual(["Une version LSG existe déjà. La remplacer ?"]);
   });
 
   it("installs nothing when the operator keeps the version he has, or the file is unreadable", async () => {
     const room = await openRoom({ deps: { confirm: () => false } });
     const s = room.state;
+    expect(await s().installBibles([zefania("kjv", "For God")], { code: "KJV" })).toBe(true);
     const before = s().bibles;
+    const toast = s().toast;
     expect(await s().installBibles([zefania("kjv", "For God")], { code: "KJV" })).toBe(false);
-    expect(s().toast).toBeNull();
+    expect(s().toast).toBe(toast);
     expect(await s().installBibles([new File(["hello"], "notes.txt")], {})).toBe(false);
     expect(s().toast).toMatchObject({
       tone: "warn",
       text: expect.stringMatching(/^Import impossible/),
     });
     expect(s().bibles).toBe(before);
-    expect((await room.db.bible("KJV"))?.source).toBe("Démo (extraits)");
+    expect((await room.db.bible("KJV"))?.books.John[2][15]).toBe("For God");
   });
 });
 

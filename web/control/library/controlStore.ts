@@ -718,7 +718,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
               });
               return reading.outcome;
             },
-            installedCodes: () => get().bibles.map((b) => b.code),
+            installed: () => get().bibles,
             confirm,
             // Written where it was read when the reading can (a worker); else here.
             install: (bible) =>

@@ -32,6 +32,31 @@ export function codeFrom(value: string): string {
   return value.toUpperCase().slice(0, MAX_CODE_LENGTH);
 }
 
+/** A code the operator can type and read in a list: letters and digits, at most 8. */
+export const MAX_DERIVED_CODE_LENGTH = 8;
+export const NOT_CODE_CHARACTER = /[^A-Za-z0-9]/g;
+
+/** A file's own abbreviation ("KJV", "BO1877") as a code; empty when it is not one. */
+export function codeFromAbbreviation(text: string): string {
+  const code = text.trim().replace(NOT_CODE_CHARACTER, "");
+  return code.length <= MAX_DERIVED_CODE_LENGTH ? code.toUpperCase() : "";
+}
+
+/**
+ * A code from a version's name: the initials of its words, a year kept whole ("King James
+ * Version" gives "KJV", "Ostervald 1877" gives "O1877"). Empty when fewer than two characters.
+ */
+export function codeFromName(name: string): string {
+  if (name === DEFAULT_NAME) return "";
+  const words = name
+    .normalize("NFD")
+    .replace(/\p{M}/gu, "")
+    .split(/[^A-Za-z0-9]+/)
+    .filter(Boolean);
+  const code = words.map((w) => (/^\d+$/.test(w) ? w : w[0])).join("");
+  return code.length >= 2 ? code.slice(0, MAX_DERIVED_CODE_LENGTH).toUpperCase() : "";
+}
+
 /** An empty record for a reader's format, its fields chosen from the overrides, then the file. */
 export function newBibleRecord(
   overrides: BibleOverrides,

@@ -38,25 +38,19 @@ const allTexts = (bible: BibleVersion): string[] =>
 
 describe("excerpts of real Bible files", () => {
   it.each([
-    [
-      "fra-lsg1910.excerpt.zefania.xml",
-      "zefania",
-      "FRALSG19",
-      222,
-      "Gen Ruth Ps Matt John 1Cor Rev",
-    ],
-    ["eng-kjv.excerpt.zefania.xml", "zefania", "ENGKJVEX", 137, "Gen Ps Matt John 1Cor Rev"],
+    ["fra-lsg1910.excerpt.zefania.xml", "zefania", "FREN", 222, "Gen Ruth Ps Matt John 1Cor Rev"],
+    ["eng-kjv.excerpt.zefania.xml", "zefania", "KJV", 137, "Gen Ps Matt John 1Cor Rev"],
     [
       "fra-ostervald1877.excerpt.zefania.xml",
       "zefania",
-      "FRAOSTER",
+      "BO1877",
       // Matt 11 has 29 verse elements in this file.
       229,
       "Gen 1Sam 2Sam Ps Mal Matt John 1Cor Rev",
     ],
-    ["eng-us-oeb.excerpt.osis.xml", "osis", "00FRONTPAGEU", 64, "Ruth Ps John"],
+    ["eng-us-oeb.excerpt.osis.xml", "osis", "OEB", 64, "Ruth Ps John"],
     ["hbo-wlc-ruth.excerpt.osis.xml", "osis", "OSHB", 8, "Ruth"],
-    ["spa-rv1858-nt.excerpt.beblia.xml", "xml", "SPARV185", 61, "John Phlm"],
+    ["spa-rv1858-nt.excerpt.beblia.xml", "xml", "SRVN1858", 61, "John Phlm"],
   ])("%s reads as %s, code %s, %i verses in %s", (name, format, code, verses, books) => {
     const result = fixture(name);
     expect("bible" in result && result.format).toBe(format);
@@ -99,7 +93,7 @@ describe("excerpts of real Bible files", () => {
     const result = webFolder();
     const bible = bibleOf(result);
     expect([bible.code, Object.keys(bible.books).join(" ")]).toEqual([
-      "ENGWEB",
+      "WEB",
       "Ruth Obad Phlm 3John Jude",
     ]);
     expect("bible" in result && result.warnings).toEqual([

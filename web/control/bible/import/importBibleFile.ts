@@ -12,7 +12,13 @@ import {
   UNKNOWN_FORMAT_MESSAGE,
   unsupportedBookMessage,
 } from "./bibleImportError";
-import type { BibleOverrides, BibleRead } from "./bibleRecord";
+import {
+  codeFromName,
+  MAX_DERIVED_CODE_LENGTH,
+  NOT_CODE_CHARACTER,
+  type BibleOverrides,
+  type BibleRead,
+} from "./bibleRecord";
 import { skippedBooksWarning, skippedFilesWarning, unclosedNotesWarning } from "./importWarnings";
 import { readBibleJson } from "./readBibleJson";
 import { readOsis } from "./readOsis";
@@ -23,7 +29,6 @@ import type { ReadProgress } from "./scanXml";
 
 /** Only this many characters at the start of a file decide its format. */
 export const DETECTION_HEAD_CHARS = 4000;
-const MAX_DERIVED_CODE_LENGTH = 8;
 const DEFAULT_CODE = "BIBLE";
 const BYTE_ORDER_MARK = "\uFEFF";
 
@@ -34,8 +39,6 @@ const ZEFANIA_ROOT = /<xmlbible/i;
 const OSIS_ROOT = /<osis[\s>]/i;
 const PLAIN_XML_ROOT = /<bible[\s>]/i;
 const EXTENSION = /\.[^.]*$/;
-const NOT_CODE_CHARACTER = /[^A-Za-z0-9]/g;
-
 export type BibleFile = { name: string; text: string };
 
 /** A Bible read whole, with what the reader left out in the operator's words (often none). */
@@ -150,7 +153,9 @@ export function importBibleFiles(
         ? readOneFile(bare[0], overrides, progress)
         : readUsfmFiles(bare, overrides, progress);
     if (countVerses(read.bible) === 0) throw new BibleImportError(NO_VERSE_MESSAGE);
-    if (read.bible.code === "") read.bible.code = codeFromFileNames(bare.map((f) => f.name));
+    // No code typed and none in the file: from the version's name, else from the file names.
+    if (read.bible.code === "")
+      read.bible.code = codeFromName(read.bible.name) || codeFromFileNames(bare.map((f) => f.name));
     return read;
   } catch (error) {
     return { error: error instanceof Error ? error : new Error(String(error)) };

@@ -59,8 +59,9 @@ describe("readOsis", () => {
   });
 
   it.each([
-    ["a-very-long-work-name", "AVERYLONGWOR"],
-    ["oeb/usfm/00-Front Page.usfm", "00FRONTPAGEU"],
+    // Too long to be an abbreviation: the import takes the name's or the file's instead.
+    ["a-very-long-work-name", ""],
+    ["oeb/usfm/00-Front Page.usfm", "OEB"],
     ["kjv/", "KJV"],
     ["C:\\bibles\\lsg", "LSG"],
     ["éè/-- ", ""],

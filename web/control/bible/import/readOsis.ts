@@ -4,21 +4,26 @@
 
 import { addVerse, type BibleVersion } from "../bibleVersion";
 import { resolveBook } from "../bookNames";
-import { codeFrom, newBibleRecord, type BibleOverrides } from "./bibleRecord";
+import { codeFromAbbreviation, newBibleRecord, type BibleOverrides } from "./bibleRecord";
 import { scanXml, type ReadProgress } from "./scanXml";
 
 const DEFAULT_CODE = "OSIS";
 const PATH_SEPARATOR = /[/\\]/;
-const NOT_CODE_CHARACTER = /[^A-Za-z0-9]/g;
+// Folders named after a format, and file names, are not the work's abbreviation.
+const NOT_A_WORK = /^(?:usfm|sfm|osis|xml|usx|bibles?)$|\./i;
 
 /**
  * A work name as a short code: some files name the work by a path ("oeb/usfm/00-Front
- * Page.usfm"), so only its last segment counts, letters and digits only. Empty when nothing is
- * left, and the import then takes the code from the file name.
+ * Page.usfm"), so the last segment that reads as an abbreviation counts (OEB). Empty when none
+ * does, and the import then takes the code from the version's name or the file name.
  */
 export function codeFromOsisWork(work: string): string {
-  const segment = work.split(PATH_SEPARATOR).findLast((s) => s.trim() !== "") ?? "";
-  return codeFrom(segment.replace(NOT_CODE_CHARACTER, ""));
+  const segments = work.split(PATH_SEPARATOR).filter((s) => s.trim() !== "" && !NOT_A_WORK.test(s));
+  for (const segment of segments.reverse()) {
+    const code = codeFromAbbreviation(segment);
+    if (code.length >= 2) return code;
+  }
+  return "";
 }
 // Inside <w> the Hebrew text marks morpheme boundaries with "/", which is not part of the text.
 const MORPHEME_SEPARATOR = /\//g;

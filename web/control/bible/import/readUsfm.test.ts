@@ -56,7 +56,7 @@ describe("readUsfm", () => {
   it("keeps a bridge under its first number and reads all texts into one version", () => {
     expect(bible.books.John[2][3]).toBe("");
     expect(countVerses(bible)).toBe(6);
-    expect(bible).toMatchObject({ code: "", name: "Bible importée", source: "Import USFM" });
+    expect(bible).toMatchObject({ code: "WEB", name: "Bible importée", source: "Import USFM" });
     expect(texts).toEqual([
       { unsupportedBooks: [], unclosedNotes: 0, verses: 5 },
       { unsupportedBooks: [], unclosedNotes: 0, verses: 1 },

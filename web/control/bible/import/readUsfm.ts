@@ -7,7 +7,7 @@
 
 import { bibleBooks, type BibleBook } from "../bibleBooks";
 import { addVerse, type BibleVersion } from "../bibleVersion";
-import { newBibleRecord, type BibleOverrides } from "./bibleRecord";
+import { codeFromAbbreviation, newBibleRecord, type BibleOverrides } from "./bibleRecord";
 import type { ReadProgress } from "./scanXml";
 
 /** The standard identifiers of the 66 books, in table order; any other book is not imported. */
@@ -29,7 +29,9 @@ const WORD_SPAN = /\\\+?w\s+([^\\|]*)(?:\|[^\\]*)?\\\+?w\*/g;
 const CLOSING_MARKER = /\\\+?[a-z]+\d?\*/g;
 const MARKER = /\\\+?[a-z]+\d*\s?/g;
 const LINE_BREAK = /\r\n?|\n/;
-const ID_LINE = /^\s*\\id\s+([0-9A-Z]{3})/;
+const ID_LINE = /^\s*\\id\s+([0-9A-Z]{3})(.*)$/;
+// The rest of an \id line often names the version and its abbreviation: "World English Bible (WEB)".
+const VERSION_ABBREVIATION = /\(([A-Za-z0-9]{2,8})\)/;
 const CHAPTER_OR_VERSE = /(?=\\[cv]\s)/;
 const CHAPTER = /^\\c\s+(\d+)/;
 const VERSE = /^\\v\s+(\d+)(?:-\d+)?\s?([\s\S]*)$/;
@@ -93,6 +95,8 @@ function readBook(text: string, bible: BibleVersion): UsfmTextReport {
     const id = ID_LINE.exec(line);
     if (id) {
       storeVerse();
+      if (!bible.code)
+        bible.code = codeFromAbbreviation(VERSION_ABBREVIATION.exec(id[2])?.[1] ?? "");
       book = booksByCode.get(id[1]);
       if (!book) report.unsupportedBooks.push(id[1]);
       chapter = 0;

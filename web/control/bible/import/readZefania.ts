@@ -4,7 +4,7 @@
 import { bookByOrder, type BibleBook } from "../bibleBooks";
 import type { BibleBooks, BibleVersion } from "../bibleVersion";
 import { resolveBook } from "../bookNames";
-import { newBibleRecord, type BibleOverrides } from "./bibleRecord";
+import { codeFromAbbreviation, newBibleRecord, type BibleOverrides } from "./bibleRecord";
 import { scanXml, type ReadProgress } from "./scanXml";
 import { verseCollector } from "./verseCollector";
 
@@ -18,13 +18,17 @@ export function readZefania(
   const verses = verseCollector(bible.books);
   let book: BibleBook | undefined;
   let noteDepth = 0;
+  // The file's own abbreviation (<INFORMATION><identifier>KJV</identifier>), for the code.
+  let identifier: string | undefined;
   // Whether each open <STYLE> is a superscript, to know what its closing tag ends.
   const styles: boolean[] = [];
 
   scanXml(
     text,
     (name, attributes, closing, selfClosing) => {
-      if (name === "vers") {
+      if (name === "identifier") {
+        identifier = closing || selfClosing ? undefined : "";
+      } else if (name === "vers") {
         if (closing || selfClosing) verses.endVerse(book);
         else verses.startVerse(attributes.vnumber);
       } else if (name === "note" || name === "div") {
@@ -46,7 +50,10 @@ export function readZefania(
       }
     },
     (piece) => {
-      if (noteDepth <= 0) verses.addText(piece);
+      if (identifier !== undefined) {
+        identifier += piece;
+        if (!overrides.code && !bible.code) bible.code = codeFromAbbreviation(identifier);
+      } else if (noteDepth <= 0) verses.addText(piece);
     },
     onProgress,
   );

@@ -67,16 +67,16 @@ function allVerses(bible: BibleVersion): { key: string; text: string }[] {
 }
 
 const FILES = [
-  ["zefania/fra-lsg1910.zefania.xml", "zefania", 31102, 66, "FRALSG19"],
-  ["zefania/eng-kjv.zefania.xml", "zefania", 31102, 66, "ENGKJVZE"],
+  ["zefania/fra-lsg1910.zefania.xml", "zefania", 31102, 66, "FREN"],
+  ["zefania/eng-kjv.zefania.xml", "zefania", 31102, 66, "KJV"],
   // 31,169 verse elements; 36 repeat a number already used in their chapter and are joined to it.
-  ["zefania/fra-ostervald1877.zefania.xml", "zefania", 31133, 66, "FRAOSTER"],
+  ["zefania/fra-ostervald1877.zefania.xml", "zefania", 31133, 66, "BO1877"],
   ["json/epo-esperanto1926.thiagobodruk.json", "json", 31102, 66, "EPOESPER"],
   // 11,722 milestones; 19 verses are empty in this translation (Matt 17:21, Acts 8:37…). The work
-  // is named by a path, "oeb/usfm/00-Front Page.usfm": its last segment gives the code.
-  ["osis/eng-us-oeb.osis.xml", "osis", 11703, 42, "00FRONTPAGEU"],
+  // is named by a path, "oeb/usfm/00-Front Page.usfm": its abbreviation segment gives the code.
+  ["osis/eng-us-oeb.osis.xml", "osis", 11703, 42, "OEB"],
   ["osis/hbo-wlc-ruth.osis.xml", "osis", 85, 1, "OSHB"],
-  ["plain-xml/spa-rv1858-nt.beblia.xml", "xml", 7957, 27, "SPARV185"],
+  ["plain-xml/spa-rv1858-nt.beblia.xml", "xml", 7957, 27, "SRVN1858"],
 ] as const;
 
 const SPOT_CHECKS: readonly (readonly [string, string, number, number, string])[] = [
@@ -318,7 +318,7 @@ describe.skipIf(!present)(
         const result = webResult();
         expect("bible" in result && [result.format, result.bible.code, result.warnings]).toEqual([
           "usfm",
-          "ENGWEB",
+          "WEB",
           ["20 fichiers ignorés : livres non pris en charge"],
         ]);
       });
@@ -327,7 +327,7 @@ describe.skipIf(!present)(
         const john = importBibleFile("73-JHNeng-web.usfm", usfmFile("73-JHNeng-web.usfm").text);
         expect(
           "bible" in john && [john.format, john.bible.code, Object.keys(john.bible.books)],
-        ).toEqual(["usfm", "73JHNENG", ["John"]]);
+        ).toEqual(["usfm", "WEB", ["John"]]);
         for (const [name, code] of [
           ["00-FRTeng-web.usfm", "FRT"],
           ["106-GLOeng-web.usfm", "GLO"],

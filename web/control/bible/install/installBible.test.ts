@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { addVerse, type BibleVersion } from "../bibleVersion";
 import type { BibleImportOutcome } from "../import/bibleImportJob";
+import { DEMO_SOURCE } from "../demoBibles";
 import { installBible, type InstallSteps } from "./installBible";
 
 function bible(code: string, verses: number): BibleVersion {
@@ -12,7 +13,7 @@ function bible(code: string, verses: number): BibleVersion {
 
 function steps(
   outcome: BibleImportOutcome,
-  options: { installed?: string[]; accept?: boolean; saved?: boolean } = {},
+  options: { installed?: string[]; demo?: string[]; accept?: boolean; saved?: boolean } = {},
 ) {
   const calls = {
     confirm: [] as string[],
@@ -21,7 +22,10 @@ function steps(
   };
   const s: InstallSteps = {
     read: () => Promise.resolve(outcome),
-    installedCodes: () => options.installed ?? [],
+    installed: () => [
+      ...(options.installed ?? []).map((code) => ({ code, source: "Import Zefania XML" })),
+      ...(options.demo ?? []).map((code) => ({ code, source: DEMO_SOURCE })),
+    ],
     confirm: (question) => {
       calls.confirm.push(question);
       return options.accept ?? false;
@@ -79,6 +83,13 @@ describe("installBible", () => {
         added: ["LSG"],
         toasts: ["ok: LSG importée (ZEFANIA) · 2 versets"],
       },
+    },
+    {
+      note: "the demonstration version of the same code, replaced unasked",
+      outcome: read(bible("LSG", 2)),
+      options: { installed: ["KJV"], demo: ["LSG"] },
+      result: "installed",
+      calls: { confirm: [], added: ["LSG"], toasts: ["ok: LSG importée (ZEFANIA) · 2 versets"] },
     },
     {
       note: "a replacement the operator refuses",

@@ -2,12 +2,13 @@
 // the same code, install it, and tell the operator how it went.
 
 import { countVerses, type BibleVersion } from "../bibleVersion";
+import { DEMO_SOURCE } from "../demoBibles";
 import type { BibleImportOutcome } from "../import/bibleImportJob";
 
 export type InstallSteps = {
   /** Reads the chosen files into a version (off the page's thread). */
   read(): Promise<BibleImportOutcome>;
-  installedCodes(): readonly string[];
+  installed(): readonly Pick<BibleVersion, "code" | "source">[];
   /** The browser's yes/no question. */
   confirm(question: string): boolean;
   /** Writes the version and lists it, replacing one of the same code; false when the write failed. */
@@ -47,7 +48,9 @@ export async function installBible(steps: InstallSteps): Promise<InstallResult> 
     return "failed";
   }
   const { bible, format, warnings } = outcome;
-  if (steps.installedCodes().includes(bible.code) && !steps.confirm(replaceQuestion(bible.code)))
+  // A demonstration version of that code holds a few extracts: the real one replaces it unasked.
+  const same = steps.installed().find((b) => b.code === bible.code);
+  if (same && same.source !== DEMO_SOURCE && !steps.confirm(replaceQuestion(bible.code)))
     return "refused";
   if (!(await steps.install(bible))) {
     // Saying nothing here would read as success: the operator chose a file and waited.
