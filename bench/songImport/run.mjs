@@ -17,6 +17,7 @@ import {
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
+import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 import {
   WEB,
@@ -33,9 +34,11 @@ const arg = (name, fallback) => {
   return i > 0 ? Number(process.argv[i + 1]) : fallback;
 };
 const SONGS = arg("songs", 500);
+const DATABASE_SONGS = arg("database-songs", 2000);
 const RUNS = arg("runs", 3);
 const TIME_TARGET_MS = 3000;
 const TASK_TARGET_MS = 50;
+const DATABASE_TIME_TARGET_MS = 10_000;
 const MARK_START = "tvl-song-import-start";
 const MARK_END = "tvl-song-import-end";
 // A task of the main thread as the scheduler runs it (the name differs between Chromium versions).
@@ -100,6 +103,44 @@ function generate(folder) {
 }
 
 /**
+ * A library of `count` songs in one OpenLP database, made with the engine the page reads it with
+ * from the real OpenLP test database: its song's verses under a numbered title each.
+ */
+async function makeOpenLpLibrary(path, count) {
+  const initSqlJs = createRequire(join(WEB, "package.json"))("sql.js");
+  const SQL = await initSqlJs();
+  const source = readFileSync(join(FIXTURES, "openlp/songs-1.9.7.sqlite"));
+  const db = new SQL.Database(source);
+  const [[lyrics]] = db.exec("SELECT lyrics FROM songs WHERE id = 1")[0].values;
+  db.run("DELETE FROM authors_songs");
+  db.run("DELETE FROM songs");
+  const insert = db.prepare(
+    `INSERT INTO songs (id, song_book_id, title, alternate_title, lyrics, verse_order, copyright,
+       comments, ccli_number, song_number, theme_name, search_title, search_lyrics)
+     VALUES (?, 0, ?, '', ?, '', 'Public Domain', '', '', '', '', ?, '')`,
+  );
+  const credit = db.prepare(
+    "INSERT INTO authors_songs (author_id, song_id) VALUES (1, ?)",
+  );
+  db.run("BEGIN");
+  for (let n = 1; n <= count; n++) {
+    const title = `Amazing Grace ${n}`;
+    insert.run([
+      n,
+      title,
+      lyrics.replace("Amazing Grace!", `Amazing Grace ${n}!`),
+      title.toLowerCase(),
+    ]);
+    credit.run([n]);
+  }
+  db.run("COMMIT");
+  insert.free();
+  credit.free();
+  writeFileSync(path, db.export());
+  db.close();
+}
+
+/**
  * The page's main-thread tasks between the two marks of the trace, in ms. The task that carries
  * the start mark is the browser handing the chosen files to the page, with the page's change
  * handler inside it: only that handler counts as the page's, the rest is reported apart.
@@ -159,6 +200,57 @@ async function dialogOpening(browser, page, open, name) {
   return mainThreadTasks(trace).longest;
 }
 
+/**
+ * Chooses the files through "Importer des chants" and waits for the summary: the time from the
+ * chooser's change event to the frame that shows it, and the page's main-thread tasks between.
+ */
+async function timedImport(browser, page, button, files) {
+  await page.evaluate(
+    ([startMark, endMark]) => {
+      const input = document.querySelector("[data-song-import-input]");
+      input.addEventListener(
+        "change",
+        () => {
+          window.__importStart = performance.now();
+          console.timeStamp(startMark);
+        },
+        { capture: true, once: true },
+      );
+      window.__importDone = new Promise((resolve) => {
+        const seen = () =>
+          [...document.querySelectorAll("[role=dialog]")].some((d) =>
+            d.textContent.includes("Import des chants"),
+          );
+        new MutationObserver((_, observer) => {
+          if (!seen()) return;
+          observer.disconnect();
+          // The frame that shows the summary.
+          requestAnimationFrame(() =>
+            setTimeout(() => {
+              console.timeStamp(endMark);
+              resolve(performance.now() - window.__importStart);
+            }),
+          );
+        }).observe(document.body, { childList: true, subtree: true });
+      });
+    },
+    [MARK_START, MARK_END],
+  );
+  // "toplevel" carries the main thread's tasks (RunTask), as the DevTools performance panel reads them.
+  await browser.startTracing(page, {
+    categories: ["devtools.timeline", "toplevel"],
+  });
+  const chooser = page.waitForEvent("filechooser");
+  await button.click();
+  await (await chooser).setFiles(files);
+  const total = await page.evaluate(() => window.__importDone);
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  if (process.env.DUMP_TRACE)
+    writeFileSync(process.env.DUMP_TRACE, JSON.stringify(trace));
+  const summary = await page.locator("[role=dialog] header").innerText();
+  return { total, ...mainThreadTasks(trace), summary };
+}
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const verdict = (value, target) => (value <= target ? "" : "  OVER");
 
@@ -174,6 +266,8 @@ const floorCode = await bundleIife({
   name: "SongImportBench",
   fileName: "song-import-bench.js",
 });
+const library = join(work, "songs.sqlite");
+await makeOpenLpLibrary(library, DATABASE_SONGS);
 const relay = await startRelay();
 const browser = await launchChromium();
 const totals = [];
@@ -202,51 +296,10 @@ try {
         "Smart Auto-Split",
       ),
     );
-    await page.evaluate(
-      ([startMark, endMark]) => {
-        const input = document.querySelector("[data-song-import-input]");
-        input.addEventListener(
-          "change",
-          () => {
-            window.__importStart = performance.now();
-            console.timeStamp(startMark);
-          },
-          { capture: true, once: true },
-        );
-        window.__importDone = new Promise((resolve) => {
-          const seen = () =>
-            [...document.querySelectorAll("[role=dialog]")].some((d) =>
-              d.textContent.includes("Import des chants"),
-            );
-          new MutationObserver((_, observer) => {
-            if (!seen()) return;
-            observer.disconnect();
-            // The frame that shows the summary.
-            requestAnimationFrame(() =>
-              setTimeout(() => {
-                console.timeStamp(endMark);
-                resolve(performance.now() - window.__importStart);
-              }),
-            );
-          }).observe(document.body, { childList: true, subtree: true });
-        });
-      },
-      [MARK_START, MARK_END],
-    );
-    // "toplevel" carries the main thread's tasks (RunTask), as the DevTools performance panel reads them.
-    await browser.startTracing(page, {
-      categories: ["devtools.timeline", "toplevel"],
-    });
-    const chooser = page.waitForEvent("filechooser");
-    await button.click();
-    await (await chooser).setFiles(files);
-    const total = await page.evaluate(() => window.__importDone);
-    const trace = JSON.parse((await browser.stopTracing()).toString());
-    if (process.env.DUMP_TRACE)
-      writeFileSync(process.env.DUMP_TRACE, JSON.stringify(trace));
-    summaryText = await page.locator("[role=dialog] header").innerText();
+    const measured = await timedImport(browser, page, button, files);
+    const total = measured.total;
+    summaryText = measured.summary;
     totals.push(total);
-    const measured = mainThreadTasks(trace);
     tasks.push(measured.longest);
     deliveries.push(measured.delivery);
     await page.addScriptTag({ content: floorCode });
@@ -255,6 +308,24 @@ try {
       payload,
     );
     floors.push(floor.ms);
+    await context.close();
+  }
+  const databaseTotals = [];
+  const databaseTasks = [];
+  let databaseSummary = "";
+  for (let run = 0; run < RUNS; run++) {
+    const context = await browser.newContext({
+      viewport: { width: 1366, height: 768 },
+      serviceWorkers: "block",
+    });
+    const page = await context.newPage();
+    await page.goto(`${relay.base}/`);
+    const button = page.getByRole("button", { name: "Importer des chants" });
+    await button.waitFor();
+    const measured = await timedImport(browser, page, button, [library]);
+    databaseTotals.push(measured.total);
+    databaseTasks.push(measured.longest);
+    databaseSummary = measured.summary;
     await context.close();
   }
   const agent = browser.version();
@@ -279,6 +350,18 @@ try {
   );
   console.log(
     `  floor, reading and planning alone in the page: ${floor.toFixed(0)} ms; the import takes ×${(total / floor).toFixed(1)} (slices, file reads, the database's one transaction, the summary)`,
+  );
+  const databaseTotal = median(databaseTotals);
+  const databaseTask = median(databaseTasks);
+  console.log(
+    `Song library of ${DATABASE_SONGS} songs in one OpenLP database (${(statSync(library).size / 1024 / 1024).toFixed(1)} MB), same browser, ${RUNS} runs`,
+  );
+  console.log(`  summary: ${databaseSummary.replace(/\s*\n\s*/g, " — ")}`);
+  console.log(
+    `  chooser to summary:        ${databaseTotal.toFixed(0).padStart(6)} ms  [${Math.max(...databaseTotals).toFixed(0)}]  (target ≤ ${DATABASE_TIME_TARGET_MS} ms${verdict(databaseTotal, DATABASE_TIME_TARGET_MS)})`,
+  );
+  console.log(
+    `  longest main-thread task:  ${databaseTask.toFixed(1).padStart(6)} ms  [${Math.max(...databaseTasks).toFixed(1)}]  (target ≤ ${TASK_TARGET_MS} ms${verdict(databaseTask, TASK_TARGET_MS)})`,
   );
 } finally {
   await browser.close();
