@@ -92,6 +92,13 @@ describe("importSongFiles", () => {
     expect(again.state().items[summary.imported[0].item.id].credits?.ccli).toBe("5875665");
   });
 
+  it("says in the summary how many files of a folder too large it left out", async () => {
+    const room = await openRoom();
+    await room.state().importSongFiles(BATCH.slice(0, 1), 7);
+    const state = room.state().songImport;
+    expect(state?.phase === "done" && state.summary.leftOut).toBe(7);
+  });
+
   it("offers the whole batch as duplicates the second time, and imports them when asked", async () => {
     const room = await openRoom();
     await room.state().importSongFiles(BATCH);

@@ -6,6 +6,7 @@ import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 import { readSongDatabases } from "./readSongDatabases";
 import { readSongFile, type SongFileRead } from "./readSongFile";
+import { songImportMessages } from "./songImportMessages";
 import type { ImportedSong } from "./songRecord";
 import { songToItem } from "./songToItem";
 
@@ -262,6 +263,57 @@ describe("song files of other programs", () => {
     const slides = songToItem(song, 0).slides;
     expect(slides).toHaveLength(28);
     expect(slides[1].text.lines).toEqual(["That saved a wretch like me!"]);
+  });
+});
+
+describe("damaged song files", () => {
+  it.each([
+    "wordsofworship/Amazing Grace (6 Verses).wow-song",
+    "songshowplus/Amazing Grace.sbsong",
+    "easyworship/test1.ews",
+  ])("%s cut short is refused as damaged", (path) => {
+    const bytes = bytesOf(path);
+    const read = readSongFile(path, bytes.slice(0, Math.floor(bytes.length * 0.6)));
+    expect("error" in read && read.error).toBe(songImportMessages.damaged);
+  });
+});
+
+describe("ProPresenter 6", () => {
+  const base64 = (text: string) => Buffer.from(text, "utf8").toString("base64");
+  const slide = (inner: string) =>
+    `<RVDisplaySlide><array rvXMLIvarName="displayElements"><RVTextElement>${inner}</RVTextElement></array></RVDisplaySlide>`;
+  const rtf = (text: string) =>
+    `<NSString rvXMLIvarName="RTFData">${base64(`{\\rtf1\\ansi\\uc0{\\fonttbl{\\f0 Helvetica;}}\\f0 ${text}}`)}</NSString>`;
+  const plain = (text: string) => `<NSString rvXMLIvarName="PlainText">${base64(text)}</NSString>`;
+  const group = (name: string, uuid: string, slides: string[]) =>
+    `<RVSlideGrouping name="${name}" uuid="${uuid}"><array rvXMLIvarName="slides">${slides.join("")}</array></RVSlideGrouping>`;
+  const document = `<?xml version="1.0" encoding="utf-8"?>
+<RVPresentationDocument versionNumber="600" CCLISongTitle="Grâce" CCLIAuthor="John Newton" CCLICopyrightYear="1779" CCLIPublisher="Domaine public" CCLISongNumber="22025">
+<array rvXMLIvarName="groups">${[
+    group("Verse 1", "G1", [
+      slide(rtf("Gr\\u226 ce infinie\\par ô doux son")),
+      slide(plain("Qui sauva\nun pécheur")),
+    ]),
+    group("Chorus", "G2", [slide(rtf("Alléluia"))]),
+  ].join("")}</array>
+<array rvXMLIvarName="arrangements"><RVSongArrangement name="Dimanche"><array rvXMLIvarName="groupIDs"><NSString>G1</NSString><NSString>G2</NSString><NSString>G1</NSString></array></RVSongArrangement></array>
+</RVPresentationDocument>`;
+
+  it("reads groups as sections, their slides as slides, the arrangement as the order", () => {
+    const read = readSongFile("Grâce.pro6", new TextEncoder().encode(document));
+    const [song] = songsOf(read);
+    expect(song).toMatchObject({
+      format: "propresenter",
+      titles: ["Grâce"],
+      authors: [{ name: "John Newton" }],
+      copyright: "1779 Domaine public",
+      ccli: "22025",
+    });
+    expect(sung(song)).toEqual(["Couplet 1", "Refrain", "Couplet 1"]);
+    expect(song.sections[0]).toMatchObject({
+      lines: ["Grâce infinie", "ô doux son", "Qui sauva", "un pécheur"],
+      breaks: [2],
+    });
   });
 });
 

@@ -37,13 +37,21 @@ function ivar(element: XmlElement, name: string): string {
   return found ? textContent(found).trim() : "";
 }
 
+function utf8OrBinary(bytes: Uint8Array): string {
+  try {
+    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch {
+    return binaryString(bytes);
+  }
+}
+
 /** The lines one text box shows. */
 function textOf(box: XmlElement): string[] {
   const rtf = box.attributes.rtfdata || ivar(box, "RTFData");
   if (rtf) {
     const bytes = base64Bytes(rtf);
-    // RTF is ASCII with its own escapes: each byte one character.
-    if (bytes) return readRtf(binaryString(bytes));
+    // RTF is ASCII with its own escapes; some writers leave UTF-8 letters unescaped.
+    if (bytes) return readRtf(utf8OrBinary(bytes));
   }
   const plain = ivar(box, "PlainText");
   const bytes = plain ? base64Bytes(plain) : undefined;

@@ -33,6 +33,11 @@ describe("readRtf", () => {
       rtf: "{\\rtf1{\\fonttbl{\\f1\\fcharset238 X;}}\\f1 \\'9a}",
       lines: ["š"],
     },
+    {
+      note: "an unescaped byte of the upper half is in the code page",
+      rtf: "{\\rtf1 l\x92eau}",
+      lines: ["l’eau"],
+    },
     { note: "\\uN drops its one-character fallback", rtf: "{\\rtf1 s\\u229?de}", lines: ["såde"] },
     {
       note: "\\uc2 drops two, a \\'hh counting as one",

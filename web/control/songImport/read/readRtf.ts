@@ -191,6 +191,8 @@ export function readRtf(rtf: string): string[] {
     if (c !== 0x5c /* \ */) {
       groupStart = false;
       if (toSkip > 0 && !group.skip) toSkip--;
+      // An unescaped byte of the code page's upper half read as Latin-1 (0x80–0x9F are no text).
+      else if (!group.skip && c >= 0x80 && c < 0xa0) pendingBytes.push(c);
       else if (!group.skip) {
         flushBytes();
         line += rtf[i];
