@@ -1,9 +1,13 @@
-// The WebSocket frame reader on arbitrary client bytes, cut into reads as a socket would.
+// The WebSocket frame reader on arbitrary client bytes, cut into reads as a socket would, along the
+// path of a page: small messages until a text message is a hello, the full size after it.
+#include "relay/envelope.hpp"
+#include "relay/frame_limits.hpp"
 #include "relay/ws_codec.hpp"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <variant>
 
 using tavelune::relay::ws::FrameReader;
 
@@ -13,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t step = 1 + data[0] % 64;
   ++data;
   --size;
-  FrameReader reader(4096);
+  FrameReader reader(tavelune::relay::kMaxPreHelloFrameBytes);
+  bool admitted = false;
   std::string carry;
   for (std::size_t at = 0; at < size; at += step) {
     carry.append(reinterpret_cast<const char*>(data) + at, std::min(step, size - at));
@@ -27,10 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto payload = reader.payload();
       if (event == FrameReader::Event::error) return 0;
       if (event == FrameReader::Event::message) {
-        if (payload.size() > 4096) __builtin_trap();
-        if (reader.opcode() == tavelune::relay::ws::Opcode::text &&
-            !tavelune::relay::ws::is_valid_utf8(payload))
-          __builtin_trap();
+        const std::size_t limit =
+            admitted ? tavelune::relay::kMaxFrameBytes : tavelune::relay::kMaxPreHelloFrameBytes;
+        if (payload.size() > limit) __builtin_trap();
+        if (reader.opcode() == tavelune::relay::ws::Opcode::text) {
+          if (!tavelune::relay::ws::is_valid_utf8(payload)) __builtin_trap();
+          const auto frame = tavelune::relay::parse_inbound(payload);
+          if (!admitted && frame && std::holds_alternative<tavelune::relay::HelloFrame>(*frame)) {
+            admitted = true;
+            reader.set_max_message_bytes(tavelune::relay::kMaxFrameBytes);
+          }
+        }
       }
       if (event == FrameReader::Event::close) {
         const auto reply = tavelune::relay::ws::answer_close(payload);
@@ -40,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     carry.erase(0, used);
+    // What a session keeps between reads stays within the limit in force, before hello too.
     if (carry.size() > reader.max_frame_bytes()) __builtin_trap();
   }
   return 0;

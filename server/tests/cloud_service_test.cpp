@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/write.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -299,6 +300,34 @@ TEST_F(CloudServiceTest, ASocketThatNeverSaysHelloDoesNotKeepARoomFromExpiring) 
   held->receive(late, hello("output", a.view_key));
   EXPECT_EQ(late->refused_with, relay::kCloseDenied);
   EXPECT_EQ(refusal_of(a.id, a.control_key, Right::view), Status::not_found);
+}
+
+TEST_F(CloudServiceTest, ASocketParkedOnARoomIdLoadsItOnlyWhenItSaysHello) {
+  namespace ip = boost::asio::ip;
+  const auto a = create();
+  now_ += kUnloadAfterIdleMs;
+  service_->save_and_unload();
+  ASSERT_EQ(service_->loaded_rooms(), 0u);
+
+  ip::tcp::acceptor acceptor(ioc_, ip::tcp::endpoint(ip::address_v4::loopback(), 0));
+  ip::tcp::socket page(ioc_);
+  page.connect(acceptor.local_endpoint());
+  service_->adopt(a.id, acceptor.accept(), "HTTP/1.1 101 Switching Protocols\r\n\r\n", "", {});
+  ioc_.poll();
+  EXPECT_EQ(service_->loaded_rooms(), 0u) << "a socket that said nothing loaded its room";
+
+  // A masked text frame with the hello.
+  const std::string text = hello("output", a.view_key);
+  std::string frame{static_cast<char>(0x81), static_cast<char>(0x80 | 126),
+                    static_cast<char>(text.size() >> 8), static_cast<char>(text.size() & 0xFF)};
+  frame.append(4, '\0');  // a zero mask leaves the payload as it is
+  frame += text;
+  boost::asio::write(page, boost::asio::buffer(frame));
+  for (int i = 0; i < 100 && service_->loaded_rooms() == 0; ++i)
+    ioc_.run_for(std::chrono::milliseconds{5});
+  EXPECT_EQ(service_->loaded_rooms(), 1u);
+  EXPECT_EQ(room(a)->room()->member_count(), 1u);
+  host_.close_all();
 }
 
 TEST_F(CloudServiceTest, EachConnectionMayCreateTenRoomsAnHour) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 namespace tavelune::app {
 
@@ -65,6 +66,18 @@ std::function<std::int64_t()> cloud_record_clock() {
   return [shift] { return now_ms() + shift; };
 }
 
+// Each page holds a descriptor, and the usual soft limit (1024) is a fraction of what the system
+// lets a process have: take all of it, so that a crowd of connections meets the per-client limits
+// long before the process runs out.
+void raise_descriptor_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+    std::cerr << "tavelunelive-server: cannot raise the open-file limit to " << limit.rlim_max
+              << std::endl;
+}
+
 int startup_error(const std::string& message) {
   std::cerr << "tavelunelive-server: " << message << std::endl;
   return 1;
@@ -84,6 +97,7 @@ int parent_already_gone() {
 
 int run_server(const Options& options, pid_t parent_at_start) {
   std::signal(SIGPIPE, SIG_IGN);
+  raise_descriptor_limit();
   // The host probes ports and may be gone already: nothing may keep a server it no longer owns.
   if (options.exit_with_parent && parent_gone(parent_at_start)) return parent_already_gone();
 

@@ -496,20 +496,31 @@ std::optional<fs::path> CloudService::media_file(std::string_view id, std::strin
 }
 
 void CloudService::adopt(std::string_view id, net::ip::tcp::socket&& socket,
-                         std::string handshake_answer, std::string early_bytes) {
-  CloudRoomPtr room;
-  if (is_room_id(id)) {
+                         std::string handshake_answer, std::string early_bytes,
+                         common::ClientSlot client) {
+  if (!is_room_id(id))
+    return hosts_.front()->adopt(std::move(socket), std::move(handshake_answer),
+                                 std::move(early_bytes), std::move(client),
+                                 [nowhere = nowhere_] { return nowhere; });
+  // The page waits on the host its room lives on.
+  auto find_room = [weak = weak_from_this(),
+                    id = std::string(id)]() -> std::shared_ptr<relay::Room> {
+    const auto service = weak.lock();
+    if (!service) return nullptr;
     try {
-      room = find_or_load(id);
+      const auto room = service->find_or_load(id);
+      return room ? room->room() : service->nowhere_;
     } catch (const std::exception& e) {
       std::cerr << "tavelunelive-server: loading room " << id << ": " << e.what() << std::endl;
+      return nullptr;
     }
-  }
-  if (!room)
-    return hosts_.front()->adopt(std::move(socket), std::move(handshake_answer),
-                                 std::move(early_bytes), nowhere_);
-  room->host().adopt(std::move(socket), std::move(handshake_answer), std::move(early_bytes),
-                     room->room());
+  };
+  host_for(id).adopt(std::move(socket), std::move(handshake_answer), std::move(early_bytes),
+                     std::move(client), std::move(find_room));
+}
+
+relay::RelayHost& CloudService::host_for(std::string_view id) const {
+  return *hosts_[std::hash<std::string_view>{}(id) % hosts_.size()];
 }
 
 CloudRoomPtr CloudService::find_or_load(std::string_view id) {
@@ -521,7 +532,7 @@ CloudRoomPtr CloudService::find_or_load(std::string_view id) {
 }
 
 CloudRoomPtr CloudService::load_locked(const RoomRecord& record) {
-  relay::RelayHost& host = *hosts_[std::hash<std::string>{}(record.id) % hosts_.size()];
+  relay::RelayHost& host = host_for(record.id);
   auto room = std::make_shared<CloudRoom>(record, host);
   // Timers hold the relay room while they wait, so an unloaded room never meets a late timer.
   auto self = std::make_shared<std::weak_ptr<relay::Room>>();

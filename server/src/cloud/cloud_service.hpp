@@ -103,7 +103,7 @@ class CloudRoom {
   std::mutex rotation_mutex_;  // one rotation at a time, without holding up key checks
 };
 
-class CloudService {
+class CloudService : public std::enable_shared_from_this<CloudService> {
  public:
   using Clock = std::function<std::int64_t()>;  // ms since the epoch
 
@@ -168,9 +168,10 @@ class CloudService {
   // The stored file for "/media/<id>/<name>", or nothing.
   std::optional<std::filesystem::path> media_file(std::string_view id, std::string_view name) const;
 
-  // A /ws connection for room `id` (a page of an unknown room is refused at its hello).
+  // A /ws connection for room `id` (a page of an unknown room is refused at its hello). The room
+  // is loaded when the page says hello, not before: a socket that never says it holds nothing.
   void adopt(std::string_view id, boost::asio::ip::tcp::socket&& socket,
-             std::string handshake_answer, std::string early_bytes);
+             std::string handshake_answer, std::string early_bytes, common::ClientSlot client);
 
   // The background steps, callable directly (tests).
   void save_and_unload();
@@ -183,6 +184,7 @@ class CloudService {
  private:
   CloudRoomPtr find_or_load(std::string_view id);
   CloudRoomPtr load_locked(const RoomRecord& record);
+  relay::RelayHost& host_for(std::string_view id) const;
   std::filesystem::path room_folder(std::string_view id) const;
   // The room, the bytes an upload may take and what it is told past them, or why it may not.
   struct UploadRoom {

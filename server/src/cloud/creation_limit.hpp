@@ -1,7 +1,5 @@
-// How many rooms one client may create per hour, and who "one client" is: the peer's address, or
-// behind a trusted proxy the address that proxy reports. IPv6 clients are counted per /64, the
-// block one subscriber usually holds, so that changing addresses inside it does not reset the
-// count.
+// How many rooms one client may create per hour (a client as common::client_of tells it: an
+// address, an IPv6 /64, behind a trusted proxy the address the proxy reports).
 #pragma once
 
 #include <boost/asio/ip/address.hpp>
@@ -21,9 +19,7 @@ inline constexpr std::int64_t kCreationWindowMs = 60 * 60 * 1000;
 // Clients remembered at once; past this, the oldest windows are forgotten first.
 inline constexpr std::size_t kMaxTrackedClients = 100'000;
 
-// The client a request counts for. With `trust_proxy`, the last address in X-Forwarded-For: the
-// one our own proxy appended (earlier entries come from the client and prove nothing). Without
-// it, or when the header holds no address, the peer's.
+// The key of the client a request counts for (common::client_of).
 std::string client_of(const boost::asio::ip::address& peer, std::string_view forwarded_for,
                       bool trust_proxy);
 

@@ -21,12 +21,24 @@ void IncomingBudget::give_back(std::size_t bytes) {
 
 bool BudgetShare::set(std::size_t bytes) {
   if (bytes > held_) {
-    if (!budget_->try_take(bytes - held_)) return false;
+    const std::size_t more = bytes - held_;
+    if (client_ && !client_->try_take(more)) return false;
+    if (!budget_->try_take(more)) {
+      if (client_) client_->give_back(more);
+      return false;
+    }
   } else if (bytes < held_) {
     budget_->give_back(held_ - bytes);
+    if (client_) client_->give_back(held_ - bytes);
   }
   held_ = bytes;
   return true;
+}
+
+void BudgetShare::draw_from(IncomingBudget& budget, std::shared_ptr<IncomingBudget> client) {
+  set(0);
+  budget_ = &budget;
+  client_ = std::move(client);
 }
 
 }  // namespace tavelune::common

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 
 namespace tavelune::common {
 
@@ -33,7 +34,8 @@ class IncomingBudget {
   std::atomic<std::size_t> used_{0};
 };
 
-// What one connection holds of the budget; all of it goes back when the share is destroyed.
+// What one connection holds of the budget, and of its client's own smaller one when it has one;
+// all of it goes back when the share is destroyed.
 class BudgetShare {
  public:
   explicit BudgetShare(IncomingBudget& budget = IncomingBudget::process()) : budget_(&budget) {}
@@ -41,13 +43,18 @@ class BudgetShare {
   BudgetShare(const BudgetShare&) = delete;
   BudgetShare& operator=(const BudgetShare&) = delete;
 
-  // Holds `bytes` in all. Growing fails (and changes nothing) when the budget cannot cover it;
+  // Holds `bytes` in all. Growing fails (and changes nothing) when either budget cannot cover it;
   // shrinking always succeeds.
   bool set(std::size_t bytes);
   std::size_t held() const { return held_; }
 
+  // From now on draws from `budget` and `client` (none: no client limit). What was held goes back
+  // to the former ones; the caller sets what it holds again.
+  void draw_from(IncomingBudget& budget, std::shared_ptr<IncomingBudget> client);
+
  private:
   IncomingBudget* budget_;
+  std::shared_ptr<IncomingBudget> client_;
   std::size_t held_ = 0;
 };
 

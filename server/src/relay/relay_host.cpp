@@ -19,9 +19,11 @@ RelayHost::RelayHost(net::io_context& ioc, std::shared_ptr<Room> room)
 }
 
 void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::string early_bytes,
-                      std::shared_ptr<Room> room) {
-  if (!room) room = room_;
-  if (!room) return;
+                      common::ClientSlot client, RoomFinder find_room) {
+  if (!find_room) {
+    if (!room_) return;
+    find_room = [room = room_] { return room; };
+  }
   boost::system::error_code ec;
   // Move the connection onto this host's io_context (a no-op hand-over when it is already there).
   const auto protocol = socket.local_endpoint(ec).protocol();
@@ -37,9 +39,11 @@ void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::s
     ::close(handle);
     return;
   }
-  net::post(ioc_, [this, room = std::move(room), moved = std::move(moved),
-                   answer = std::move(handshake_answer), early = std::move(early_bytes)]() mutable {
-    std::make_shared<WebSocketSession>(std::move(moved), std::move(room), registry_)
+  net::post(ioc_, [this, find_room = std::move(find_room), moved = std::move(moved),
+                   answer = std::move(handshake_answer), early = std::move(early_bytes),
+                   client = std::move(client)]() mutable {
+    std::make_shared<WebSocketSession>(std::move(moved), std::move(find_room), registry_,
+                                       std::move(client))
         ->start(answer, std::move(early));
   });
 }

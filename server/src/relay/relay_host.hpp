@@ -3,8 +3,10 @@
 // mode has one host and one room; the cloud mode one host per io_context, each room on one host.
 #pragma once
 
+#include "common/client_limits.hpp"
 #include "relay/room.hpp"
 #include "relay/session_registry.hpp"
+#include "relay/websocket_session.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -23,10 +25,11 @@ class RelayHost {
   boost::asio::io_context& context() { return ioc_; }
 
   // Takes a socket whose upgrade request was read (on any io_context) and accepted: sends
-  // `handshake_answer`, then relays into `room` (the host's own when none is given; the room must
-  // be one whose timers run on this host's io_context). `early_bytes` were read past the request.
+  // `handshake_answer`, then relays into the room `find_room` gives when the page says hello (the
+  // host's own room when none is given; the room must be one whose timers run on this host's
+  // io_context). `early_bytes` were read past the request; `client` counts the connection.
   void adopt(boost::asio::ip::tcp::socket&& socket, std::string handshake_answer,
-             std::string early_bytes, std::shared_ptr<Room> room = {});
+             std::string early_bytes, common::ClientSlot client, RoomFinder find_room = {});
 
   void stop();
   // Ends every connection at once; for teardown, once no thread runs the io_context any more.

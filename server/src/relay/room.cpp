@@ -75,6 +75,7 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
       }
     }
     if (!welcome) return peer->refuse(kCloseTryAgainLater);
+    peer->admitted();
     peer->deliver(Outbound{std::move(welcome), FrameKind::ordered, seq});
     if (live_item) peer->deliver(Outbound{std::move(live_item), FrameKind::ordered, 0});
     return;

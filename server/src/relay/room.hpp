@@ -43,6 +43,9 @@ class Peer {
   // The room has forgotten this page (refused hello, revoked key): end its connection with
   // `close_code`. The room sends it nothing more either way.
   virtual void refuse(std::uint16_t /*close_code*/) {}
+  // The page's hello was admitted: called once, from within the receive() of that hello, just
+  // before its welcome is delivered.
+  virtual void admitted() {}
 };
 
 // What a page's hello grants it. A room without a gate admits every hello with everything.

@@ -33,11 +33,24 @@ FramePtr control_payload(std::string_view bytes) {
   return std::make_shared<const std::string>(bytes);
 }
 
+// Close code when the room cannot be had now (its store failed): the page retries.
+constexpr std::uint16_t kCloseServerError = 1011;
+
+// What connections that have not said hello hold, apart from everyone else's budget.
+common::IncomingBudget& pre_hello_pool() {
+  static common::IncomingBudget pool(kPreHelloBudgetBytes);
+  return pool;
+}
+
 }  // namespace
 
-WebSocketSession::WebSocketSession(tcp::socket&& socket, std::shared_ptr<Room> room,
-                                   SessionRegistry& registry)
-    : socket_(std::move(socket)), room_(std::move(room)), registry_(registry) {}
+WebSocketSession::WebSocketSession(tcp::socket&& socket, RoomFinder find_room,
+                                   SessionRegistry& registry, common::ClientSlot client)
+    : socket_(std::move(socket)),
+      find_room_(std::move(find_room)),
+      registry_(registry),
+      client_(std::move(client)),
+      held_(pre_hello_pool()) {}
 
 WebSocketSession::~WebSocketSession() = default;
 
@@ -50,6 +63,7 @@ void WebSocketSession::start(const std::string& handshake_answer, std::string ea
   if (ec || sent != static_cast<ssize_t>(handshake_answer.size())) return finish();
   registry_.add(this);
   last_received_ = Clock::now();
+  opened_at_ = last_received_;
   if (!early_bytes.empty()) {
     process(early_bytes.data(), early_bytes.size(), last_received_);
     if (finished_) return;
@@ -143,7 +157,7 @@ void WebSocketSession::settle(Clock::time_point now) {
 
 void WebSocketSession::release_buffers() {
   std::string().swap(partial_);
-  reader_ = ws::FrameReader(kMaxFrameBytes);
+  reader_ = ws::FrameReader(admitted_ ? kMaxFrameBytes : kMaxPreHelloFrameBytes);
   held_.set(0);
   incomplete_ = false;
 }
@@ -159,8 +173,7 @@ bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& 
     switch (event) {
       case Event::message:
         message_done_ = true;
-        if (reader_.opcode() == ws::Opcode::text)
-          room_->receive(shared_from_this(), reader_.payload());
+        if (reader_.opcode() == ws::Opcode::text) receive_text(reader_.payload());
         break;
       case Event::ping:
         enqueue(
@@ -187,6 +200,24 @@ bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& 
     if (finished_ || closing_) return false;
   }
   return true;
+}
+
+void WebSocketSession::receive_text(std::string_view text) {
+  if (admitted_) return room_->receive(shared_from_this(), text);
+  // Before its hello the page holds no room: admitted() keeps the one that takes it.
+  room_ = find_room_();
+  if (!room_) return send_close(kCloseServerError);
+  room_->receive(shared_from_this(), text);
+  if (!admitted_) room_.reset();
+}
+
+void WebSocketSession::admitted() {
+  admitted_ = true;
+  find_room_ = nullptr;
+  client_.admitted();
+  reader_.set_max_message_bytes(kMaxFrameBytes);
+  // What is held moves to the shared budget when this read settles.
+  held_.draw_from(common::IncomingBudget::process(), client_.incoming());
 }
 
 void WebSocketSession::deliver(Outbound frame) {
@@ -305,6 +336,12 @@ bool WebSocketSession::sweep(Clock::time_point now, bool may_ping) {
     drop("message not completed in time");
     return false;
   }
+  if (!admitted_ && !closing_ && now - opened_at_ > kHelloDeadline) {
+    common::dropped_clients_log().print("closing a /ws client: no hello in time");
+    release_buffers();
+    send_close(ws::kClosePolicy);
+    return false;
+  }
   if (ping_outstanding_) {
     if (now - ping_sent_at_ >= kPongTimeout) drop("no answer to ping");
     return false;
@@ -324,7 +361,8 @@ void WebSocketSession::drop(const char* why) {
 void WebSocketSession::finish() {
   if (finished_) return;
   finished_ = true;
-  room_->leave(this);
+  if (room_) room_->leave(this);
+  client_.admitted();
   registry_.remove(this);
   boost::system::error_code ignored;
   socket_.shutdown(tcp::socket::shutdown_both, ignored);

@@ -5,7 +5,9 @@
 // the queue's limits. Every callback runs on the registry's io_context thread.
 #pragma once
 
+#include "common/client_limits.hpp"
 #include "common/incoming_budget.hpp"
+#include "relay/frame_limits.hpp"
 #include "relay/outbound_queue.hpp"
 #include "relay/room.hpp"
 #include "relay/session_registry.hpp"
@@ -14,6 +16,7 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,19 +24,26 @@ namespace tavelune::relay {
 
 using tcp = boost::asio::ip::tcp;
 
-// Largest message a page may send: a whole LiveState with a long live item fits many times over.
-inline constexpr std::size_t kMaxFrameBytes = 1024 * 1024;
 // A write that cannot make progress for this long means the peer stopped reading: dropped.
 inline constexpr std::chrono::seconds kStallLimit{20};
 // A message begun must be complete this soon, or the connection is dropped: a page sends a whole
 // state in well under a second, and a peer trickling a byte now and then must not hold its
 // buffered bytes forever.
 inline constexpr std::chrono::seconds kIncompleteMessageDeadline{10};
+// A page says hello as soon as its socket opens; one that has not within this time is closed with
+// 1008, so that sockets that never say it cannot pile up.
+inline constexpr std::chrono::seconds kHelloDeadline{5};
+
+// The room a page's hello goes to, looked up when it comes (so that a socket that never says hello
+// does not keep a cloud room loaded); none when it cannot be had now (closed with 1011, the page
+// retries).
+using RoomFinder = std::function<std::shared_ptr<Room>()>;
 
 class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSocketSession> {
  public:
-  // `socket` belongs to the registry's io_context.
-  WebSocketSession(tcp::socket&& socket, std::shared_ptr<Room> room, SessionRegistry& registry);
+  // `socket` belongs to the registry's io_context; `client` counts it, waiting for its hello.
+  WebSocketSession(tcp::socket&& socket, RoomFinder find_room, SessionRegistry& registry,
+                   common::ClientSlot client);
   ~WebSocketSession() override;
 
   // Sends the handshake answer, takes the bytes the client sent after its request, then reads.
@@ -41,6 +51,7 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
 
   void deliver(Outbound frame) override;
   void refuse(std::uint16_t close_code) override;
+  void admitted() override;
 
   // Called by the registry: writes what was queued during the handler that just ran.
   void flush();
@@ -58,6 +69,7 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   void settle(std::chrono::steady_clock::time_point now);
   void release_buffers();
   bool handle_frames(char* data, std::size_t size, std::size_t& used);
+  void receive_text(std::string_view text);
   void enqueue(Outbound frame);
   void write_now();
   void send_close(std::uint16_t code);
@@ -66,11 +78,17 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   void finish();
 
   tcp::socket socket_;
-  std::shared_ptr<Room> room_;
+  RoomFinder find_room_;
+  std::shared_ptr<Room> room_;  // once admitted
   SessionRegistry& registry_;
-  ws::FrameReader reader_{kMaxFrameBytes};
-  std::string partial_;       // an incomplete frame carried over to the next read
-  common::BudgetShare held_;  // what partial_ and the reader's assembly hold of the budget
+  common::ClientSlot client_;
+  ws::FrameReader reader_{kMaxPreHelloFrameBytes};
+  std::string partial_;  // an incomplete frame carried over to the next read
+  // What partial_ and the reader's assembly hold: of the pre-hello pool, then once admitted of the
+  // process's budget and the client's share of it.
+  common::BudgetShare held_;
+  std::chrono::steady_clock::time_point opened_at_;
+  bool admitted_ = false;
   std::chrono::steady_clock::time_point incomplete_since_;  // when the message now arriving began
   bool incomplete_ = false;
   bool message_done_ = false;  // a message was completed during the current read

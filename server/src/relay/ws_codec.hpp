@@ -66,6 +66,10 @@ class FrameReader {
   // bytes used. Call again on the remainder until need_more.
   Event next(char* data, std::size_t size, std::size_t& consumed);
 
+  // A page that said hello may send larger messages than before it; takes effect from the next
+  // frame (a fragmented message already begun counts its fragments against the new limit).
+  void set_max_message_bytes(std::size_t bytes) { max_message_bytes_ = bytes; }
+
   Opcode opcode() const { return opcode_; }
   std::string_view payload() const { return payload_; }
   std::uint16_t error_code() const { return error_code_; }

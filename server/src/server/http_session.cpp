@@ -110,8 +110,32 @@ HttpSession::~HttpSession() {
 }
 
 void HttpSession::run() {
+  // Behind our proxy every connection comes from it: the client is known from each request.
+  if (!context_->trust_proxy) {
+    beast::error_code ec;
+    const auto peer = stream_.socket().remote_endpoint(ec);
+    if (ec || !count_for(common::client_at(peer.address()))) {
+      if (!ec)
+        common::malformed_requests_log().print(
+            "refusing a connection: " + peer.address().to_string() +
+            " already holds its limit of connections");
+      stream_.socket().close(ec);
+      return;
+    }
+  }
   net::dispatch(stream_.get_executor(),
                 beast::bind_front_handler(&HttpSession::do_read, shared_from_this()));
+}
+
+bool HttpSession::count_for(const common::Client& client) {
+  if (client_.key() == client.key && !client.on_this_machine) return true;
+  held_.set(0);
+  client_ = common::ClientSlot{};
+  auto slot = common::ClientTable::process().connect(client);
+  if (!slot) return false;
+  client_ = std::move(*slot);
+  held_.draw_from(common::IncomingBudget::process(), client_.incoming());
+  return true;
 }
 
 void HttpSession::do_read() {
@@ -191,6 +215,12 @@ void HttpSession::on_header() {
   const auto path = path_of(request.target());
   const bool upgrade = path == "/ws" && relay::wants_websocket(request);
 
+  if (context_->trust_proxy && !count_for(client_address(request))) {
+    const Reply reply = reply_for(request, false);
+    header_parser_.reset();
+    return refuse_unread(reply, bhttp::status::service_unavailable, "too many connections");
+  }
+
   // (The cloud's rooms are guarded by their keys instead.)
   if (!context_->cloud &&
       (upgrade || acts_on_relay(request.method(), path) || reads_private(path)) &&
@@ -210,17 +240,26 @@ void HttpSession::on_header() {
       header_parser_.reset();
       return refuse_unread(reply, refusal->status, refusal->reason);
     }
+    if (!client_.wait_for_hello()) {
+      Reply reply = reply_for(request, false);
+      header_parser_.reset();
+      // No body to wait for: the answer, then the end of the connection.
+      reply.keep_alive = false;
+      return send(error_response(reply, bhttp::status::service_unavailable,
+                                 "too many connections waiting for their hello"));
+    }
     const auto pending = buffer_.cdata();
     std::string early(static_cast<const char*>(pending.data()), pending.size());
     stream_.expires_never();
     if (context_->cloud) {
       const std::string room(query_value(query_of(request.target()), "room"));
       context_->cloud->adopt(room, stream_.release_socket(),
-                             std::move(std::get<std::string>(answer)), std::move(early));
+                             std::move(std::get<std::string>(answer)), std::move(early),
+                             std::move(client_));
       return;
     }
     context_->relay->adopt(stream_.release_socket(), std::move(std::get<std::string>(answer)),
-                           std::move(early));
+                           std::move(early), std::move(client_));
     return;
   }
   if (context_->cloud) {
@@ -296,7 +335,7 @@ bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_
   }
   if (is_under(path, "/api/")) {
     if (context_->cloud)
-      return cloud::handle_cloud_api(request, path, reply, client_address(request),
+      return cloud::handle_cloud_api(request, path, reply, client_address(request).key,
                                      *context_->cloud);
     if (api::is_media_path(path))
       return api::handle_media(request, path, reply, context_->media ? &*context_->media : nullptr,
@@ -566,7 +605,7 @@ bhttp::message_generator HttpSession::entry_document(const bhttp::request_header
   return res;
 }
 
-std::string HttpSession::client_address(const bhttp::request_header<>& request) {
+common::Client HttpSession::client_address(const bhttp::request_header<>& request) {
   beast::error_code ec;
   const auto peer = stream_.socket().remote_endpoint(ec).address();
   // A proxy that appends a line of its own (HAProxy's "option forwardfor") instead of extending the
@@ -577,7 +616,7 @@ std::string HttpSession::client_address(const bhttp::request_header<>& request) 
     if (!forwarded.empty()) forwarded += ',';
     forwarded += line->value();
   }
-  return cloud::client_of(peer, forwarded, context_->trust_proxy);
+  return common::client_of(peer, forwarded, context_->trust_proxy);
 }
 
 void HttpSession::refuse_unread(http::Reply reply, bhttp::status status, std::string_view message,

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "cloud/cloud_api.hpp"
+#include "common/client_address.hpp"
+#include "common/client_limits.hpp"
 #include "common/incoming_budget.hpp"
 #include "http/file_upload.hpp"
 #include "http/responses.hpp"
@@ -81,8 +83,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                                         std::string_view path, const http::Reply& reply);
   bhttp::message_generator entry_document(const bhttp::request_header<>& request,
                                           const http::Reply& reply);
-  // Who a room creation counts for: the peer, or the client our proxy names.
-  std::string client_address(const bhttp::request_header<>& request);
+  // Who a request counts for: the peer, or the client our proxy names.
+  common::Client client_address(const bhttp::request_header<>& request);
+  // Counts this connection for `client` (a connection of a proxy changes clients between
+  // requests); false when the client already holds its limit.
+  bool count_for(const common::Client& client);
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
@@ -91,7 +96,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<bhttp::request_parser<bhttp::string_body>> body_parser_;
   std::optional<bhttp::request_parser<bhttp::file_body>> upload_parser_;
   std::optional<http::FileUpload> upload_;
-  common::BudgetShare held_;  // the incomplete head or the control body being read
+  common::ClientSlot client_;  // moves to the /ws session on an upgrade
+  common::BudgetShare held_;   // the incomplete head or the control body being read
   std::chrono::steady_clock::time_point linger_until_{};
   bool draining_ = false;
   bool drain_after_answer_ = false;

@@ -11,8 +11,10 @@ namespace tavelune::server {
 namespace net = boost::asio;
 
 namespace {
-// Out of file descriptors: wait this long before accepting again instead of spinning.
-constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
+// Out of file descriptors (EMFILE), or another accept error: wait before accepting again instead of
+// spinning, twice as long each time while the errors go on.
+constexpr std::chrono::milliseconds kAcceptRetryFirst{10};
+constexpr std::chrono::milliseconds kAcceptRetryMax{1000};
 }  // namespace
 
 Listener::Listener(std::vector<net::io_context*> contexts, const tcp::endpoint& endpoint,
@@ -55,12 +57,27 @@ void Listener::do_accept() {
 void Listener::on_accept(boost::beast::error_code ec, tcp::socket socket) {
   if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
   if (ec) {
-    std::cerr << "tavelunelive-server: accept: " << ec.message() << std::endl;
-    retry_timer_.expires_after(kAcceptRetryDelay);
+    // One line per burst of errors, however long it lasts, and one when it ends.
+    if (failed_accepts_++ == 0) {
+      failing_since_ = std::chrono::steady_clock::now();
+      retry_delay_ = kAcceptRetryFirst;
+      std::cerr << "tavelunelive-server: accept: " << ec.message()
+                << " (retrying; further errors are counted until it works again)" << std::endl;
+    } else {
+      retry_delay_ = std::min(retry_delay_ * 2, kAcceptRetryMax);
+    }
+    retry_timer_.expires_after(retry_delay_);
     retry_timer_.async_wait([self = shared_from_this()](boost::beast::error_code wait_ec) {
       if (!wait_ec) self->do_accept();
     });
     return;
+  }
+  if (failed_accepts_ > 0) {
+    const auto failing = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - failing_since_);
+    std::cerr << "tavelunelive-server: accept: working again after " << failed_accepts_
+              << " failed attempts in " << failing.count() << " ms" << std::endl;
+    failed_accepts_ = 0;
   }
   boost::beast::error_code ignored;
   // Small frames go out at once: fan-out latency matters more than packet count.

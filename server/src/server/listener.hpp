@@ -9,6 +9,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/error.hpp>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ class Listener : public std::enable_shared_from_this<Listener> {
   std::size_t next_ = 0;
   tcp::acceptor acceptor_;
   boost::asio::steady_timer retry_timer_;
+  std::chrono::milliseconds retry_delay_{0};
+  std::size_t failed_accepts_ = 0;  // in the current burst of accept errors
+  std::chrono::steady_clock::time_point failing_since_;
   std::shared_ptr<const ServerContext> context_;
 };
 

@@ -1,8 +1,10 @@
 #include "support/server_process.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -47,6 +49,15 @@ pid_t spawn(const std::vector<std::string>& args, int out_fd, int err_fd,
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (options.open_files) {
+      rlimit limit{};
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = std::min<rlim_t>(options.open_files->soft, limit.rlim_max);
+      if (options.open_files->hard)
+        limit.rlim_max = std::min<rlim_t>(*options.open_files->hard, limit.rlim_max);
+      limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -72,6 +83,28 @@ bool read_until(int fd, std::string& into, std::chrono::steady_clock::time_point
 }
 
 }  // namespace
+
+std::size_t raise_own_open_files() {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+std::pair<std::size_t, std::size_t> open_files_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("Max open files")) continue;
+    std::size_t soft = 0;
+    std::size_t hard = 0;
+    std::sscanf(line.c_str() + std::string_view("Max open files").size(), "%zu %zu", &soft, &hard);
+    return {soft, hard};
+  }
+  return {0, 0};
+}
 
 std::string server_binary() {
   if (const char* env = std::getenv("TAVELUNE_SERVER_BIN")) return env;

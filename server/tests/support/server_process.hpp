@@ -33,7 +33,19 @@ struct SpawnOptions {
   std::vector<std::pair<std::string, std::string>> env{};
   // The largest file it may write (RLIMIT_FSIZE): a disk that fills up, for one process.
   std::optional<std::uint64_t> file_size_limit{};
+  // Its open-file limits (as the usual 1024 of a login shell), within this process's hard limit.
+  struct OpenFiles {
+    std::size_t soft = 0;
+    std::optional<std::size_t> hard{};
+  };
+  std::optional<OpenFiles> open_files{};
 };
+
+// Raises this process's soft open-file limit to its hard one (for tests that open many sockets);
+// returns the limit now in force.
+std::size_t raise_own_open_files();
+// The soft and hard open-file limits of process `pid`, from /proc.
+std::pair<std::size_t, std::size_t> open_files_of(pid_t pid);
 
 // Whether this process may start servers with `without_file_override`.
 bool can_drop_file_override();
