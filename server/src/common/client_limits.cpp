@@ -3,33 +3,27 @@
 namespace tavelune::common {
 
 struct ClientSlot::Entry {
-  explicit Entry(std::size_t incoming_bytes)
-      : incoming(std::make_shared<IncomingBudget>(incoming_bytes)) {}
+  Entry(ClientTable& owner, std::string client_key, std::size_t incoming_bytes)
+      : table(owner),
+        key(std::move(client_key)),
+        incoming(std::make_shared<IncomingBudget>(incoming_bytes)) {}
+  ClientTable& table;
+  const std::string key;
   std::size_t connections = 0;  // under the table's mutex, as is `unadmitted`
   std::size_t unadmitted = 0;
   std::shared_ptr<IncomingBudget> incoming;
 };
 
-ClientSlot::ClientSlot(ClientTable* table, std::string key, std::shared_ptr<Entry> entry)
-    : table_(table), key_(std::move(key)), entry_(std::move(entry)) {}
-
 ClientSlot::ClientSlot(ClientSlot&& other) noexcept
-    : table_(other.table_),
-      key_(std::move(other.key_)),
-      entry_(std::move(other.entry_)),
-      waiting_(other.waiting_) {
-  other.table_ = nullptr;
+    : entry_(std::move(other.entry_)), waiting_(other.waiting_) {
   other.waiting_ = false;
 }
 
 ClientSlot& ClientSlot::operator=(ClientSlot&& other) noexcept {
   if (this != &other) {
     release();
-    table_ = other.table_;
-    key_ = std::move(other.key_);
     entry_ = std::move(other.entry_);
     waiting_ = other.waiting_;
-    other.table_ = nullptr;
     other.waiting_ = false;
   }
   return *this;
@@ -37,18 +31,22 @@ ClientSlot& ClientSlot::operator=(ClientSlot&& other) noexcept {
 
 ClientSlot::~ClientSlot() { release(); }
 
+const std::string& ClientSlot::key() const {
+  static const std::string none;
+  return entry_ ? entry_->key : none;
+}
+
 void ClientSlot::release() {
   if (!entry_) return;
   admitted();
-  table_->disconnect(key_, *entry_);
+  entry_->table.disconnect(*entry_);
   entry_.reset();
-  table_ = nullptr;
 }
 
 bool ClientSlot::wait_for_hello() {
   if (!entry_ || waiting_) return true;
-  std::lock_guard lock(table_->mutex_);
-  if (entry_->unadmitted >= table_->limits_.unadmitted) return false;
+  std::lock_guard lock(entry_->table.mutex_);
+  if (entry_->unadmitted >= entry_->table.limits_.unadmitted) return false;
   ++entry_->unadmitted;
   waiting_ = true;
   return true;
@@ -56,7 +54,7 @@ bool ClientSlot::wait_for_hello() {
 
 void ClientSlot::admitted() {
   if (!entry_ || !waiting_) return;
-  std::lock_guard lock(table_->mutex_);
+  std::lock_guard lock(entry_->table.mutex_);
   --entry_->unadmitted;
   waiting_ = false;
 }
@@ -74,10 +72,11 @@ std::optional<ClientSlot> ClientTable::connect(const Client& client) {
   if (client.on_this_machine) return ClientSlot{};
   std::lock_guard lock(mutex_);
   auto& entry = clients_[client.key];
-  if (!entry) entry = std::make_shared<ClientSlot::Entry>(limits_.incoming_bytes);
+  if (!entry)
+    entry = std::make_shared<ClientSlot::Entry>(*this, client.key, limits_.incoming_bytes);
   if (entry->connections >= limits_.connections) return std::nullopt;
   ++entry->connections;
-  return ClientSlot(this, client.key, entry);
+  return ClientSlot(entry);
 }
 
 std::size_t ClientTable::connections(const std::string& key) {
@@ -86,11 +85,11 @@ std::size_t ClientTable::connections(const std::string& key) {
   return found == clients_.end() ? 0 : found->second->connections;
 }
 
-void ClientTable::disconnect(const std::string& key, ClientSlot::Entry& entry) {
+void ClientTable::disconnect(ClientSlot::Entry& entry) {
   std::lock_guard lock(mutex_);
   if (--entry.connections > 0) return;
   // Its budget share lives on in any BudgetShare that still points at it.
-  clients_.erase(key);
+  clients_.erase(entry.key);
 }
 
 }  // namespace tavelune::common

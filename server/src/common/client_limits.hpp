@@ -46,7 +46,8 @@ class ClientSlot {
   ClientSlot& operator=(ClientSlot&& other) noexcept;
   ~ClientSlot();
 
-  const std::string& key() const { return key_; }
+  // The client's key; empty for an empty slot.
+  const std::string& key() const;
   // Counts the connection as waiting for its hello; false (nothing counted) when the client
   // already has its share of those.
   bool wait_for_hello();
@@ -58,11 +59,10 @@ class ClientSlot {
  private:
   friend class ClientTable;
   struct Entry;
-  ClientSlot(ClientTable* table, std::string key, std::shared_ptr<Entry> entry);
+  explicit ClientSlot(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
   void release();
 
-  ClientTable* table_ = nullptr;
-  std::string key_;
+  // Every /ws connection holds one: kept to a pointer and a flag.
   std::shared_ptr<Entry> entry_;
   bool waiting_ = false;
 };
@@ -84,7 +84,7 @@ class ClientTable {
 
  private:
   friend class ClientSlot;
-  void disconnect(const std::string& key, ClientSlot::Entry& entry);
+  void disconnect(ClientSlot::Entry& entry);
 
   const ClientLimits limits_;
   std::mutex mutex_;
