@@ -4,14 +4,12 @@ namespace tavelune::common {
 
 struct ClientSlot::Entry {
   Entry(ClientTable& owner, std::string client_key, std::size_t incoming_bytes)
-      : table(owner),
-        key(std::move(client_key)),
-        incoming(std::make_shared<IncomingBudget>(incoming_bytes)) {}
+      : table(owner), key(std::move(client_key)), incoming(incoming_bytes) {}
   ClientTable& table;
   const std::string key;
   std::size_t connections = 0;  // under the table's mutex, as is `unadmitted`
   std::size_t unadmitted = 0;
-  std::shared_ptr<IncomingBudget> incoming;
+  IncomingBudget incoming;
 };
 
 ClientSlot::ClientSlot(ClientSlot&& other) noexcept
@@ -59,9 +57,7 @@ void ClientSlot::admitted() {
   waiting_ = false;
 }
 
-std::shared_ptr<IncomingBudget> ClientSlot::incoming() const {
-  return entry_ ? entry_->incoming : nullptr;
-}
+IncomingBudget* ClientSlot::incoming() const { return entry_ ? &entry_->incoming : nullptr; }
 
 ClientTable& ClientTable::process() {
   static ClientTable table;
@@ -88,7 +84,6 @@ std::size_t ClientTable::connections(const std::string& key) {
 void ClientTable::disconnect(ClientSlot::Entry& entry) {
   std::lock_guard lock(mutex_);
   if (--entry.connections > 0) return;
-  // Its budget share lives on in any BudgetShare that still points at it.
   clients_.erase(entry.key);
 }
 

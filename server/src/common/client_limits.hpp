@@ -53,8 +53,9 @@ class ClientSlot {
   bool wait_for_hello();
   // The hello came (or the connection ends): no longer waiting.
   void admitted();
-  // The client's own share of the incoming budget, for a BudgetShare; none for an empty slot.
-  std::shared_ptr<IncomingBudget> incoming() const;
+  // The client's own share of the incoming budget, for a BudgetShare (which must let go of it
+  // before the slot ends); none for an empty slot.
+  IncomingBudget* incoming() const;
 
  private:
   friend class ClientTable;

@@ -35,10 +35,10 @@ bool BudgetShare::set(std::size_t bytes) {
   return true;
 }
 
-void BudgetShare::draw_from(IncomingBudget& budget, std::shared_ptr<IncomingBudget> client) {
+void BudgetShare::draw_from(IncomingBudget& budget, IncomingBudget* client) {
   set(0);
   budget_ = &budget;
-  client_ = std::move(client);
+  client_ = client;
 }
 
 }  // namespace tavelune::common

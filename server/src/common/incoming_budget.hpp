@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <memory>
 
 namespace tavelune::common {
 
@@ -48,13 +47,14 @@ class BudgetShare {
   bool set(std::size_t bytes);
   std::size_t held() const { return held_; }
 
-  // From now on draws from `budget` and `client` (none: no client limit). What was held goes back
-  // to the former ones; the caller sets what it holds again.
-  void draw_from(IncomingBudget& budget, std::shared_ptr<IncomingBudget> client);
+  // From now on draws from `budget` and `client` (none: no client limit), which must outlive the
+  // share or the next call. What was held goes back to the former ones; the caller sets what it
+  // holds again.
+  void draw_from(IncomingBudget& budget, IncomingBudget* client);
 
  private:
   IncomingBudget* budget_;
-  std::shared_ptr<IncomingBudget> client_;
+  IncomingBudget* client_ = nullptr;
   std::size_t held_ = 0;
 };
 

@@ -47,7 +47,7 @@ common::IncomingBudget& pre_hello_pool() {
 WebSocketSession::WebSocketSession(tcp::socket&& socket, RoomFinder find_room,
                                    SessionRegistry& registry, common::ClientSlot client)
     : socket_(std::move(socket)),
-      find_room_(std::move(find_room)),
+      find_room_(std::make_unique<RoomFinder>(std::move(find_room))),
       registry_(registry),
       client_(std::move(client)),
       held_(pre_hello_pool()) {}
@@ -205,7 +205,7 @@ bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& 
 void WebSocketSession::receive_text(std::string_view text) {
   if (admitted_) return room_->receive(shared_from_this(), text);
   // Before its hello the page holds no room: admitted() keeps the one that takes it.
-  room_ = find_room_();
+  room_ = (*find_room_)();
   if (!room_) return send_close(kCloseServerError);
   room_->receive(shared_from_this(), text);
   if (!admitted_) room_.reset();
@@ -213,7 +213,7 @@ void WebSocketSession::receive_text(std::string_view text) {
 
 void WebSocketSession::admitted() {
   admitted_ = true;
-  find_room_ = nullptr;
+  find_room_.reset();
   client_.admitted();
   reader_.set_max_message_bytes(kMaxFrameBytes);
   // What is held moves to the shared budget when this read settles.

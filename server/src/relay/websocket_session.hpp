@@ -78,17 +78,16 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   void finish();
 
   tcp::socket socket_;
-  RoomFinder find_room_;
-  std::shared_ptr<Room> room_;  // once admitted
+  std::unique_ptr<RoomFinder> find_room_;  // until admitted (an idle page keeps only a pointer)
+  std::shared_ptr<Room> room_;             // once admitted
   SessionRegistry& registry_;
-  common::ClientSlot client_;
+  common::ClientSlot client_;  // outlives held_, which draws on its share
   ws::FrameReader reader_{kMaxPreHelloFrameBytes};
   std::string partial_;  // an incomplete frame carried over to the next read
   // What partial_ and the reader's assembly hold: of the pre-hello pool, then once admitted of the
   // process's budget and the client's share of it.
   common::BudgetShare held_;
   std::chrono::steady_clock::time_point opened_at_;
-  bool admitted_ = false;
   std::chrono::steady_clock::time_point incomplete_since_;  // when the message now arriving began
   bool incomplete_ = false;
   bool message_done_ = false;  // a message was completed during the current read
@@ -102,6 +101,7 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   bool ping_outstanding_ = false;
   bool closing_ = false;  // a close frame is queued: nothing else goes out
   bool finished_ = false;
+  bool admitted_ = false;  // the room took its hello
 };
 
 }  // namespace tavelune::relay

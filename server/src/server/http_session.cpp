@@ -129,7 +129,7 @@ void HttpSession::run() {
 
 bool HttpSession::count_for(const common::Client& client) {
   if (client_.key() == client.key && !client.on_this_machine) return true;
-  held_.set(0);
+  held_.draw_from(common::IncomingBudget::process(), nullptr);
   client_ = common::ClientSlot{};
   auto slot = common::ClientTable::process().connect(client);
   if (!slot) return false;
@@ -216,7 +216,7 @@ void HttpSession::on_header() {
   const bool upgrade = path == "/ws" && relay::wants_websocket(request);
 
   if (context_->trust_proxy && !count_for(client_address(request))) {
-    const Reply reply = reply_for(request, false);
+    const http::Reply reply = http::reply_for(request, false);
     header_parser_.reset();
     return refuse_unread(reply, bhttp::status::service_unavailable, "too many connections");
   }
@@ -241,16 +241,17 @@ void HttpSession::on_header() {
       return refuse_unread(reply, refusal->status, refusal->reason);
     }
     if (!client_.wait_for_hello()) {
-      Reply reply = reply_for(request, false);
+      http::Reply reply = http::reply_for(request, false);
       header_parser_.reset();
       // No body to wait for: the answer, then the end of the connection.
       reply.keep_alive = false;
-      return send(error_response(reply, bhttp::status::service_unavailable,
-                                 "too many connections waiting for their hello"));
+      return send(http::error_response(reply, bhttp::status::service_unavailable,
+                                       "too many connections waiting for their hello"));
     }
     const auto pending = buffer_.cdata();
     std::string early(static_cast<const char*>(pending.data()), pending.size());
     stream_.expires_never();
+    held_.draw_from(common::IncomingBudget::process(), nullptr);  // the slot goes with the socket
     if (context_->cloud) {
       const std::string room(query_value(query_of(request.target()), "room"));
       context_->cloud->adopt(room, stream_.release_socket(),

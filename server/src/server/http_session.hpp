@@ -96,7 +96,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<bhttp::request_parser<bhttp::string_body>> body_parser_;
   std::optional<bhttp::request_parser<bhttp::file_body>> upload_parser_;
   std::optional<http::FileUpload> upload_;
-  common::ClientSlot client_;  // moves to the /ws session on an upgrade
+  common::ClientSlot client_;  // moves to the /ws session on an upgrade; outlives held_
   common::BudgetShare held_;   // the incomplete head or the control body being read
   std::chrono::steady_clock::time_point linger_until_{};
   bool draining_ = false;
