@@ -36,8 +36,8 @@ export function OpenLyricsTab({ item, programme, programmeName, library }: Props
   return (
     <div className="space-y-4">
       <p className="text-sm text-[#9aa3b5]">
-        OpenLyrics est le format ouvert que lisent les autres logiciels de chants (OpenLP,
-        ProPresenter, EasyWorship…) : titres, auteurs, droits, couplets et ordre de chant.
+        OpenLyrics est le format ouvert d'échange de chants, lu par OpenLP et bien d'autres
+        logiciels : titres, auteurs, droits, couplets et ordre de chant.
       </p>
       <div className="flex flex-wrap gap-2">
         <button
