@@ -38,6 +38,7 @@ test("from the demonstration programme: PDF, Markdown, a song's slideshow and a 
     "PDF",
     "Markdown / texte",
     "Diaporama HTML",
+    "OpenLyrics",
     "JSON",
   ]);
   const pdf = await download(page, () =>

@@ -317,6 +317,23 @@ describe("ProPresenter 6", () => {
   });
 });
 
+describe("ProPresenter 4", () => {
+  it("cuts a document without groups into sections by its slides' labels", () => {
+    const rtfData = (text: string) =>
+      Buffer.from(`{\\rtf1\\ansi ${text}}`, "latin1").toString("base64");
+    const slide = (label: string, text: string) =>
+      `<RVDisplaySlide label="${label}"><displayElements><RVTextElement RTFData="${rtfData(text)}"/></displayElements></RVDisplaySlide>`;
+    const xml = `<RVPresentationDocument versionNumber="401" CCLISongTitle="Amen"><slides>${[
+      slide("Verse 1", "Un"),
+      slide("Verse 1", "Deux"),
+      slide("Chorus", "Amen"),
+    ].join("")}</slides></RVPresentationDocument>`;
+    const [song] = songsOf(readSongFile("Amen.pro4", new TextEncoder().encode(xml)));
+    expect(sung(song)).toEqual(["Couplet 1", "Refrain"]);
+    expect(song.sections[0]).toMatchObject({ lines: ["Un", "Deux"], breaks: [1] });
+  });
+});
+
 describe("song databases", () => {
   it("reads EasyWorship's table with its memo file", async () => {
     const [read] = await databaseRead("easyworship/Songs.DB", "easyworship/Songs.MB");

@@ -82,10 +82,21 @@ export function readProPresenter(root: XmlElement): ImportedSong {
   const byUuid = new Map<string, number>();
   const fileOrder: number[] = [];
   const add = (label: string, slides: XmlElement[], uuid?: string) => {
-    const index = song.addSlides(sectionFromLabel(label), slides.map(slideLines));
-    if (index === undefined) return;
-    if (uuid) byUuid.set(uuid.toLowerCase(), index);
-    fileOrder.push(index);
+    // A group without a name: its slides' own labels ("Verse 1", "Chorus"), when they have
+    // them, cut it into sections.
+    const runs: { label: string; slides: XmlElement[] }[] = [];
+    for (const slide of slides) {
+      const own = label.trim() ? label : (slide.attributes.label ?? "").trim();
+      const last = runs[runs.length - 1];
+      if (last && last.label === own) last.slides.push(slide);
+      else runs.push({ label: own, slides: [slide] });
+    }
+    for (const run of runs) {
+      const index = song.addSlides(sectionFromLabel(run.label), run.slides.map(slideLines));
+      if (index === undefined) continue;
+      if (uuid && !byUuid.has(uuid.toLowerCase())) byUuid.set(uuid.toLowerCase(), index);
+      fileOrder.push(index);
+    }
   };
   if (groups.length)
     for (const group of groups)
