@@ -2,6 +2,7 @@
 #include "support/fixture.hpp"
 
 #include <sstream>
+#include <thread>
 
 namespace tavelune::testing {
 namespace {
@@ -58,13 +59,10 @@ TEST_F(Api, ControlRequestsReachTheControlRoomAsCommands) {
       {"/api/slide/next", R"({"type":"next"})"},
       {"/api/slide/goto/2", R"({"type":"goto","index":1})"},
       {"/api/dual-look", R"({"type":"dualLook"})"},
-      {"/api/bible/show", R"({"type":"bible","reference":"Jn 3:16","version":"LSG"})"},
       {"/api/timer/stop", R"({"type":"timer","action":"stop"})"},
   };
   for (const auto& [path, expected] : cases) {
-    const std::string body =
-        std::string(path) == "/api/bible/show" ? R"({"reference":"Jn 3:16","version":"LSG"})" : "";
-    const auto answer = post(path, body, {{"content-type", "application/json"}});
+    const auto answer = post(path, "", {{"content-type", "application/json"}});
     EXPECT_EQ(answer.status, 200u) << path;
     EXPECT_EQ(json::parse(answer.body).at("handledBy"), "control") << path;
     const auto command = control->next_of_type("command");
@@ -75,6 +73,37 @@ TEST_F(Api, ControlRequestsReachTheControlRoomAsCommands) {
   EXPECT_EQ(post("/api/slide/goto/0").status, 400u);
   EXPECT_EQ(get("/api/slide/next").status, 405u);
   EXPECT_FALSE(control->next_of_type("command", 300ms));
+}
+
+TEST_F(Api, AShownPassageIsAnsweredByTheControlRoomWithItsMessage) {
+  auto control = client("control");
+  // The control room answers the first passage, refuses the second, and never answers the third.
+  std::thread answering([&control] {
+    for (const bool ok : {true, false}) {
+      const auto command = control->next_of_type("command");
+      if (!command) return;
+      json::object answer{
+          {"type", "commandAnswer"}, {"answerId", command->at("answerId")}, {"ok", ok}};
+      if (!ok) answer["error"] = "Référence non reconnue : « Xyz 3:16 »";
+      control->send_json(answer);
+    }
+  });
+  const auto shown = post("/api/bible/show", R"({"reference":"Jn 3:16","version":"LSG"})");
+  const auto refused = post("/api/bible/show", R"({"reference":"Xyz 3:16"})");
+  answering.join();
+  EXPECT_EQ(shown.status, 200u);
+  EXPECT_EQ(json::parse(shown.body),
+            json::parse(R"({"command":{"type":"bible","reference":"Jn 3:16","version":"LSG"},)"
+                        R"("ok":true,"handledBy":"control"})"));
+  EXPECT_EQ(refused.status, 422u);
+  EXPECT_EQ(json::parse(refused.body).at("ok"), false);
+  EXPECT_EQ(json::parse(refused.body).at("error"), "Référence non reconnue : « Xyz 3:16 »");
+
+  const auto unanswered = post("/api/bible/show", R"({"reference":"Jn 3:16"})");
+  EXPECT_EQ(unanswered.status, 200u);
+  EXPECT_EQ(json::parse(unanswered.body).at("confirmed"), false);
+  // The other requests are answered at once, as before.
+  EXPECT_EQ(post("/api/slide/next").status, 200u);
 }
 
 TEST_F(Api, WithoutAControlRoomSimpleRequestsActAndOthersAreRefused) {

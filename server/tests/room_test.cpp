@@ -259,6 +259,43 @@ TEST_F(RoomTest, CommandsReachTheControlRoomAsSent) {
             json::parse(R"({"type":"bible","reference":"Jn 3:16"})"));
 }
 
+TEST_F(RoomTest, AForwardedCommandMayWaitForTheControlRoomsAnswer) {
+  auto control = join("control");
+  auto standby = join("control");
+  std::vector<std::optional<CommandAnswer>> answers;
+  live::Command command;
+  command.type = live::CommandType::bible;
+  command.reference = "Xyz 3:16";
+  const auto record = [&answers](std::optional<CommandAnswer> answer) {
+    answers.push_back(std::move(answer));
+  };
+  EXPECT_EQ(room.command(command, record), CommandOutcome::forwarded);
+  const auto forwarded = control->of_type("command").back();
+  ASSERT_TRUE(forwarded.as_object().contains("answerId"));
+  const auto id = std::to_string(forwarded.at("answerId").as_int64());
+
+  // Only a control room's answer of that id counts, once.
+  auto remote = join("remote");
+  room.receive(remote, R"({"type":"commandAnswer","answerId":)" + id + R"(,"ok":true})");
+  room.receive(control, R"({"type":"commandAnswer","answerId":999,"ok":true})");
+  EXPECT_TRUE(answers.empty());
+  room.receive(control, R"({"type":"commandAnswer","answerId":)" + id +
+                            R"(,"ok":false,"error":"Référence non reconnue"})");
+  room.receive(control, R"({"type":"commandAnswer","answerId":)" + id + R"(,"ok":true})");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_FALSE(answers[0]->ok);
+  EXPECT_EQ(answers[0]->error, "Référence non reconnue");
+
+  // An answer that never comes ends the wait with nothing; one without a callback asks none.
+  EXPECT_EQ(room.command(command, record), CommandOutcome::forwarded);
+  flush();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_FALSE(answers[1]);
+  EXPECT_EQ(room.command(command), CommandOutcome::forwarded);
+  EXPECT_FALSE(control->of_type("command").back().as_object().contains("answerId"));
+  EXPECT_TRUE(standby->of_type("command").empty());
+}
+
 TEST_F(RoomTest, WithoutControlTheFiveSimpleCommandsActAndReachEveryone) {
   auto control = join("control");
   room.receive(

@@ -353,6 +353,29 @@ test("a second control room is told it is on standby and can take over", async (
   await remote.close();
 });
 
+test("an external tool's passage is answered with the control room's message when not found", async ({
+  browser,
+}) => {
+  const server = await relay();
+  const room = await openRoom(browser, server);
+  const show = (reference: string) =>
+    fetch(`${server.base}/api/bible/show`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ reference }),
+    });
+  const missing = await show("Xyz 3:16");
+  expect(missing.status).toBe(422);
+  expect(await missing.json()).toMatchObject({
+    ok: false,
+    error: "Référence non reconnue : « Xyz 3:16 »",
+  });
+  const found = await show("Jn 3:16");
+  expect(found.status).toBe(200);
+  expect(await found.json()).toMatchObject({ ok: true, handledBy: "control" });
+  await expect(room.getByRole("region", { name: "Direct : Programme" })).toContainText("Jean 3:16");
+});
+
 test("a bible command with version null shows the passage in the preferred version", async ({
   browser,
 }) => {

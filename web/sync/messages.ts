@@ -17,7 +17,18 @@ export type PresenceFigures = { controlConnected: boolean; clients: number; acti
 export type WelcomeMessage = { type: "welcome"; state: LiveState | null } & PresenceFigures;
 export type PresenceMessage = { type: "presence" } & PresenceFigures;
 export type StateMessage = { type: "state"; state: LiveState };
-export type CommandMessage = { type: "command"; command: Command };
+/**
+ * `answerId`: the relay waits for the control room's answer to this command (an external tool's
+ * request to show a passage), given back as a "commandAnswer" of that id.
+ */
+export type CommandMessage = { type: "command"; command: Command; answerId?: number };
+/** Whether the control room could do the command; `error` is its message when it could not. */
+export type CommandAnswerMessage = {
+  type: "commandAnswer";
+  answerId: number;
+  ok: boolean;
+  error?: string;
+};
 /** A control room on standby asks to become the one on air. */
 export type TakeOverMessage = { type: "takeOver" };
 /**
@@ -34,7 +45,8 @@ export type SyncMessage =
   | StateMessage
   | CommandMessage
   | TakeOverMessage
-  | LiveItemMessage;
+  | LiveItemMessage
+  | CommandAnswerMessage;
 
 /** What windows of one browser exchange on the broadcast channel, as structured records. */
 export type ChannelRecord = { from: SyncRole; msg: StateMessage | CommandMessage };
@@ -74,7 +86,21 @@ export function parseMessage(value: unknown): SyncMessage | undefined {
     }
     case "command": {
       const command = parseCommand(r.command);
-      return command && { type: "command", command };
+      if (!command) return undefined;
+      const message: CommandMessage = { type: "command", command };
+      if (typeof r.answerId === "number" && Number.isSafeInteger(r.answerId))
+        message.answerId = r.answerId;
+      return message;
+    }
+    case "commandAnswer": {
+      if (typeof r.answerId !== "number" || typeof r.ok !== "boolean") return undefined;
+      const answer: CommandAnswerMessage = {
+        type: "commandAnswer",
+        answerId: r.answerId,
+        ok: r.ok,
+      };
+      if (typeof r.error === "string") answer.error = r.error;
+      return answer;
     }
     case "takeOver":
       return { type: "takeOver" };

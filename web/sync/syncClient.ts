@@ -221,6 +221,15 @@ export class SyncClient {
     this.active = true;
   }
 
+  /** The control room tells the relay how a command it was asked to answer went. */
+  answerCommand(answerId: number, error?: string): void {
+    this.send(
+      error === undefined
+        ? { type: "commandAnswer", answerId, ok: true }
+        : { type: "commandAnswer", answerId, ok: false, error },
+    );
+  }
+
   /** The on-air control room hands its live item to the relay for the other control rooms. */
   sendLiveItem(item: object): void {
     this.send({ type: "liveItem", item: item as Record<string, unknown> });

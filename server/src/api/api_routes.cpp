@@ -37,6 +37,47 @@ bhttp::message_generator state_answer(const http::Reply& reply, relay::Room& roo
   return res;
 }
 
+namespace {
+
+struct Answer {
+  bhttp::status status;
+  json::object body;
+};
+
+Answer outcome_answer(relay::CommandOutcome outcome, const live::Command& command) {
+  json::object body{{"command", live::to_json(command)}};
+  switch (outcome) {
+    case relay::CommandOutcome::forwarded:
+      body["ok"] = true;
+      body["handledBy"] = "control";
+      return {bhttp::status::ok, std::move(body)};
+    case relay::CommandOutcome::applied:
+      body["ok"] = true;
+      body["handledBy"] = "server";
+      return {bhttp::status::ok, std::move(body)};
+    case relay::CommandOutcome::ignored:
+      break;
+  }
+  body["ok"] = false;
+  body["error"] = "no control room is connected";
+  return {bhttp::status::service_unavailable, std::move(body)};
+}
+
+// What the control room said of a command it was asked to answer.
+Answer answered(const std::optional<relay::CommandAnswer>& answer, const live::Command& command) {
+  auto [status, body] = outcome_answer(relay::CommandOutcome::forwarded, command);
+  if (!answer) {
+    body["confirmed"] = false;  // a control room that predates answers, or a busy one
+  } else if (!answer->ok) {
+    body["ok"] = false;
+    body["error"] = answer->error;
+    status = bhttp::status::unprocessable_entity;
+  }
+  return {status, std::move(body)};
+}
+
+}  // namespace
+
 bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>& request,
                                         const ControlRequest& parsed, const http::Reply& reply,
                                         relay::Room& room) {
@@ -47,24 +88,27 @@ bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>
       common::malformed_requests_log().print("refused a control request: " + parsed.error);
     return error_response(reply, bhttp::status::bad_request, parsed.error);
   }
+  auto [status, body] = outcome_answer(room.command(parsed.command), parsed.command);
+  return json_response(reply, status, body);
+}
 
-  const auto outcome = room.command(parsed.command);
-  json::object answer{{"command", live::to_json(parsed.command)}};
-  switch (outcome) {
-    case relay::CommandOutcome::forwarded:
-      answer["ok"] = true;
-      answer["handledBy"] = "control";
-      return json_response(reply, bhttp::status::ok, answer);
-    case relay::CommandOutcome::applied:
-      answer["ok"] = true;
-      answer["handledBy"] = "server";
-      return json_response(reply, bhttp::status::ok, answer);
-    case relay::CommandOutcome::ignored:
-      break;
+bool control_answer_later(const bhttp::request<bhttp::string_body>& request,
+                          const ControlRequest& parsed, relay::Room& room,
+                          const DeferredAnswer& respond) {
+  if (request.method() != bhttp::verb::post || parsed.verdict != ControlRequest::Verdict::command ||
+      parsed.command.type != live::CommandType::bible)
+    return false;
+  const auto outcome =
+      room.command(parsed.command,
+                   [respond, command = parsed.command](std::optional<relay::CommandAnswer> answer) {
+                     auto [status, body] = answered(answer, command);
+                     respond(status, std::move(body));
+                   });
+  if (outcome != relay::CommandOutcome::forwarded) {
+    auto [status, body] = outcome_answer(outcome, parsed.command);
+    respond(status, std::move(body));
   }
-  answer["ok"] = false;
-  answer["error"] = "no control room is connected";
-  return json_response(reply, bhttp::status::service_unavailable, answer);
+  return true;
 }
 
 bhttp::message_generator handle_api(const bhttp::request<bhttp::string_body>& request,

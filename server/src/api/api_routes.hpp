@@ -24,6 +24,15 @@ bhttp::message_generator control_answer(const bhttp::request<bhttp::string_body>
                                         const ControlRequest& parsed, const http::Reply& reply,
                                         relay::Room& room);
 
+// An answer given later, from any thread: its status and JSON body.
+using DeferredAnswer = std::function<void(bhttp::status, boost::json::object)>;
+
+// A control request whose answer waits for the control room: showing a passage, which it may not
+// find (422 with its message). False, and nothing done, for any other request.
+bool control_answer_later(const bhttp::request<bhttp::string_body>& request,
+                          const ControlRequest& parsed, relay::Room& room,
+                          const DeferredAnswer& respond);
+
 // Where other machines reach the local relay, for /api/info.
 struct RelayReach {
   unsigned short port = 0;

@@ -56,6 +56,18 @@ std::optional<InboundFrame> parse_inbound(std::string_view text, InboundRefusal*
     return CommandFrame{std::move(*command)};
   }
   if (kind == "takeOver") return TakeOverFrame{};
+  if (kind == "commandAnswer") {
+    const auto* id = fields->if_contains("answerId");
+    const auto* ok = fields->if_contains("ok");
+    if (!id || !id->is_number() || !ok || !ok->is_bool()) return std::nullopt;
+    boost::system::error_code number_ec;
+    const auto answer_id = id->to_number<std::uint64_t>(number_ec);
+    if (number_ec) return std::nullopt;
+    CommandAnswerFrame answer{answer_id, ok->get_bool(), {}};
+    if (const auto* error = fields->if_contains("error"); error && error->is_string())
+      answer.error = std::string(error->get_string());
+    return answer;
+  }
   if (kind == "liveItem") {
     auto* item = fields->if_contains("item");
     if (!item || !item->is_object()) return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <boost/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,16 @@ struct LiveItemFrame {
   json::object item;
 };
 
-using InboundFrame =
-    std::variant<HelloFrame, StateFrame, CommandFrame, TakeOverFrame, LiveItemFrame>;
+// The control room's answer to a command the relay asked it to answer (a passage it may not
+// find, for the HTTP control request that waits for it).
+struct CommandAnswerFrame {
+  std::uint64_t answer_id = 0;
+  bool ok = false;
+  std::string error;
+};
+
+using InboundFrame = std::variant<HelloFrame, StateFrame, CommandFrame, TakeOverFrame,
+                                  LiveItemFrame, CommandAnswerFrame>;
 
 // Why parse_inbound() gave nothing: the frame is not what the protocol allows, or it holds a
 // number that does not fit a finite double (dropped too, but worth telling apart in the log).

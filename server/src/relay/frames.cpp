@@ -34,9 +34,11 @@ FramePtr state_frame(const std::string& state_json) {
   return std::make_shared<const std::string>(std::move(text));
 }
 
-FramePtr command_frame(const boost::json::object& command) {
-  return std::make_shared<const std::string>(R"({"type":"command","command":)" +
-                                             boost::json::serialize(command) + "}");
+FramePtr command_frame(const boost::json::object& command, std::optional<std::uint64_t> answer_id) {
+  std::string text = R"({"type":"command","command":)" + boost::json::serialize(command);
+  if (answer_id) text += R"(,"answerId":)" + std::to_string(*answer_id);
+  text += '}';
+  return std::make_shared<const std::string>(std::move(text));
 }
 
 }  // namespace tavelune::relay

@@ -3,6 +3,7 @@
 
 #include <boost/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ FramePtr welcome_frame(const Figures& figures, const std::string* state_json,
                        std::optional<bool> active = std::nullopt);
 FramePtr presence_frame(const Figures& figures, std::optional<bool> active = std::nullopt);
 FramePtr state_frame(const std::string& state_json);
-FramePtr command_frame(const boost::json::object& command);
+// With `answer_id`, the control room is asked to answer with a "commandAnswer" of that id.
+FramePtr command_frame(const boost::json::object& command,
+                       std::optional<std::uint64_t> answer_id = std::nullopt);
 
 }  // namespace tavelune::relay

@@ -33,7 +33,9 @@ void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
     return;
   }
   if (std::holds_alternative<TakeOverFrame>(*frame)) return on_take_over(peer.get());
-  if (std::holds_alternative<LiveItemFrame>(*frame)) on_live_item(peer.get(), text);
+  if (std::holds_alternative<LiveItemFrame>(*frame)) return on_live_item(peer.get(), text);
+  if (auto* answer = std::get_if<CommandAnswerFrame>(&*frame))
+    on_command_answer(peer.get(), std::move(*answer));
 }
 
 void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) {
@@ -135,16 +137,43 @@ void Room::on_state(const Peer* sender, StateFrame frame, std::string_view text)
   send_all(peers, sender, out);
 }
 
-CommandOutcome Room::command(const live::Command& command) {
+CommandOutcome Room::command(const live::Command& command, AnswerCallback on_answer) {
   const json::value record = live::to_json(command);
-  return on_command(nullptr, record, nullptr);
+  return on_command(nullptr, record, nullptr, std::move(on_answer));
+}
+
+void Room::on_command_answer(const Peer* sender, CommandAnswerFrame answer) {
+  AnswerCallback callback;
+  {
+    std::lock_guard lock(mutex_);
+    const auto member = members_.find(sender);
+    if (member == members_.end() || member->second.role != Role::control) return;
+    auto awaited = awaited_answers_.find(answer.answer_id);
+    if (awaited == awaited_answers_.end()) return;
+    callback = std::move(awaited->second);
+    awaited_answers_.erase(awaited);
+  }
+  callback(CommandAnswer{answer.ok, std::move(answer.error)});
+}
+
+void Room::answer_expired(std::uint64_t answer_id) {
+  AnswerCallback callback;
+  {
+    std::lock_guard lock(mutex_);
+    auto awaited = awaited_answers_.find(answer_id);
+    if (awaited == awaited_answers_.end()) return;
+    callback = std::move(awaited->second);
+    awaited_answers_.erase(awaited);
+  }
+  callback(std::nullopt);
 }
 
 CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
-                                const FramePtr& forwarded_text) {
+                                const FramePtr& forwarded_text, AnswerCallback on_answer) {
   Snapshot peers;
   Outbound out;
   std::shared_ptr<Peer> control;
+  std::optional<std::uint64_t> answer_id;
   {
     std::lock_guard lock(mutex_);
     // Frames before hello count for nothing, and so do commands from pages admitted only to
@@ -157,10 +186,16 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
     if (Peer* primary = primary_control_locked()) {
       if (primary == sender) return CommandOutcome::ignored;
       control = members_.at(primary).peer;
+      if (on_answer) {
+        answer_id = ++last_answer_id_;
+        awaited_answers_.emplace(*answer_id, std::move(on_answer));
+      }
     }
   }
+  if (answer_id) schedule_(kCommandAnswerWait, [this, id = *answer_id] { answer_expired(id); });
   if (control) {
-    auto text = forwarded_text ? forwarded_text : command_frame(command.as_object());
+    auto text = forwarded_text && !answer_id ? forwarded_text
+                                             : command_frame(command.as_object(), answer_id);
     control->deliver(Outbound{std::move(text), FrameKind::ordered, 0});
     return CommandOutcome::forwarded;
   }

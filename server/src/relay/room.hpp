@@ -57,6 +57,17 @@ struct Admission {
 // Decides each hello: an admission, or nothing to refuse the page with kCloseDenied.
 using Gate = std::function<std::optional<Admission>(const HelloFrame&)>;
 
+// How long a control request that waits for the control room's answer waits at most. A control
+// room that does not answer in time (one that predates answers) counts as having taken it.
+inline constexpr std::chrono::milliseconds kCommandAnswerWait{3000};
+
+// The control room's answer to a command; nothing when it did not answer in time.
+struct CommandAnswer {
+  bool ok = false;
+  std::string error;
+};
+using AnswerCallback = std::function<void(std::optional<CommandAnswer>)>;
+
 enum class CommandOutcome {
   forwarded,  // sent to the control room, which executes it
   applied,    // no control room: the relay applied it to its kept state and sent the result
@@ -77,8 +88,10 @@ class Room {
   void receive(const std::shared_ptr<Peer>& peer, std::string_view text);
   // The page's connection ended.
   void leave(const Peer* peer);
-  // A command from outside the socket protocol (the HTTP control requests).
-  CommandOutcome command(const live::Command& command);
+  // A command from outside the socket protocol (the HTTP control requests). With `on_answer`, a
+  // forwarded command asks the control room to answer; `on_answer` is then called once, from
+  // any thread, with its answer or with nothing after kCommandAnswerWait.
+  CommandOutcome command(const live::Command& command, AnswerCallback on_answer = {});
 
   // The kept state's JSON text, or nothing before any state exists.
   std::optional<std::string> state_json();
@@ -111,9 +124,11 @@ class Room {
   void on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello);
   void on_take_over(const Peer* peer);
   void on_live_item(const Peer* sender, std::string_view text);
+  void on_command_answer(const Peer* sender, CommandAnswerFrame answer);
+  void answer_expired(std::uint64_t answer_id);
   void on_state(const Peer* sender, StateFrame frame, std::string_view text);
   CommandOutcome on_command(const Peer* sender, const json::value& command,
-                            const FramePtr& forwarded_text);
+                            const FramePtr& forwarded_text, AnswerCallback on_answer = {});
 
   // Callers hold mutex_.
   Figures figures_locked() const;
@@ -139,7 +154,9 @@ class Room {
   // air and a standby never starts driving the screens unasked.
   Peer* on_air_ = nullptr;
   FramePtr live_item_;  // the last live item the one on air sent, for control rooms that join
-  Snapshot snapshot_;   // every member, rebuilt lazily after a join or leave
+  std::unordered_map<std::uint64_t, AnswerCallback> awaited_answers_;
+  std::uint64_t last_answer_id_ = 0;
+  Snapshot snapshot_;  // every member, rebuilt lazily after a join or leave
   std::optional<json::object> state_;
   std::optional<std::string> state_text_;  // serialised lazily for welcomes and /api/state
   std::uint64_t state_seq_ = 0;

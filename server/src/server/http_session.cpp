@@ -16,6 +16,7 @@
 #include "http/origin_policy.hpp"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/json.hpp>
 
 #include <fstream>
@@ -310,9 +311,28 @@ void HttpSession::on_body(beast::error_code ec, std::size_t) {
   }
   auto request = body_parser_->release();
   body_parser_.reset();
+  if (answer_later(request)) {
+    held_.set(0);
+    return;
+  }
   auto message = answer(request);
   held_.set(0);
   send(std::move(message));
+}
+
+bool HttpSession::answer_later(const bhttp::request<bhttp::string_body>& request) {
+  if (context_->cloud || !context_->room) return false;
+  const auto path = path_of(request.target());
+  const auto parsed = api::parse_control_request(path, request.body());
+  const http::Reply reply = http::reply_for(request, true);
+  // The session reads nothing more until it has answered, as for any request.
+  return api::control_answer_later(
+      request, parsed, *context_->room,
+      [self = shared_from_this(), reply](bhttp::status status, boost::json::object body) {
+        net::post(self->stream_.get_executor(), [self, reply, status, body = std::move(body)] {
+          self->send(http::json_response(reply, status, body));
+        });
+      });
 }
 
 bhttp::message_generator HttpSession::answer(const bhttp::request<bhttp::string_body>& request) {

@@ -77,6 +77,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::string peer_text();
 
   bhttp::message_generator answer(const bhttp::request<bhttp::string_body>& request);
+  // Requests answered once the control room has answered; true when `request` is one of them.
+  bool answer_later(const bhttp::request<bhttp::string_body>& request);
   bhttp::message_generator answer_file(const bhttp::request_header<>& request,
                                        std::string_view path, const http::Reply& reply);
   bhttp::message_generator answer_media(const bhttp::request_header<>& request,

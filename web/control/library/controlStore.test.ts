@@ -1148,6 +1148,23 @@ describe("runCommand", () => {
     expect(room.state().live.blackout).toBe(true);
   });
 
+  it("answers the commands the relay asks it to answer, with the lookup's message", async () => {
+    const room = await openRoom();
+    const command = (reference: string, answerId?: number) => ({
+      type: "command" as const,
+      command: { type: "bible" as const, reference },
+      ...(answerId === undefined ? {} : { answerId }),
+    });
+    room.sync.deliver(command("Jn 3:16", 1));
+    room.sync.deliver(command("Xyz 3:16", 2));
+    room.sync.deliver(command("Xyz 3:16"));
+    expect(room.sync.answers).toEqual([
+      { answerId: 1 },
+      { answerId: 2, error: "Référence non reconnue : « Xyz 3:16 »" },
+    ]);
+    expect(room.state().toast?.text).toBe("Télécommande : « Xyz 3:16 » introuvable");
+  });
+
   it("runs commands arriving from the relay and ignores states", async () => {
     const room = await openRoom({ items: [item("a", 2)], programme: ["a"] });
     room.sync.deliver({ type: "command", command: { type: "next" } });

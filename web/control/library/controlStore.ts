@@ -192,6 +192,7 @@ export type ControlSync = Pick<
   | "publish"
   | "takeOver"
   | "sendLiveItem"
+  | "answerCommand"
   | "on"
   | "onStatus"
 >;
@@ -475,8 +476,11 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       if ((message.type === "welcome" || message.type === "state") && message.state)
         newestRelayed = Math.max(newestRelayed, message.state.updatedAt);
       switch (message.type) {
-        case "command":
-          return get().runCommand(message.command);
+        case "command": {
+          const error = execute(message.command);
+          if (message.answerId !== undefined) client.answerCommand(message.answerId, error);
+          return;
+        }
         case "liveItem": {
           relayedItem = readItem(message.item);
           if (followingKept && relayedItem?.id === get().live.item?.id) takeRecord(get().live);
@@ -510,6 +514,74 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
         if (liveItemId !== null) sendLiveItem(items[liveItemId]);
         client.publish(get().live);
       }
+    }
+
+    /**
+     * Runs a command from a remote or an external tool; anything malformed is ignored. Returns
+     * the message of a command that could not be done (a passage not found).
+     */
+    function execute(raw: unknown): string | undefined {
+      const command = parseCommand(raw);
+      if (!command) return undefined;
+      const store = get();
+      switch (command.type) {
+        case "next":
+          store.next();
+          break;
+        case "prev":
+          store.prev();
+          break;
+        case "goto":
+          if (store.liveItemId !== null) store.goLive(store.liveItemId, command.index);
+          break;
+        case "clear":
+          store.clear();
+          break;
+        case "blackout":
+          store.toggleBlackout(command.on);
+          break;
+        case "logo":
+          store.toggleLogo(command.on);
+          break;
+        case "dualLook":
+          store.toggleDualLook(command.on);
+          break;
+        case "stageMessage":
+          store.setStageMessage(command.message);
+          break;
+        case "timer":
+          store.timer(command.action);
+          break;
+        case "bible": {
+          // Only the remote's warning shows, in place of the lookup's.
+          const error = showPassage(command.reference, command.version);
+          if (error !== undefined)
+            store.notify(`Télécommande : « ${command.reference} » introuvable`, "warn");
+          return error;
+        }
+      }
+      return undefined;
+    }
+
+    /** Shows a passage live as the transient scripture item; the lookup's message when not found. */
+    function showPassage(reference: string, code?: string): string | undefined {
+      const { bibles, biblePrefs } = get();
+      const lookup = lookupPassage(reference, bibles, code ?? biblePrefs.primary, {
+        secondaryCode: code === undefined ? (biblePrefs.secondary ?? undefined) : undefined,
+        layout: biblePrefs.layout,
+      });
+      if ("error" in lookup) return lookup.error;
+      const at = now();
+      get().previewItem({
+        id: LIVE_SCRIPTURE_ID,
+        kind: "scripture",
+        title: lookup.title,
+        slides: lookup.slides,
+        createdAt: at,
+        updatedAt: at,
+      });
+      goLiveWith(LIVE_SCRIPTURE_ID, 0);
+      return undefined;
     }
 
     function toggle(field: "blackout" | "logo" | "dualLook", on?: boolean | null) {
@@ -615,26 +687,9 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
 
       showScripture(reference, code) {
         if (refusedOnStandby()) return false;
-        const { bibles, biblePrefs } = get();
-        const lookup = lookupPassage(reference, bibles, code ?? biblePrefs.primary, {
-          secondaryCode: code === undefined ? (biblePrefs.secondary ?? undefined) : undefined,
-          layout: biblePrefs.layout,
-        });
-        if ("error" in lookup) {
-          get().notify(lookup.error, "warn");
-          return false;
-        }
-        const at = now();
-        get().previewItem({
-          id: LIVE_SCRIPTURE_ID,
-          kind: "scripture",
-          title: lookup.title,
-          slides: lookup.slides,
-          createdAt: at,
-          updatedAt: at,
-        });
-        goLiveWith(LIVE_SCRIPTURE_ID, 0);
-        return true;
+        const error = showPassage(reference, code);
+        if (error !== undefined) get().notify(error, "warn");
+        return error === undefined;
       },
 
       previewItem: (item) => set({ items: { ...get().items, [item.id]: item } }),
@@ -855,34 +910,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       },
 
       runCommand(raw) {
-        const command = parseCommand(raw);
-        if (!command) return;
-        const store = get();
-        switch (command.type) {
-          case "next":
-            return store.next();
-          case "prev":
-            return store.prev();
-          case "goto":
-            if (store.liveItemId !== null) store.goLive(store.liveItemId, command.index);
-            return;
-          case "clear":
-            return store.clear();
-          case "blackout":
-            return store.toggleBlackout(command.on);
-          case "logo":
-            return store.toggleLogo(command.on);
-          case "dualLook":
-            return store.toggleDualLook(command.on);
-          case "stageMessage":
-            return store.setStageMessage(command.message);
-          case "timer":
-            return store.timer(command.action);
-          case "bible":
-            if (!store.showScripture(command.reference, command.version))
-              store.notify(`Télécommande : « ${command.reference} » introuvable`, "warn");
-            return;
-        }
+        execute(raw);
       },
     };
   });

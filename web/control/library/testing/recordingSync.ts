@@ -29,6 +29,13 @@ export class RecordingSync implements ControlSync {
     this.active = true;
   }
 
+  /** Answers given to commands the relay asked to be answered, in order. */
+  readonly answers: { answerId: number; error?: string }[] = [];
+
+  answerCommand(answerId: number, error?: string): void {
+    this.answers.push(error === undefined ? { answerId } : { answerId, error });
+  }
+
   sendLiveItem(item: object): void {
     this.liveItems.push((item as { id: string }).id);
   }
