@@ -2,6 +2,7 @@
 // parsing yields to the page every few milliseconds, so the live controls stay responsive and a
 // progress bar can move while hundreds of files are read.
 
+import { nextTask } from "../../batch/nextTask";
 import { fileOutcome, type FileOutcome } from "./planSongImport";
 import { songImportMessages } from "./songImportMessages";
 import { isDatabasePart, readSongDatabases, type DatabaseFile } from "./readSongDatabases";
@@ -30,25 +31,6 @@ export const BATCH_SLICE_MS = 8;
 export const PROGRESS_INTERVAL_MS = 50;
 /** Files whose bytes are requested together. */
 const READ_AHEAD_FILES = 16;
-
-type Scheduler = { yield?: () => Promise<void> };
-
-/**
- * The next task: the scheduler's yield where the engine has one, else a message to ourselves.
- * Not a zero timeout, which the engine stretches to 4 ms once timeouts nest.
- */
-function nextTask(): Promise<void> {
-  const scheduler = (globalThis as { scheduler?: Scheduler }).scheduler;
-  if (scheduler?.yield) return scheduler.yield();
-  return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(null);
-  });
-}
 
 /**
  * Every file's items, in the order given, then the databases': their parts (two files for some)
