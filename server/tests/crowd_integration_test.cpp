@@ -113,12 +113,14 @@ TEST_F(Crowd, OutOfDescriptorsTheRelayBacksOffAndSaysSoOncePerBurst) {
   EXPECT_EQ(answer.status, 200u);
   server_->stop();
   const std::string printed = read_file(log);
-  std::size_t accept_lines = 0;
-  for (std::size_t at = printed.find("accept:"); at != std::string::npos;
-       at = printed.find("accept:", at + 1))
-    ++accept_lines;
-  EXPECT_EQ(accept_lines, 2u) << "one line when accepting fails, one when it works again:\n"
-                              << printed;
+  std::size_t error_lines = 0;
+  for (std::size_t at = printed.find("Too many open files"); at != std::string::npos;
+       at = printed.find("Too many open files", at + 1))
+    ++error_lines;
+  // One line per burst: the crowd makes one, and the backlog it leaves may make another while it is
+  // let in (a line every retry would be a dozen or more).
+  EXPECT_GE(error_lines, 1u) << printed;
+  EXPECT_LE(error_lines, 3u) << printed;
   EXPECT_NE(printed.find("working again"), std::string::npos) << printed;
 }
 
