@@ -1,14 +1,14 @@
-// One HTTP connection: reads requests one after another and answers files, media, the API, or
-// hands the socket to a WebSocketSession on "/ws".
+// One HTTP connection: reads requests one after another, writes the answers the routes give,
+// streams uploads to their file, drains what a refused request still sends, or hands the socket
+// to the relay on "/ws".
 #pragma once
 
-#include "cloud/cloud_api.hpp"
 #include "common/client_address.hpp"
 #include "common/client_limits.hpp"
 #include "common/incoming_budget.hpp"
 #include "http/file_upload.hpp"
 #include "http/responses.hpp"
-#include "media/media_store.hpp"
+#include "server/routes.hpp"
 #include "server/server_context.hpp"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -29,9 +29,8 @@ namespace bhttp = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 
 // Limits of one request, with what happens past them.
-inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;    // 431, then closed
-inline constexpr std::size_t kMaxJsonBodyBytes = 64 * 1024;  // control requests: 413
-inline constexpr std::chrono::seconds kIdleTimeout{30};      // no request on a connection: closed
+inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;  // 431, then closed
+inline constexpr std::chrono::seconds kIdleTimeout{30};    // no request on a connection: closed
 // A request whose first byte has arrived must be complete (head, and the body of a control
 // request) this soon, or the connection is dropped: trickling a byte now and then buys nothing.
 inline constexpr std::chrono::seconds kRequestDeadline{10};
@@ -55,13 +54,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void malformed(beast::error_code ec);
   void on_header();
   void on_body(beast::error_code ec, std::size_t bytes);
-  void start_media_upload();
-  void start_backup_upload();
-  void start_room_upload(const cloud::RoomPath& target);
+  void hand_over(Upgrade upgrade);
+  void read_body();
   void start_upload(http::FileUpload upload);
-  // Answers a request from its header alone; its body is never read.
-  void refuse_header(bhttp::status status, std::string_view message,
-                     boost::json::object details = {});
   void read_upload();
   void on_upload(beast::error_code ec, std::size_t bytes);
   void put_upload();
@@ -74,22 +69,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void drain();
   void do_close();
   void fail(beast::error_code ec, const char* what);
-  std::string peer_text();
-
-  bhttp::message_generator answer(const bhttp::request<bhttp::string_body>& request);
-  // Requests answered once the control room has answered; true when `request` is one of them.
-  bool answer_later(const bhttp::request<bhttp::string_body>& request);
-  bhttp::message_generator answer_file(const bhttp::request_header<>& request,
-                                       std::string_view path, const http::Reply& reply);
-  bhttp::message_generator answer_media(const bhttp::request_header<>& request,
-                                        std::string_view path, const http::Reply& reply);
-  bhttp::message_generator entry_document(const bhttp::request_header<>& request,
-                                          const http::Reply& reply);
-  // Who a request counts for: the peer, or the client our proxy names.
-  common::Client client_address(const bhttp::request_header<>& request);
   // Counts this connection for `client` (a connection of a proxy changes clients between
   // requests); false when the client already holds its limit.
   bool count_for(const common::Client& client);
+  boost::asio::ip::address peer_address();
+  std::string peer_text();
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
