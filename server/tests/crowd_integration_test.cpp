@@ -215,6 +215,45 @@ TEST_F(CloudCrowd, PagesWaitingForTheirHelloAreCappedPerClientBehindTheProxy) {
   EXPECT_EQ(again.upgrade_status(), 101u);
 }
 
+TEST_F(CloudCrowd, OneClientHoldsAtMostItsShareOfConnectionsBehindTheProxy) {
+  start({"--cloud", "--trust-proxy"});
+  constexpr std::size_t kConnectionsPerClient = 1000;
+  const auto request = [](const std::string& client) {
+    return "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: " + client + "\r\n\r\n";
+  };
+  const auto status_of = [](RawSocket& socket) {
+    for (int i = 0; i < 50 && socket.input().find("\r\n\r\n") == std::string::npos; ++i)
+      if (!socket.read_more(100ms)) break;
+    const auto& in = socket.input();
+    return in.starts_with("HTTP/1.1 ") ? std::stoul(in.substr(9, 3)) : 0ul;
+  };
+  // Keep-alive connections of one client, each answered and left open.
+  std::vector<std::unique_ptr<RawSocket>> held;
+  std::size_t answered = 0;
+  for (std::size_t i = 0; i < kConnectionsPerClient; ++i) {
+    held.push_back(std::make_unique<RawSocket>(port()));
+    held.back()->send(request("203.0.113.9"));
+    answered += status_of(*held.back()) == 200;
+  }
+  EXPECT_EQ(answered, kConnectionsPerClient);
+  RawSocket one_more(port());
+  one_more.send(request("203.0.113.9"));
+  EXPECT_EQ(status_of(one_more), 503u);
+  RawSocket someone_else(port());
+  someone_else.send(request("198.51.100.2"));
+  EXPECT_EQ(status_of(someone_else), 200u);
+  // Closing one gives its place back (once the relay has seen it go).
+  held.pop_back();
+  unsigned long again = 0;
+  for (int attempt = 0; attempt < 20 && again != 200; ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    RawSocket socket(port());
+    socket.send(request("203.0.113.9"));
+    again = status_of(socket);
+  }
+  EXPECT_EQ(again, 200u);
+}
+
 TEST_F(CloudCrowd, AdmittedPagesOfOneClientHoldAtMostItsShareOfTheBudget) {
   start({"--cloud", "--trust-proxy"});
   const auto room = create_room();

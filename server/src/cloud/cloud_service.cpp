@@ -630,8 +630,8 @@ std::size_t CloudService::sweep_expired() {
       {
         std::lock_guard lock(mutex_);
         if (const auto loaded = rooms_.find(id); loaded != rooms_.end()) {
-          // Its use time in memory is the newest. Being loaded is not use: a socket that never
-          // said hello holds the room without any key.
+          // Its use time in memory is the newest. Being loaded is not use: a request refused
+          // for its key, or a hello refused at the gate, loads the room too.
           const CloudRoomPtr& room = loaded->second;
           std::lock_guard room_lock(room->mutex_);
           if (room->used_at_ >= cutoff || room->room_->member_count() > 0) continue;
