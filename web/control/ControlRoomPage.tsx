@@ -1,6 +1,6 @@
 // The control room: starts the store, installs the shortcuts, and shows the room once loaded.
 import { useEffect } from "react";
-import { useControlStore } from "./library/useControlStore";
+import { useControlStore } from "./store/useControlStore";
 import { LoadingWord } from "./ui/LoadingWord";
 import { RoomScreen } from "./room/RoomScreen";
 import { useRoomShortcuts } from "./room/useRoomShortcuts";

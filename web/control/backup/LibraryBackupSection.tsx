@@ -22,8 +22,8 @@ import {
 } from "../library/librarySnapshotRelay";
 import { isTransientItemId } from "../library/records";
 import { backupDate, backupSize, restoredMessage, restoreQuestion } from "../library/restoreText";
-import type { StoragePersistence } from "../library/controlStore";
-import { useControlStore } from "../library/useControlStore";
+import type { StoragePersistence } from "../store/controlStore";
+import { useControlStore } from "../store/useControlStore";
 import { SettingsSection } from "../settings/SettingsSection";
 
 const persistenceText: Record<Exclude<StoragePersistence, null>, string> = {

@@ -2,7 +2,7 @@
 import { Palette } from "lucide-react";
 import { themes } from "../../render/themes";
 import { isTransientItemId, type Item } from "../library/records";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { itemBackgroundValue, withItemBackground } from "./itemBackground";
 
 export function ItemBackgroundPicker({ item }: { item: Item }) {

@@ -2,7 +2,7 @@
 import { ClipboardPaste, FileDown, PenLine, Plus, Save } from "lucide-react";
 import { useState } from "react";
 import { isTransientItemId, type Item } from "../library/records";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { kindStyles } from "../ui/kindStyles";
 import { KindTile } from "../ui/KindTile";
 import { LabelButton } from "../ui/LabelButton";

@@ -3,7 +3,7 @@ import { ImageDown, Play } from "lucide-react";
 import { memo } from "react";
 import { STAGE_HEIGHT } from "../../render/stage";
 import { sectionColors, type Background, type Slide } from "../../sync/liveState";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { slideCaption } from "./slideCaption";
 import { SlideThumb } from "./SlideThumb";
 

@@ -3,7 +3,7 @@ import { Plus, Save } from "lucide-react";
 import { useState } from "react";
 import type { Slide } from "../../sync/liveState";
 import type { Item } from "../library/records";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import {
   COUNTDOWN_MAX_MINUTES,
   COUNTDOWN_MIN_MINUTES,

@@ -1,7 +1,7 @@
 // The selected item's slides as cards, the one on air ringed and badged.
 import { useLayoutEffect, useRef, useState } from "react";
 import type { Item } from "../library/records";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { SlideCard } from "./SlideCard";
 import { CARD_GAP_PX, slideGridLayout } from "./slideGridLayout";
 

@@ -4,7 +4,7 @@ import { useEffect, useRef, useState } from "react";
 import { ImageDown } from "lucide-react";
 import { themes } from "../../render/themes";
 import type { Slide } from "../../sync/liveState";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { verseCardImage } from "./cardImage";
 import { drawVerseCard, type VerseCardOptions } from "./drawVerseCard";
 import { downloadFile } from "./downloadFile";

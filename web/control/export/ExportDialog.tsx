@@ -5,7 +5,7 @@ import { Share2 } from "lucide-react";
 import { useShallow } from "zustand/react/shallow";
 import { DialogFrame } from "../ui/DialogFrame";
 import type { Item } from "../library/records";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { CardEditor } from "./CardEditor";
 import { OpenLyricsTab } from "./OpenLyricsTab";
 import { PdfTab } from "./PdfTab";

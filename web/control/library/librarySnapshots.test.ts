@@ -1,6 +1,6 @@
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createControlStore } from "./controlStore";
+import { createControlStore } from "../store/controlStore";
 import { LibraryDb } from "./libraryDb";
 import { readLibraryBackup } from "./libraryBackup";
 import {
@@ -10,7 +10,7 @@ import {
   startLibrarySnapshots,
 } from "./librarySnapshots";
 import { newAnnouncementItem } from "./itemTemplates";
-import { RecordingSync } from "./testing/recordingSync";
+import { RecordingSync } from "../store/testing/recordingSync";
 
 const stops: (() => void)[] = [];
 const dbs: LibraryDb[] = [];

@@ -3,7 +3,7 @@
 // data is cleared loses at most a few minutes of work.
 
 import type { StoreApi } from "zustand";
-import type { ControlStore } from "./controlStore";
+import type { ControlStore } from "../store/controlStore";
 import { libraryBackupParts } from "./libraryBackup";
 import { isTransientItemId } from "./records";
 

@@ -1,6 +1,6 @@
 // The live column's transport and its three screen switches.
 import { ChevronLeft, ChevronRight, Eraser, Moon, Sparkles, type LucideIcon } from "lucide-react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 
 function BigButton({
   label,

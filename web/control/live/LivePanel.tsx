@@ -9,7 +9,7 @@ import { sectionColors } from "../../sync/liveState";
 import { useNow } from "../../sync/useNow";
 import { SlideThumb } from "../editor/SlideThumb";
 import { slideCaption } from "../editor/slideCaption";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { IconButton } from "../ui/IconButton";
 import { LiveButtons } from "./LiveButtons";

@@ -3,7 +3,7 @@ import { MessageSquare, Pause, Play, RotateCcw, Send, Timer } from "lucide-react
 import { useState } from "react";
 import { formatMinSec } from "../../render/countdown";
 import { timerElapsedMs } from "../../sync/liveState";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { IconButton } from "../ui/IconButton";
 import { leaveField } from "../ui/leaveField";

@@ -1,6 +1,6 @@
 // The plain colours, as show-wide backgrounds.
 import { sameBackground } from "../../sync/liveState";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { colorBackground, solidColors } from "./mediaBackgrounds";
 
 export function ColorSwatches() {

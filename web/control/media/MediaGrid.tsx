@@ -2,7 +2,7 @@
 // first upload.
 import { Film, ImagePlus, Trash2 } from "lucide-react";
 import { sameBackground } from "../../sync/liveState";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { BackgroundCard } from "./BackgroundCard";
 import { deleteMedia } from "./deleteMedia";
 import { mediaBackground } from "./mediaBackgrounds";

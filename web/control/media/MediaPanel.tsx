@@ -2,7 +2,7 @@
 // operator's own pictures and video loops, uploaded to the relay.
 import { Loader2, Upload } from "lucide-react";
 import { useRef, useState, type DragEvent, type ReactNode } from "react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { ColorSwatches } from "./ColorSwatches";
 import { dragHasFiles, droppedFiles } from "./droppedFiles";
 import { ACCEPTED_MEDIA_TYPES } from "./mediaTypes";

@@ -1,7 +1,7 @@
 // The animated themes, drawn lively, as show-wide backgrounds.
 import { themes } from "../../render/themes";
 import { sameBackground } from "../../sync/liveState";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { BackgroundCard } from "./BackgroundCard";
 import { themeBackground } from "./mediaBackgrounds";
 

@@ -4,7 +4,7 @@ import * as Dialog from "@radix-ui/react-dialog";
 import { Command } from "cmdk";
 import { Search } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { runRoomAction } from "../room/roomActions";
 import {
   itemEntries,

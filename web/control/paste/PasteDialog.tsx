@@ -8,7 +8,7 @@ import { StagePreview } from "../../render/StagePreview";
 import { sectionColors, sectionLabels, type Background, type Slide } from "../../sync/liveState";
 import { DialogFrame } from "../ui/DialogFrame";
 import { itemToLyricsText } from "../library/itemToLyricsText";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { tint } from "../ui/kindStyles";
 import { useSingleRun } from "../ui/useSingleRun";
 import {

@@ -4,7 +4,7 @@ import { Plus, Search, Trash2 } from "lucide-react";
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useShallow } from "zustand/react/shallow";
 import type { Item } from "../library/records";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { IconButton } from "../ui/IconButton";
 import { RowActions, rowActionButton } from "../ui/RowActions";
 import { kindStyles } from "../ui/kindStyles";

@@ -11,7 +11,7 @@ import {
 } from "react";
 import { useShallow } from "zustand/react/shallow";
 import type { Item } from "../library/records";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { IconButton } from "../ui/IconButton";
 import { RowActions, rowActionButton } from "../ui/RowActions";
 import { KindTile } from "../ui/KindTile";

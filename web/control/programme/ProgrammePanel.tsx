@@ -1,7 +1,7 @@
 // The left column: the programme above the library.
 import { ClipboardPaste, Megaphone, Timer } from "lucide-react";
 import { newAnnouncementItem, newCountdownItem } from "../library/itemTemplates";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { LabelButton } from "../ui/LabelButton";
 import { useSingleRun } from "../ui/useSingleRun";
 import { ImportSongsButton } from "../songImport/ImportSongsButton";

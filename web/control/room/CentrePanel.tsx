@@ -1,7 +1,7 @@
 // The centre column: the item editor, the Bible module or the media panel, by the store's tab.
 import { lazy, Suspense } from "react";
 import { ItemEditor } from "../editor/ItemEditor";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 
 const BiblePanel = lazy(() => import("../bible/panel/BiblePanel"));
 const MediaPanel = lazy(() => import("../media/MediaPanel"));

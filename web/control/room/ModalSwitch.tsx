@@ -1,8 +1,8 @@
 // The one open dialog, by the store's `modal`. Dialogs load on first opening, so their weight
 // (PDF writer, QR symbols) stays off the room's first load.
 import { lazy, Suspense } from "react";
-import { useControlStore } from "../library/useControlStore";
-import type { Modal } from "../library/controlStore";
+import { useControlStore } from "../store/useControlStore";
+import type { Modal } from "../store/controlStore";
 
 const dialogs = {
   settings: lazy(() => import("../settings/SettingsDialog")),

@@ -13,7 +13,7 @@ import {
 } from "lucide-react";
 import { LogoMark } from "../../render/LogoMark";
 import type { Transition } from "../../sync/liveState";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { centreTabs, transitionChoices } from "./headerChoices";
 import { linkIndicator, onAirBadge, type OnAirLook } from "./headerStatus";

@@ -2,7 +2,7 @@
 // left. Either way nothing here reaches the screens until the operator takes over: a standby
 // never starts driving the screens by itself.
 import { MonitorX } from "lucide-react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 
 export function StandbyBanner() {
   const standby = useControlStore((s) => !s.active && s.link.status === "online");

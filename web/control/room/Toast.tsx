@@ -1,7 +1,7 @@
 // The one visible notification, centred at the bottom of the window.
 import { AnimatePresence, motion } from "framer-motion";
 import { CircleCheck, TriangleAlert } from "lucide-react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 
 export function Toast() {
   const toast = useControlStore((s) => s.toast);

@@ -1,7 +1,7 @@
 // The room's one key listener on the whole window: decides with `decideShortcut`, acts through
 // the store's actions only.
 import { useEffect } from "react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { leaveField } from "../ui/leaveField";
 import { runRoomAction } from "./roomActions";
 import { decideShortcut, EDITABLE_SELECTOR, type ShortcutEffect } from "./shortcuts";

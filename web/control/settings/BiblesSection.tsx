@@ -5,7 +5,7 @@ import { BookOpen, FileUp, LoaderCircle, Trash2 } from "lucide-react";
 import { useEffect, useRef, useState, type DragEvent } from "react";
 import { countVerses, type BibleVersion } from "../bible/bibleVersion";
 import { verseCountText } from "../bible/install/installBible";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { IconButton } from "../ui/IconButton";
 import {
   BIBLE_FILE_TYPES,

@@ -8,7 +8,7 @@ import {
   roleLink,
   ROOM_NAME_MAX_CHARS,
 } from "../../sync/page/rooms";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { CopyField } from "../outputs/CopyField";
 import {
   RENAMED,

@@ -2,7 +2,7 @@
 // "Enregistrer" is pressed.
 import { Church } from "lucide-react";
 import { useState } from "react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { SettingsSection } from "./SettingsSection";
 
 export function IdentitySection() {

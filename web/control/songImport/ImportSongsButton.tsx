@@ -2,7 +2,7 @@
 // a folder chooser for a whole library (a program's song folder, or its database folder).
 import { FileUp, FolderUp } from "lucide-react";
 import { useEffect, useRef, type RefObject } from "react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { chosenSongFiles } from "./droppedFiles";
 
 const FORMATS =

@@ -3,7 +3,7 @@
 import { FileUp } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { filesRead } from "./read/importSummaryText";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { carriesFiles, droppedSongFiles } from "./droppedFiles";
 
 function ImportProgress() {

@@ -11,7 +11,7 @@ import {
   summaryLine,
 } from "./read/importSummaryText";
 import { songImportMessages } from "./read/songImportMessages";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 import { VirtualRows } from "../programme/VirtualRows";
 import { MAX_DROPPED_FILES } from "./droppedFiles";
 

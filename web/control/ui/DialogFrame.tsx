@@ -16,7 +16,7 @@ import * as Dialog from "@radix-ui/react-dialog";
 import { motion } from "framer-motion";
 import { X, type LucideIcon } from "lucide-react";
 import type { ReactNode } from "react";
-import { useControlStore } from "../library/useControlStore";
+import { useControlStore } from "../store/useControlStore";
 
 export type DialogFrameProps = {
   title: string;

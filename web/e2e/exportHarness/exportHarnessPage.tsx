@@ -4,8 +4,8 @@
 import "./harness.css";
 import { createRoot } from "react-dom/client";
 import { ModalSwitch } from "../../control/room/ModalSwitch";
-import { useControlStore } from "../../control/library/useControlStore";
-import type { ExportTarget } from "../../control/library/controlStore";
+import { useControlStore } from "../../control/store/useControlStore";
+import type { ExportTarget } from "../../control/store/controlStore";
 import { drawVerseCard, type VerseCardOptions } from "../../control/export/drawVerseCard";
 import { verseCardImage } from "../../control/export/cardImage";
 import type { CardImageType } from "../../control/export/exportFiles";

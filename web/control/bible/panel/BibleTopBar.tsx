@@ -2,7 +2,7 @@
 // and the view switch.
 import { BookOpen } from "lucide-react";
 import type { DualLayout } from "../../../sync/liveState";
-import { useControlStore } from "../../library/useControlStore";
+import { useControlStore } from "../../store/useControlStore";
 import { primaryVersion, secondaryVersion } from "./biblePanelModel";
 import { SegmentedSwitch } from "./SegmentedSwitch";
 

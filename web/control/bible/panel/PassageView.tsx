@@ -4,7 +4,7 @@ import { useMemo } from "react";
 import type { Slide, SlideText } from "../../../sync/liveState";
 import { newId } from "../../library/newId";
 import { LIVE_SCRIPTURE_ID, type Item } from "../../library/records";
-import { useControlStore } from "../../library/useControlStore";
+import { useControlStore } from "../../store/useControlStore";
 import { IconButton } from "../../ui/IconButton";
 import { useSingleRun } from "../../ui/useSingleRun";
 import { formatReference } from "../referenceText";

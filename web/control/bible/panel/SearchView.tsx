@@ -2,7 +2,7 @@
 import { Search } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import type { BibleVersion } from "../bibleVersion";
-import { useControlStore } from "../../library/useControlStore";
+import { useControlStore } from "../../store/useControlStore";
 import { highlightMatches } from "../highlightMatches";
 import {
   hitReference,

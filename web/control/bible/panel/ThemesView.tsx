@@ -1,6 +1,6 @@
 // The "Thèmes" view: the themed references with their first verse in the primary version.
 import { useMemo } from "react";
-import { useControlStore } from "../../library/useControlStore";
+import { useControlStore } from "../../store/useControlStore";
 import { primaryVersion, themeCards } from "./biblePanelModel";
 
 export function ThemesView({ onApply }: { onApply: (reference: string) => void }) {

@@ -4,11 +4,11 @@ import { isCloudMode, refreshRoomInfo } from "../../sync/page/rooms";
 import { SyncClient } from "../../sync/syncClient";
 import { createControlStore } from "./controlStore";
 import { importBiblesOffThread } from "../bible/import/importBibles";
-import { LibraryDb } from "./libraryDb";
-import { sendLibrarySnapshot } from "./librarySnapshotRelay";
+import { LibraryDb } from "../library/libraryDb";
+import { sendLibrarySnapshot } from "../library/librarySnapshotRelay";
 import { readSongFilesOffThread } from "../songImport/read/readSongFiles";
-import { startLibrarySnapshots } from "./librarySnapshots";
-import { requestPersistentStorage } from "./persistentStorage";
+import { startLibrarySnapshots } from "../library/librarySnapshots";
+import { requestPersistentStorage } from "../library/persistentStorage";
 
 export const useControlStore = createControlStore({
   db: new LibraryDb(),

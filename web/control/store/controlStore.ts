@@ -23,24 +23,28 @@ import { demoBibles } from "../bible/demoBibles";
 import type { BibleOverrides } from "../bible/import/bibleRecord";
 import { installBible } from "../bible/install/installBible";
 import { lookupPassage } from "../bible/lookupPassage";
-import { demoItems, demoPlaylist } from "./demoLibrary";
+import { demoItems, demoPlaylist } from "../library/demoLibrary";
 import {
   planSongImport,
   type FailedFile,
   type ImportedEntry,
 } from "../songImport/read/planSongImport";
 import type { BatchProgress, SongFileSource } from "../songImport/read/readSongBatch";
-import { makeLibraryBackup, type LibraryBackup, type LibraryContents } from "./libraryBackup";
+import {
+  makeLibraryBackup,
+  type LibraryBackup,
+  type LibraryContents,
+} from "../library/libraryBackup";
 import {
   importBiblesInPlace,
   type BibleReading,
   type ImportBibles,
 } from "../bible/import/importBibles";
-import { summarizeItem } from "./itemSummary";
-import { continuationOf } from "./keptItem";
+import { summarizeItem } from "../library/itemSummary";
+import { continuationOf } from "../library/keptItem";
 import { readSongFilesInPlace, type ReadSongFiles } from "../songImport/read/readSongFiles";
-import type { LibraryDb } from "./libraryDb";
-import { newId } from "./newId";
+import type { LibraryDb } from "../library/libraryDb";
+import { newId } from "../library/newId";
 import {
   BIBLE_PREFS_SETTING,
   defaultBiblePrefs,
@@ -54,10 +58,10 @@ import {
   type LookSettings,
   type MediaRecord,
   type Playlist,
-} from "./records";
-import { storedPassage } from "./storedPassage";
-import { readBiblePrefs, readItem, readLook } from "./storedRecords";
-import { welcomeStep } from "./welcomeStep";
+} from "../library/records";
+import { storedPassage } from "../library/storedPassage";
+import { readBiblePrefs, readItem, readLook } from "../library/storedRecords";
+import { welcomeStep } from "../library/welcomeStep";
 
 export type Tab = "slides" | "bible" | "media";
 export type Modal =

@@ -7,9 +7,9 @@ import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { afterEach, describe, expect, it } from "vitest";
 import { createControlStore } from "./controlStore";
 import type { SongFileSource } from "../songImport/read/readSongBatch";
-import { LibraryDb } from "./libraryDb";
-import { parseLibraryBackup, type LibraryContents } from "./libraryBackup";
-import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "./records";
+import { LibraryDb } from "../library/libraryDb";
+import { parseLibraryBackup, type LibraryContents } from "../library/libraryBackup";
+import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "../library/records";
 import { RecordingSync } from "./testing/recordingSync";
 
 const FIXTURES = fileURLToPath(new URL("../songImport/read/fixtures/", import.meta.url));

@@ -12,9 +12,9 @@ import {
   type ControlStore,
   type ControlStoreDeps,
 } from "./controlStore";
-import { summarizeItem } from "./itemSummary";
-import { LibraryDb } from "./libraryDb";
-import { KEPT_ITEM_ID, LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "./records";
+import { summarizeItem } from "../library/itemSummary";
+import { LibraryDb } from "../library/libraryDb";
+import { KEPT_ITEM_ID, LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item } from "../library/records";
 import { RecordingSync } from "./testing/recordingSync";
 
 const opened: LibraryDb[] = [];
