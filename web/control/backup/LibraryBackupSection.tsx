@@ -22,7 +22,7 @@ import {
 } from "../library/librarySnapshotRelay";
 import { isTransientItemId } from "../library/records";
 import { backupDate, backupSize, restoredMessage, restoreQuestion } from "../library/restoreText";
-import type { StoragePersistence } from "../store/controlStore";
+import type { StoragePersistence } from "../store/controlState";
 import { useControlStore } from "../store/useControlStore";
 import { SettingsSection } from "../settings/SettingsSection";
 

@@ -2,7 +2,7 @@
 // (PDF writer, QR symbols) stays off the room's first load.
 import { lazy, Suspense } from "react";
 import { useControlStore } from "../store/useControlStore";
-import type { Modal } from "../store/controlStore";
+import type { Modal } from "../store/controlState";
 
 const dialogs = {
   settings: lazy(() => import("../settings/SettingsDialog")),

@@ -1,7 +1,7 @@
 // What the header offers: the centre column's tabs and the transitions, in the order shown.
 import { BookOpen, Image, Layers, type LucideIcon } from "lucide-react";
 import type { Transition } from "../../sync/liveState";
-import type { Tab } from "../store/controlStore";
+import type { Tab } from "../store/controlState";
 
 export const centreTabs: readonly { tab: Tab; label: string; icon: LucideIcon }[] = [
   { tab: "slides", label: "Diapositives", icon: Layers },

@@ -1,6 +1,6 @@
 // The room's named operations that keys, palette entries and buttons share, each ending in the
 // store's actions (or in opening an output window).
-import type { ControlStore } from "../store/controlStore";
+import type { ControlStore } from "../store/controlState";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 
 export type RoomAction =

@@ -7,7 +7,7 @@ import { importBiblesOffThread } from "../bible/import/importBibles";
 import { LibraryDb } from "../library/libraryDb";
 import { sendLibrarySnapshot } from "../library/librarySnapshotRelay";
 import { readSongFilesOffThread } from "../songImport/read/readSongFiles";
-import { startLibrarySnapshots } from "../library/librarySnapshots";
+import { startLibrarySnapshots } from "./librarySnapshots";
 import { requestPersistentStorage } from "../library/persistentStorage";
 
 export const useControlStore = createControlStore({

@@ -5,7 +5,7 @@ import "./harness.css";
 import { createRoot } from "react-dom/client";
 import { ModalSwitch } from "../../control/room/ModalSwitch";
 import { useControlStore } from "../../control/store/useControlStore";
-import type { ExportTarget } from "../../control/store/controlStore";
+import type { ExportTarget } from "../../control/store/controlState";
 import { drawVerseCard, type VerseCardOptions } from "../../control/export/drawVerseCard";
 import { verseCardImage } from "../../control/export/cardImage";
 import type { CardImageType } from "../../control/export/exportFiles";

@@ -4,7 +4,7 @@
 import type { LiveState } from "../../../sync/liveState";
 import type { SyncMessage } from "../../../sync/messages";
 import type { MessageListener, StatusListener, SyncStatus } from "../../../sync/syncClient";
-import type { ControlSync } from "../controlStore";
+import type { ControlSync } from "../controlState";
 
 export class RecordingSync implements ControlSync {
   status: SyncStatus = "connecting";

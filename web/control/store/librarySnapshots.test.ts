@@ -1,16 +1,16 @@
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createControlStore } from "../store/controlStore";
-import { LibraryDb } from "./libraryDb";
-import { readLibraryBackup } from "./libraryBackup";
+import { createControlStore } from "./controlStore";
+import { LibraryDb } from "../library/libraryDb";
+import { readLibraryBackup } from "../library/libraryBackup";
 import {
   SNAPSHOT_INTERVAL_MS,
   SNAPSHOT_QUIET_MS,
   snapshotDueAt,
   startLibrarySnapshots,
 } from "./librarySnapshots";
-import { newAnnouncementItem } from "./itemTemplates";
-import { RecordingSync } from "../store/testing/recordingSync";
+import { newAnnouncementItem } from "../library/itemTemplates";
+import { RecordingSync } from "./testing/recordingSync";
 
 const stops: (() => void)[] = [];
 const dbs: LibraryDb[] = [];

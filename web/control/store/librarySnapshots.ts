@@ -3,9 +3,9 @@
 // data is cleared loses at most a few minutes of work.
 
 import type { StoreApi } from "zustand";
-import type { ControlStore } from "../store/controlStore";
-import { libraryBackupParts } from "./libraryBackup";
-import { isTransientItemId } from "./records";
+import type { ControlStore } from "./controlState";
+import { libraryBackupParts } from "../library/libraryBackup";
+import { isTransientItemId } from "../library/records";
 
 /** Quiet time after the last change before a snapshot goes. */
 export const SNAPSHOT_QUIET_MS = 30_000;

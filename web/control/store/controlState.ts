@@ -1,0 +1,207 @@
+// The control room's state and the actions on it: the one shape every panel, the palette, the
+// shortcuts and the remotes' commands read and call.
+
+import type { Command } from "../../sync/commands";
+import {
+  defaultLiveState,
+  type Background,
+  type LiveState,
+  type Slide,
+} from "../../sync/liveState";
+import type { TimerAction, Transition } from "../../sync/liveState";
+import type { SyncClient, SyncStatus } from "../../sync/syncClient";
+import type { BibleVersion } from "../bible/bibleVersion";
+import type { BibleOverrides } from "../bible/import/bibleRecord";
+import type { ImportBibles } from "../bible/import/importBibles";
+import type { LibraryBackup, LibraryContents } from "../library/libraryBackup";
+import type { LibraryDb } from "../library/libraryDb";
+import {
+  defaultBiblePrefs,
+  emptyPlaylist,
+  type BiblePrefs,
+  type Item,
+  type MediaRecord,
+  type Playlist,
+} from "../library/records";
+import type { FailedFile, ImportedEntry } from "../songImport/read/planSongImport";
+import type { BatchProgress, SongFileSource } from "../songImport/read/readSongBatch";
+import type { ReadSongFiles } from "../songImport/read/readSongFiles";
+
+export type Tab = "slides" | "bible" | "media";
+export type Modal =
+  "palette" | "connect" | "outputs" | "paste" | "settings" | "export" | "songImport";
+export type ExportTarget = { itemId: string } | { slide: Slide };
+export type ToastTone = "ok" | "warn";
+export type Toast = { id: number; text: string; tone: ToastTone };
+export type LinkInfo = { status: SyncStatus; clients: number };
+/** A Bible being read from the operator's files, with the share read so far. */
+export type BibleImportState = { percent: number };
+
+/** What an import of song files gave. Duplicates are not written unless asked again. */
+export type SongImportSummary = {
+  imported: ImportedEntry[];
+  duplicates: (ImportedEntry & { existing: string })[];
+  failed: FailedFile[];
+  /** The library refused the batch's write: nothing of it was imported. */
+  writeFailed: boolean;
+  /** Files of a chosen folder past the most one import reads, left unread. */
+  leftOut?: number;
+};
+
+export type SongImportState =
+  ({ phase: "reading" } & BatchProgress) | { phase: "done"; summary: SongImportSummary };
+
+/** Whether the browser keeps the library when it runs short of space; null until it answered. */
+export type StoragePersistence = "granted" | "denied" | "unsupported" | null;
+
+/** How long a toast stays up. */
+export const TOAST_MS = 3_200;
+export const STANDBY_REFUSAL =
+  "Une autre régie pilote les écrans : « Prendre la main » pour projeter depuis celle-ci.";
+
+export type ControlState = {
+  ready: boolean;
+  /** Every library item, plus the transient scripture item once one was shown. */
+  items: Record<string, Item>;
+  playlist: Playlist;
+  selectedId: string | null;
+  live: LiveState;
+  /** The item last sent on air by `goLive`; kept after a clear or a deletion. */
+  liveItemId: string | null;
+  bibles: BibleVersion[];
+  biblePrefs: BiblePrefs;
+  /** Newest first. */
+  media: MediaRecord[];
+  tab: Tab;
+  modal: Modal | null;
+  exportTarget: ExportTarget | null;
+  link: LinkInfo;
+  /**
+   * Whether the relay counts this room as the one on air. False on standby: the room then shows
+   * what is on air, publishes nothing and refuses live actions until it takes over.
+   */
+  active: boolean;
+  /** On standby: whether another control room is on air (false once it has left). */
+  otherOnAir: boolean;
+  toast: Toast | null;
+  /** The song import under way or last finished; null before the first. */
+  songImport: SongImportState | null;
+  storagePersistence: StoragePersistence;
+  /** Set while a Bible import runs; one at a time. */
+  bibleImport: BibleImportState | null;
+};
+
+/**
+ * Library actions resolve to whether their database write succeeded; when it failed the store is
+ * unchanged. They run one after another, each on the result of the previous one.
+ */
+export type ControlActions = {
+  init(): Promise<void>;
+  select(id: string): void;
+  setTab(tab: Tab): void;
+  open(modal: Modal | null, target?: ExportTarget | null): void;
+  notify(text: string, tone?: ToastTone): void;
+  goLive(itemId: string, index: number): void;
+  next(): void;
+  prev(): void;
+  clear(): void;
+  toggleBlackout(on?: boolean | null): void;
+  toggleLogo(on?: boolean | null): void;
+  toggleDualLook(on?: boolean | null): void;
+  setTransition(transition: Transition): void;
+  setBackground(background: Background): void;
+  setBrand(name: string, tagline: string): void;
+  setStageMessage(text: string): void;
+  timer(action: TimerAction): void;
+  /** Shows a passage live as the transient scripture item; false (and a warning) when not found. */
+  showScripture(reference: string, code?: string): boolean;
+  previewItem(item: Item): void;
+  saveItem(item: Item, addToPlaylist?: boolean): Promise<boolean>;
+  deleteItem(id: string): Promise<boolean>;
+  addToPlaylist(id: string): Promise<boolean>;
+  removeFromPlaylist(position: number): Promise<boolean>;
+  movePlaylist(from: number, to: number): Promise<boolean>;
+  addBible(bible: BibleVersion): Promise<boolean>;
+  /**
+   * Reads the files into one version, asks before replacing one of the same code, installs it
+   * and says how it went; true once installed. Ignored while another import runs.
+   */
+  installBibles(files: readonly File[], overrides: BibleOverrides): Promise<boolean>;
+  removeBible(code: string): Promise<boolean>;
+  setBiblePrefs(patch: Partial<BiblePrefs>): void;
+  addMedia(media: MediaRecord): Promise<boolean>;
+  removeMedia(id: string): Promise<boolean>;
+  /** Puts this room on air in place of the other control room, carrying on from what is on air. */
+  takeOver(): void;
+  /** Executes a checked command from a remote or an external tool. */
+  runCommand(command: Command): void;
+  /**
+   * Reads song files, then writes the songs the library does not hold yet in one transaction and
+   * opens the summary. False when an import is already running or the write failed.
+   */
+  importSongFiles(files: readonly SongFileSource[], leftOut?: number): Promise<boolean>;
+  /** Writes the duplicates of the last import after all ("Importer quand même"). */
+  importDuplicates(): Promise<boolean>;
+  /** Everything the library holds, as a backup record. */
+  backupLibrary(): Promise<LibraryBackup>;
+  /** Replaces the whole library with a backup's contents in one transaction. */
+  restoreLibrary(contents: LibraryContents): Promise<boolean>;
+};
+
+export type ControlStore = ControlState & ControlActions;
+
+/** The part of the sync client the store drives. */
+export type ControlSync = Pick<
+  SyncClient,
+  | "status"
+  | "clients"
+  | "active"
+  | "controlConnected"
+  | "publish"
+  | "takeOver"
+  | "sendLiveItem"
+  | "answerCommand"
+  | "on"
+  | "onStatus"
+>;
+
+export type ControlStoreDeps = {
+  db: LibraryDb;
+  /** Creates the page's one sync client, role "control". */
+  connect: () => ControlSync;
+  now?: () => number;
+  isCloudMode?: () => boolean;
+  refreshRoomInfo?: () => Promise<unknown>;
+  /** Asks the browser to keep the library's storage; resolves to whether it agreed. */
+  persistStorage?: () => Promise<boolean>;
+  /** Reads Bible files; the page reads and writes them in a worker. */
+  importBibles?: ImportBibles;
+  /** Reads song files; the page reads them in a worker. */
+  readSongFiles?: ReadSongFiles;
+  /** The browser's yes/no question. */
+  confirm?: (question: string) => boolean;
+};
+
+export function initialControlState(now: number): ControlState {
+  return {
+    ready: false,
+    items: {},
+    playlist: emptyPlaylist(0),
+    selectedId: null,
+    live: defaultLiveState(now),
+    liveItemId: null,
+    bibles: [],
+    biblePrefs: defaultBiblePrefs(),
+    media: [],
+    tab: "slides",
+    modal: null,
+    exportTarget: null,
+    link: { status: "connecting", clients: 0 },
+    active: true,
+    otherOnAir: false,
+    toast: null,
+    songImport: null,
+    storagePersistence: null,
+    bibleImport: null,
+  };
+}

@@ -1,0 +1,203 @@
+// Writes to the library: items, the programme, Bibles, preferences, media, and the whole library
+// backed up or restored. Each resolves to whether its database write succeeded; when it failed
+// the store is unchanged.
+
+import type { BibleVersion } from "../bible/bibleVersion";
+import { makeLibraryBackup } from "../library/libraryBackup";
+import { newId } from "../library/newId";
+import {
+  BIBLE_PREFS_SETTING,
+  emptyPlaylist,
+  isTransientItemId,
+  LOOK_SETTING,
+  PLAYLIST_ID,
+  type Item,
+  type Playlist,
+} from "../library/records";
+import { storedPassage } from "../library/storedPassage";
+import { readBiblePrefs, readLook } from "../library/storedRecords";
+import type { ControlActions, ControlState } from "./controlState";
+import type { LiveRecord } from "./liveRecord";
+import { ignore, wrote, type StoreContext } from "./storeContext";
+
+type LibraryActions = Pick<
+  ControlActions,
+  | "saveItem"
+  | "deleteItem"
+  | "addToPlaylist"
+  | "removeFromPlaylist"
+  | "movePlaylist"
+  | "addBible"
+  | "removeBible"
+  | "setBiblePrefs"
+  | "addMedia"
+  | "removeMedia"
+  | "backupLibrary"
+  | "restoreLibrary"
+>;
+
+export const byCode = (a: BibleVersion, b: BibleVersion) => a.code.localeCompare(b.code);
+
+/** The library as stored: every item but the transient scripture one. */
+export const libraryItems = ({ get }: StoreContext) =>
+  Object.values(get().items).filter((i) => !isTransientItemId(i.id));
+
+/** Puts a written version in the list, in place of one of the same code. */
+export function listBible({ get, set }: StoreContext, bible: BibleVersion): void {
+  const others = get().bibles.filter((b) => b.code !== bible.code);
+  set({ bibles: [...others, bible].sort(byCode) });
+}
+
+function without<T>(record: Record<string, T>, key: string): Record<string, T> {
+  const copy = { ...record };
+  delete copy[key];
+  return copy;
+}
+
+export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryActions {
+  const { get, set, db, now, serial } = ctx;
+  const { publishLive, goLiveWith } = record;
+
+  async function writePlaylist(itemIds: string[]): Promise<boolean> {
+    const playlist: Playlist = { ...get().playlist, itemIds, updatedAt: now() };
+    if (!(await wrote(db.putPlaylist(playlist)))) return false;
+    set({ playlist });
+    return true;
+  }
+
+  const appendToPlaylist = (id: string) => writePlaylist([...get().playlist.itemIds, id]);
+
+  return {
+    saveItem: (item, addToPlaylist = false) =>
+      serial(async () => {
+        // A new item shows in the centre, whatever tab was open when it was made.
+        const shown: Partial<ControlState> = addToPlaylist ? { tab: "slides" } : {};
+        const created = isTransientItemId(item.id) || !get().items[item.id];
+        const reused = created ? storedPassage(libraryItems(ctx), item) : undefined;
+        if (reused) {
+          set({ ...shown, selectedId: reused.id });
+          return addToPlaylist ? appendToPlaylist(reused.id) : true;
+        }
+        const saved: Item = {
+          ...item,
+          id: isTransientItemId(item.id) ? newId() : item.id,
+          updatedAt: now(),
+        };
+        if (!(await wrote(db.putItem(saved)))) return false;
+        set({ ...shown, items: { ...get().items, [saved.id]: saved }, selectedId: saved.id });
+        if (addToPlaylist) await appendToPlaylist(saved.id);
+        const { liveItemId, live } = get();
+        if (liveItemId === saved.id && live.index >= 0)
+          goLiveWith(saved.id, Math.min(live.index, saved.slides.length - 1));
+        return true;
+      }),
+
+    deleteItem: (id) =>
+      serial(async () => {
+        const { items, playlist: current, selectedId } = get();
+        const itemIds = current.itemIds.filter((x) => x !== id);
+        const playlist: Playlist = { ...current, itemIds, updatedAt: now() };
+        // One transaction: a failed programme write must not leave the item deleted while the
+        // stored programme still names it.
+        if (!(await wrote(db.deleteItemFromProgramme(id, playlist)))) return false;
+        // The live state is left alone: a deleted item on air stays on air.
+        set({
+          items: without(items, id),
+          playlist,
+          selectedId: selectedId === id ? (itemIds[0] ?? null) : selectedId,
+        });
+        return true;
+      }),
+
+    addToPlaylist: (id) => serial(() => appendToPlaylist(id)),
+
+    removeFromPlaylist: (position) =>
+      serial(async () => {
+        const ids = get().playlist.itemIds;
+        if (!Number.isInteger(position) || position < 0 || position >= ids.length) return false;
+        return writePlaylist(ids.filter((_, i) => i !== position));
+      }),
+
+    movePlaylist: (from, to) =>
+      serial(async () => {
+        const ids = [...get().playlist.itemIds];
+        const inRange = (p: number) => Number.isInteger(p) && p >= 0 && p < ids.length;
+        if (!inRange(from) || !inRange(to)) return false;
+        const [moved] = ids.splice(from, 1);
+        ids.splice(to, 0, moved);
+        return writePlaylist(ids);
+      }),
+
+    addBible: (bible) =>
+      serial(async () => {
+        if (!(await wrote(db.putBible(bible)))) return false;
+        listBible(ctx, bible);
+        return true;
+      }),
+
+    removeBible: (code) =>
+      serial(async () => {
+        if (!(await wrote(db.deleteBible(code)))) return false;
+        set({ bibles: get().bibles.filter((b) => b.code !== code) });
+        return true;
+      }),
+
+    setBiblePrefs(patch) {
+      const biblePrefs = { ...get().biblePrefs, ...patch };
+      set({ biblePrefs });
+      db.putSetting(BIBLE_PREFS_SETTING, biblePrefs).catch(ignore);
+    },
+
+    addMedia: (media) =>
+      serial(async () => {
+        if (!(await wrote(db.putMedia(media)))) return false;
+        set({ media: [media, ...get().media.filter((m) => m.id !== media.id)] });
+        return true;
+      }),
+
+    removeMedia: (id) =>
+      serial(async () => {
+        if (!(await wrote(db.deleteMedia(id)))) return false;
+        set({ media: get().media.filter((m) => m.id !== id) });
+        return true;
+      }),
+
+    async backupLibrary() {
+      const { playlist, bibles, media } = get();
+      return makeLibraryBackup(
+        {
+          items: libraryItems(ctx),
+          playlists: [playlist],
+          bibles,
+          media,
+          settings: await db.allSettings(),
+        },
+        now(),
+      );
+    },
+
+    restoreLibrary: (contents) =>
+      serial(async () => {
+        if (!(await wrote(db.replaceAll(contents)))) return false;
+        const items = Object.fromEntries(contents.items.map((i) => [i.id, i]));
+        for (const transient of Object.values(get().items))
+          if (isTransientItemId(transient.id)) items[transient.id] = transient;
+        const playlist =
+          contents.playlists.find((p) => p.id === PLAYLIST_ID) ?? emptyPlaylist(now());
+        const setting = (key: string) => contents.settings.find((r) => r.key === key)?.value;
+        const { selectedId } = get();
+        const selected =
+          selectedId !== null && items[selectedId] ? selectedId : (playlist.itemIds[0] ?? null);
+        // The restored look goes on air as the saved one would at the next start.
+        publishLive(readLook(setting(LOOK_SETTING)), {
+          items,
+          playlist,
+          selectedId: selected,
+          bibles: [...contents.bibles].sort(byCode),
+          media: [...contents.media].sort((a, b) => b.createdAt - a.createdAt),
+          biblePrefs: readBiblePrefs(setting(BIBLE_PREFS_SETTING)),
+        });
+        return true;
+      }),
+  };
+}

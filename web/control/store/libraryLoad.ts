@@ -1,0 +1,49 @@
+// The library as the room starts: the demonstration content on a first start, then everything
+// stored read in at once.
+
+import { defaultLiveState } from "../../sync/liveState";
+import { demoBibles } from "../bible/demoBibles";
+import { demoItems, demoPlaylist } from "../library/demoLibrary";
+import { BIBLE_PREFS_SETTING, emptyPlaylist, LOOK_SETTING, PLAYLIST_ID } from "../library/records";
+import { readBiblePrefs, readLook } from "../library/storedRecords";
+import { byCode } from "./libraryActions";
+import type { StoreContext } from "./storeContext";
+
+async function seedLibrary({ db, now }: StoreContext): Promise<void> {
+  if ((await db.countItems()) > 0) return;
+  const at = now();
+  const items = demoItems(at);
+  await db.writeSeed({ items, playlist: demoPlaylist(items, at), bibles: demoBibles });
+}
+
+/** Reads the stored library into the store and marks the room ready; false when it could not. */
+export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
+  const { db, now, set } = ctx;
+  let loaded;
+  try {
+    await seedLibrary(ctx);
+    loaded = await Promise.all([
+      db.allItems(),
+      db.playlist(PLAYLIST_ID),
+      db.allBibles(),
+      db.mediaNewestFirst(),
+      db.getSetting(LOOK_SETTING, null),
+      db.getSetting(BIBLE_PREFS_SETTING, null),
+    ]);
+  } catch {
+    return false;
+  }
+  const [items, stored, bibles, media, look, prefs] = loaded;
+  const playlist = stored ?? emptyPlaylist(now());
+  set({
+    ready: true,
+    items: Object.fromEntries(items.map((i) => [i.id, i])),
+    playlist,
+    selectedId: playlist.itemIds[0] ?? items[0]?.id ?? null,
+    bibles: [...bibles].sort(byCode),
+    biblePrefs: readBiblePrefs(prefs),
+    media,
+    live: { ...defaultLiveState(now()), ...readLook(look) },
+  });
+  return true;
+}
