@@ -5,6 +5,7 @@
 #pragma once
 
 #include "backup/library_backups.hpp"
+#include "cloud/cloud_room.hpp"
 #include "cloud/creation_limit.hpp"
 #include "cloud/keys.hpp"
 #include "cloud/room_store.hpp"
@@ -52,56 +53,8 @@ inline constexpr std::int64_t kUnloadAfterIdleMs = 60 * 1000;
 // A use time is written again only once it has moved by this much (a room is "unused" in days).
 inline constexpr std::int64_t kUseResolutionMs = 60 * 1000;
 
-// What a request or a page needs its key to grant. Each key grants its own level and the ones
-// below: control > command (the remote key) > view.
-enum class Right { view, command, control };
-
-// A refused request: its status and message.
-struct Refusal {
-  boost::beast::http::status status;
-  std::string message;
-};
-
 // A room's upload: where the HTTP session streams its body, or why it is refused unread.
 using RoomUpload = std::variant<http::FileUpload, Refusal>;
-
-class CloudRoom;
-using CloudRoomPtr = std::shared_ptr<CloudRoom>;
-
-// One room while it is loaded: the relay room and what the checks of its keys need.
-class CloudRoom {
- public:
-  CloudRoom(const RoomRecord& record, relay::RelayHost& host);
-
-  const std::string& id() const { return id_; }
-  const std::shared_ptr<relay::Room>& room() const { return room_; }
-  relay::RelayHost& host() const { return host_; }
-
-  // Which of this room's current keys `key` is, compared in constant time; nothing for none.
-  std::optional<KeyRole> role_of(std::string_view key) const;
-  std::string name() const;
-  std::uint64_t gen() const;
-  void touch(std::int64_t now_ms);
-
- private:
-  friend class CloudService;
-
-  const std::string id_;
-  relay::RelayHost& host_;
-  std::shared_ptr<relay::Room> room_;
-
-  mutable std::mutex mutex_;  // the fields below
-  std::string name_;
-  std::uint64_t gen_ = 0;
-  KeyDigest control_{};
-  KeyDigest remote_{};
-  KeyDigest view_{};
-  std::int64_t used_at_ = 0;
-  std::int64_t saved_used_at_ = 0;
-  std::uint64_t saved_state_version_ = 0;
-
-  std::mutex rotation_mutex_;  // one rotation at a time, without holding up key checks
-};
 
 class CloudService : public std::enable_shared_from_this<CloudService> {
  public:
