@@ -363,7 +363,7 @@ TEST_F(CloudServiceTest, UploadsAreRefusedBeforeTheirBodyPastTheFileOrRoomLimit)
                              std::optional<std::uint64_t> length) -> std::optional<Status> {
     auto decision = service_->plan_media_upload(a.id, key, type, length);
     if (auto* refusal = std::get_if<Refusal>(&decision)) return refusal->status;
-    std::get<http::FileUpload>(decision).abandon();
+    std::get<PlannedUpload>(decision).abandon();
     return std::nullopt;
   };
   EXPECT_EQ(status_of(a.control_key, "image/png", 1000), std::nullopt);
@@ -376,13 +376,13 @@ TEST_F(CloudServiceTest, UploadsAreRefusedBeforeTheirBodyPastTheFileOrRoomLimit)
 
   // Completed uploads (sparse files of the counted size) until less than a file's worth is left.
   const auto plan_for = [&](std::optional<std::uint64_t> length) {
-    return std::get<http::FileUpload>(
+    return std::get<PlannedUpload>(
         service_->plan_media_upload(a.id, a.control_key, "video/mp4", length));
   };
-  const auto complete = [](http::FileUpload& upload, std::uint64_t bytes) {
+  const auto complete = [](PlannedUpload& upload, std::uint64_t bytes) {
     std::ofstream(upload.temp_path) << testing::media_sample("video/mp4");
     fs::resize_file(upload.temp_path, bytes);  // sparse: the mdat box runs to the end
-    upload.finish(http::Reply{}, bytes);
+    upload.commit(bytes);
   };
   const auto media_files = [&] {
     std::size_t n = 0;

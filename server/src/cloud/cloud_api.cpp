@@ -3,6 +3,7 @@
 #include "api/api_routes.hpp"
 #include "api/control_requests.hpp"
 #include "api/library_backup_routes.hpp"
+#include "api/media_routes.hpp"
 
 #include <boost/beast/core/string.hpp>
 #include <boost/json.hpp>
@@ -88,7 +89,7 @@ bhttp::message_generator room_route(const bhttp::request<bhttp::string_body>& re
       return error_response(reply, bhttp::status::method_not_allowed, "use GET");
     auto opened = cloud.open_room(target.id, key, Right::control);
     if (const auto* refusal = std::get_if<Refusal>(&opened)) return refused(reply, *refusal);
-    const auto backups = cloud.library_backups(*std::get<CloudRoomPtr>(opened));
+    const auto backups = cloud.files().library_backups(*std::get<CloudRoomPtr>(opened));
     return api::handle_library_backup(request, local_path, reply, backups.get());
   }
   // A stored medium, deleted with the control key (its bytes leave the room's quota).
@@ -97,8 +98,8 @@ bhttp::message_generator room_route(const bhttp::request<bhttp::string_body>& re
       return error_response(reply, bhttp::status::method_not_allowed, "use DELETE");
     auto opened = cloud.open_room(target.id, key, Right::control);
     if (const auto* refusal = std::get_if<Refusal>(&opened)) return refused(reply, *refusal);
-    if (const auto refusal =
-            cloud.delete_media(*std::get<CloudRoomPtr>(opened), target.rest.substr(kMedia.size())))
+    if (const auto refusal = cloud.files().delete_media(*std::get<CloudRoomPtr>(opened),
+                                                        target.rest.substr(kMedia.size())))
       return refused(reply, *refusal);
     bhttp::response<bhttp::empty_body> res{bhttp::status::no_content, reply.version};
     http::finish(res, reply);
@@ -127,7 +128,7 @@ bhttp::message_generator room_route(const bhttp::request<bhttp::string_body>& re
     return json_response(reply, bhttp::status::ok,
                          json::object{{"name", room.name()},
                                       {"gen", room.gen()},
-                                      {"storedBytes", cloud.stored_bytes(room)},
+                                      {"storedBytes", cloud.files().stored_bytes(room)},
                                       {"quotaBytes", kRoomQuotaBytes}});
   if (target.rest == "/rename") {
     const auto name = name_field(request.body());
@@ -147,6 +148,26 @@ bhttp::message_generator room_route(const bhttp::request<bhttp::string_body>& re
                    {"keys", json::object{{"remote", keys.remote_key}, {"view", keys.view_key}}}});
 }
 
+bhttp::message_generator upload_answer(const http::Reply& reply, const UploadOutcome& outcome) {
+  if (const auto* media = std::get_if<MediaStored>(&outcome))
+    return api::media_committed(reply, media->committed, media->url);
+  if (const auto* backup = std::get_if<BackupStored>(&outcome))
+    return api::library_backup_stored(reply, *backup);
+  return refused(reply, std::get<Refusal>(outcome));
+}
+
+http::FileUpload file_upload(PlannedUpload plan) {
+  return http::FileUpload{
+      .temp_path = std::move(plan.temp_path),
+      .max_bytes = plan.max_bytes,
+      .past_limit_status = plan.past_limit.status,
+      .past_limit_message = std::move(plan.past_limit.message),
+      .finish = [commit = std::move(plan.commit)](
+                    const http::Reply& reply,
+                    std::uint64_t bytes) { return upload_answer(reply, commit(bytes)); },
+      .abandon = std::move(plan.abandon)};
+}
+
 }  // namespace
 
 bool is_room_upload(const RoomPath& target, bhttp::verb method) {
@@ -159,10 +180,12 @@ RoomUpload plan_room_upload(const bhttp::request_header<>& request,
                             CloudService& cloud) {
   const auto key = bearer_key(request[bhttp::field::authorization]);
   try {
-    if (target.rest == "/media")
-      return cloud.plan_media_upload(target.id, key, request[bhttp::field::content_type],
-                                     content_length);
-    return cloud.plan_backup_upload(target.id, key, content_length);
+    auto plan = target.rest == "/media"
+                    ? cloud.plan_media_upload(target.id, key, request[bhttp::field::content_type],
+                                              content_length)
+                    : cloud.plan_backup_upload(target.id, key, content_length);
+    if (auto* refusal = std::get_if<Refusal>(&plan)) return std::move(*refusal);
+    return file_upload(std::move(std::get<PlannedUpload>(plan)));
   } catch (const std::exception& e) {
     std::cerr << "tavelunelive-server: upload to " << target.id << ": " << e.what() << std::endl;
     return Refusal{bhttp::status::internal_server_error, "storage error"};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cloud/cloud_service.hpp"
+#include "http/file_upload.hpp"
 #include "http/responses.hpp"
 
 #include <boost/beast/http.hpp>
@@ -26,6 +27,9 @@ struct RoomPath {
   std::string_view rest;
 };
 std::optional<RoomPath> room_path(std::string_view path);
+
+// A room's upload: where the HTTP session streams its body, or why it is refused unread.
+using RoomUpload = std::variant<http::FileUpload, Refusal>;
 
 // "/media" (POST) and "/library-backup" (PUT): bodies the HTTP session streams to a file.
 bool is_room_upload(const RoomPath& target, bhttp::verb method);

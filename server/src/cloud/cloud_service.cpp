@@ -1,10 +1,6 @@
 #include "cloud/cloud_service.hpp"
 
-#include "api/library_backup_routes.hpp"
-#include "api/media_routes.hpp"
 #include "cloud/sqlite_room_store.hpp"
-#include "common/path_safety.hpp"
-#include "http/responses.hpp"
 #include "relay/live_rules.hpp"
 
 #include <boost/asio/post.hpp>
@@ -26,11 +22,6 @@ namespace {
 
 constexpr std::string_view kStoreFile = "rooms.sqlite3";
 constexpr std::string_view kRoomsFolder = "rooms";
-constexpr std::string_view kBackupsFolder = "library-backups";
-// The file record that counts a room's library snapshots, all together, in its quota.
-constexpr std::string_view kBackupsRecord = "library-backups";
-constexpr const char* kRoomFullMessage = "room storage full (500 MiB)";
-constexpr const char* kServiceFullMessage = "the service's storage is full";
 // A freshly drawn room id that is already taken is drawn again at most so many times.
 constexpr int kRoomIdAttempts = 8;
 // Expired rooms deleted per store query.
@@ -81,6 +72,7 @@ CloudService::CloudService(std::unique_ptr<RoomStore> store, fs::path data_dir,
       data_dir_(std::move(data_dir)),
       hosts_(std::move(hosts)),
       clock_(std::move(clock)),
+      files_(*store_, data_dir_ / kRoomsFolder, clock_),
       nowhere_(std::make_shared<relay::Room>(
           wall_clock_ms, [](std::chrono::milliseconds, std::function<void()>) {},
           [](const relay::HelloFrame&) { return std::optional<relay::Admission>(); })),
@@ -231,186 +223,25 @@ std::variant<CloudService::Rotated, Refusal> CloudService::rotate(CloudRoom& roo
   return rotated;
 }
 
-fs::path CloudService::room_folder(std::string_view id) const {
-  return data_dir_ / kRoomsFolder / std::string(id);
-}
-
-Quota CloudService::quota() const { return Quota{kRoomQuotaBytes, max_storage_bytes_}; }
-
-std::optional<Refusal> CloudService::refusal_for(FilePut put) const {
-  switch (put) {
-    case FilePut::stored:
-      return std::nullopt;
-    case FilePut::room_full:
-      return refusal(bhttp_status::payload_too_large, kRoomFullMessage);
-    case FilePut::service_full:
-      return refusal(bhttp_status::insufficient_storage, kServiceFullMessage);
-    case FilePut::no_room:
-      break;
-  }
-  return refusal(bhttp_status::not_found, "no such room");
-}
-
-std::variant<CloudService::UploadRoom, Refusal> CloudService::room_for_upload(
-    std::string_view id, std::optional<std::string_view> key,
-    std::optional<std::uint64_t> content_length, std::uint64_t file_limit) {
-  auto opened = open_room(id, key, Right::control);
-  if (auto* refused = std::get_if<Refusal>(&opened)) return *refused;
-  auto room = std::get<CloudRoomPtr>(opened);
-  const auto record = store_->find(room->id());
-  if (!record) return refusal(bhttp_status::not_found, "no such room");
-  const auto left_of = [](std::uint64_t used, std::uint64_t limit) {
-    return used >= limit ? 0 : limit - used;
-  };
-  const std::uint64_t room_left = left_of(record->stored_bytes, kRoomQuotaBytes);
-  const std::uint64_t service_left =
-      max_storage_bytes_ == UINT64_MAX ? UINT64_MAX
-                                       : left_of(store_->total_stored_bytes(), max_storage_bytes_);
-  if (content_length && *content_length > file_limit)
-    return refusal(bhttp_status::payload_too_large, "file too large");
-  if (room_left == 0 || (content_length && *content_length > room_left))
-    return *refusal_for(FilePut::room_full);
-  if (service_left == 0 || (content_length && *content_length > service_left))
-    return *refusal_for(FilePut::service_full);
-  // A body of unknown length is cut at the tightest limit, and told which it met.
-  const std::uint64_t max_bytes = std::min({file_limit, room_left, service_left});
-  const Refusal past_limit = max_bytes == file_limit
-                                 ? refusal(bhttp_status::payload_too_large, "file too large")
-                             : max_bytes == room_left ? *refusal_for(FilePut::room_full)
-                                                      : *refusal_for(FilePut::service_full);
-  return UploadRoom{std::move(room), max_bytes, past_limit};
-}
-
-RoomUpload CloudService::plan_media_upload(std::string_view id, std::optional<std::string_view> key,
+UploadPlan CloudService::plan_media_upload(std::string_view id, std::optional<std::string_view> key,
                                            std::string_view content_type,
                                            std::optional<std::uint64_t> content_length) {
   // The key first: a stranger learns nothing about the room from the other answers.
-  auto allowed = room_for_upload(id, key, content_length, kMaxFileBytes);
-  if (auto* refused = std::get_if<Refusal>(&allowed)) {
-    if (refused->status == bhttp_status::unauthorized ||
-        refused->status == bhttp_status::forbidden || refused->status == bhttp_status::not_found)
-      return *refused;
-  }
+  auto opened = open_room(id, key, Right::control);
+  if (auto* refused = std::get_if<Refusal>(&opened)) return *refused;
   const auto* type = media::media_type_for(content_type);
   if (!type)
     return refusal(bhttp_status::unsupported_media_type,
                    "accepted types: " + media::accepted_types_text());
-  if (auto* refused = std::get_if<Refusal>(&allowed)) return *refused;
-  auto [room, max_bytes, past_limit] = std::get<UploadRoom>(allowed);
-
-  std::string error;
-  auto store = media::MediaStore::open(room_folder(room->id()), error);
-  if (!store) {
-    std::cerr << "tavelunelive-server: " << error << std::endl;
-    return refusal(bhttp_status::internal_server_error, "cannot store the file: " + error);
-  }
-  const auto upload = store->begin(*type);
-  http::FileUpload plan{
-      upload.temp_path,   max_bytes, past_limit.status,
-      past_limit.message, {},        [store = *store, upload] { store.abandon(upload); }};
-  plan.finish = [this, room, store = *store, upload](const http::Reply& reply,
-                                                     std::uint64_t bytes) {
-    const std::string url = "/media/" + room->id() + "/" + upload.name;
-    const auto committed = store.commit(upload);
-    if (!committed.stored()) return api::media_committed(reply, committed, url);
-    std::optional<Refusal> refused;
-    try {
-      // Two uploads may have passed the first check together: the store's transaction decides.
-      refused = refusal_for(
-          store_->put_file(room->id(), StoredFile{upload.name, bytes}, quota(), clock_()));
-    } catch (const std::exception& e) {
-      std::cerr << "tavelunelive-server: recording " << upload.name << ": " << e.what()
-                << std::endl;
-      refused = refusal(bhttp_status::internal_server_error, "storage error");
-    }
-    if (refused) {
-      std::error_code ignored;
-      fs::remove(store.folder() / upload.name, ignored);
-      return http::error_response(reply, refused->status, refused->message);
-    }
-    return api::media_committed(reply, committed, url);
-  };
-  return plan;
+  return files_.plan_media(std::get<CloudRoomPtr>(opened), *type, content_length);
 }
 
-std::optional<Refusal> CloudService::delete_media(CloudRoom& room, std::string_view name) {
-  std::string error;
-  auto store = media::MediaStore::open(room_folder(room.id()), error);
-  if (!store || !store->find(name)) return refusal(bhttp_status::not_found, "no such file");
-  if (api::shown_in(room.room()->state_json(), name))
-    return refusal(bhttp_status::conflict, "the file is on air");
-  std::error_code ec;
-  if (!store->remove(name, ec)) {
-    if (!ec) return refusal(bhttp_status::not_found, "no such file");
-    return refusal(bhttp_status::internal_server_error, "cannot delete the file: " + ec.message());
-  }
-  // Gone from the disk: its bytes leave the room's quota (a record left by a failure here would
-  // only count too much, never too little).
-  store_->remove_file(room.id(), name);
-  return std::nullopt;
-}
-
-std::uint64_t CloudService::stored_bytes(const CloudRoom& room) {
-  const auto record = store_->find(room.id());
-  return record ? record->stored_bytes : 0;
-}
-
-std::shared_ptr<backup::LibraryBackups> CloudService::library_backups(const CloudRoom& room) {
-  std::string error;
-  auto backups = backup::LibraryBackups::open(room_folder(room.id()) / kBackupsFolder, error);
-  if (!backups) std::cerr << "tavelunelive-server: " << error << std::endl;
-  return backups;
-}
-
-RoomUpload CloudService::plan_backup_upload(std::string_view id,
+UploadPlan CloudService::plan_backup_upload(std::string_view id,
                                             std::optional<std::string_view> key,
                                             std::optional<std::uint64_t> content_length) {
-  auto allowed = room_for_upload(id, key, content_length, backup::kMaxLibraryBackupBytes);
-  if (auto* refused = std::get_if<Refusal>(&allowed)) return *refused;
-  auto [room, max_bytes, past_limit] = std::get<UploadRoom>(allowed);
-  auto backups = library_backups(*room);
-  if (!backups) return refusal(bhttp_status::internal_server_error, "cannot store the backup");
-  const auto incoming = backups->begin();
-  http::FileUpload plan{
-      incoming.temp_path, max_bytes, past_limit.status,
-      past_limit.message, {},        [backups, incoming] { backups->abandon(incoming); }};
-  plan.finish = [this, room, backups, incoming](const http::Reply& reply, std::uint64_t bytes) {
-    const auto record = [&](std::uint64_t total, const Quota& limits) {
-      return store_->put_file(room->id(), StoredFile{std::string(kBackupsRecord), total}, limits,
-                              clock_());
-    };
-    // Counted before it is kept (as if no older snapshot went), so a refusal loses nothing.
-    std::optional<Refusal> refused;
-    try {
-      refused = refusal_for(record(backups->total_bytes() + bytes, quota()));
-    } catch (const std::exception& e) {
-      std::cerr << "tavelunelive-server: recording a library backup: " << e.what() << std::endl;
-      refused = refusal(bhttp_status::internal_server_error, "cannot store the backup");
-    }
-    if (refused) {
-      backups->abandon(incoming);
-      return http::error_response(reply, refused->status, refused->message);
-    }
-    const auto outcome = backups->commit(incoming);
-    try {
-      // What the folder holds now that the oldest snapshots made room.
-      record(backups->total_bytes(), Quota{});
-    } catch (const std::exception& e) {
-      std::cerr << "tavelunelive-server: recording a library backup: " << e.what() << std::endl;
-    }
-    return api::library_backup_stored(reply, outcome);
-  };
-  return plan;
-}
-
-std::optional<fs::path> CloudService::media_file(std::string_view id, std::string_view name) const {
-  if (!is_room_id(id) || !media::is_stored_name(name)) return std::nullopt;
-  std::error_code ec;
-  const fs::path folder = fs::canonical(room_folder(id) / "media", ec);
-  if (ec) return std::nullopt;
-  const auto resolved = common::resolve_under(folder, "/" + std::string(name));
-  if (resolved.verdict != common::PathVerdict::ok) return std::nullopt;
-  return resolved.file;
+  auto opened = open_room(id, key, Right::control);
+  if (auto* refused = std::get_if<Refusal>(&opened)) return *refused;
+  return files_.plan_backup(std::get<CloudRoomPtr>(opened), content_length);
 }
 
 void CloudService::adopt(std::string_view id, net::ip::tcp::socket&& socket,
@@ -559,9 +390,9 @@ std::size_t CloudService::sweep_expired() {
         rooms_.erase(id);
       }
       std::error_code ec;
-      fs::remove_all(room_folder(id), ec);
+      fs::remove_all(files_.folder(id), ec);
       if (ec)
-        std::cerr << "tavelunelive-server: removing " << room_folder(id) << ": " << ec.message()
+        std::cerr << "tavelunelive-server: removing " << files_.folder(id) << ": " << ec.message()
                   << std::endl;
       ++removed_here;
     }

@@ -8,8 +8,8 @@
 #include "cloud/cloud_room.hpp"
 #include "cloud/creation_limit.hpp"
 #include "cloud/keys.hpp"
+#include "cloud/room_files.hpp"
 #include "cloud/room_store.hpp"
-#include "http/file_upload.hpp"
 #include "media/media_store.hpp"
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
@@ -37,8 +37,6 @@
 namespace tavelune::cloud {
 
 inline constexpr std::size_t kMaxRoomNameChars = 80;
-inline constexpr std::uint64_t kMaxFileBytes = 95ull * 1024 * 1024;
-inline constexpr std::uint64_t kRoomQuotaBytes = 500ull * 1024 * 1024;
 inline constexpr std::int64_t kUnusedLifetimeMs = 180ll * 24 * 60 * 60 * 1000;
 // Pages one room admits at once: a fan-out to more would take too long from the other rooms on
 // its thread.
@@ -52,9 +50,6 @@ inline constexpr std::chrono::minutes kExpirySweepInterval{60};
 inline constexpr std::int64_t kUnloadAfterIdleMs = 60 * 1000;
 // A use time is written again only once it has moved by this much (a room is "unused" in days).
 inline constexpr std::int64_t kUseResolutionMs = 60 * 1000;
-
-// A room's upload: where the HTTP session streams its body, or why it is refused unread.
-using RoomUpload = std::variant<http::FileUpload, Refusal>;
 
 class CloudService : public std::enable_shared_from_this<CloudService> {
  public:
@@ -104,22 +99,16 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   // An upload to room `id` ("/media" or "/library-backup"), refused before its body is read when
   // the key does not grant control, a media type is not accepted, or a declared length passes the
   // file or room limit. Both kinds count in the room's quota.
-  RoomUpload plan_media_upload(std::string_view id, std::optional<std::string_view> key,
+  UploadPlan plan_media_upload(std::string_view id, std::optional<std::string_view> key,
                                std::string_view content_type,
                                std::optional<std::uint64_t> content_length);
-  RoomUpload plan_backup_upload(std::string_view id, std::optional<std::string_view> key,
+  UploadPlan plan_backup_upload(std::string_view id, std::optional<std::string_view> key,
                                 std::optional<std::uint64_t> content_length);
-  // Deletes a stored medium of the room and takes it out of the room's quota: 404 for no such
-  // file, 409 while the room's kept state shows it.
-  std::optional<Refusal> delete_media(CloudRoom& room, std::string_view name);
+  // The rooms' files and their quota.
+  RoomFiles& files() { return files_; }
+  const RoomFiles& files() const { return files_; }
   // What all rooms together may store (--max-storage); unlimited by default.
-  void cap_storage(std::uint64_t bytes) { max_storage_bytes_ = bytes; }
-  // What the room's files (media and snapshots) take of its quota.
-  std::uint64_t stored_bytes(const CloudRoom& room);
-  // The room's library snapshots (to list and read them), once the key is checked.
-  std::shared_ptr<backup::LibraryBackups> library_backups(const CloudRoom& room);
-  // The stored file for "/media/<id>/<name>", or nothing.
-  std::optional<std::filesystem::path> media_file(std::string_view id, std::string_view name) const;
+  void cap_storage(std::uint64_t bytes) { files_.cap_storage(bytes); }
 
   // A /ws connection for room `id` (a page of an unknown room is refused at its hello). The room
   // is loaded when the page says hello, not before: a socket that never says it holds nothing.
@@ -138,20 +127,7 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   CloudRoomPtr find_or_load(std::string_view id);
   CloudRoomPtr load_locked(const RoomRecord& record);
   relay::RelayHost& host_for(std::string_view id) const;
-  std::filesystem::path room_folder(std::string_view id) const;
-  // The room, the bytes an upload may take and what it is told past them, or why it may not.
-  struct UploadRoom {
-    CloudRoomPtr room;
-    std::uint64_t max_bytes = 0;
-    Refusal past_limit;
-  };
-  std::variant<UploadRoom, Refusal> room_for_upload(std::string_view id,
-                                                    std::optional<std::string_view> key,
-                                                    std::optional<std::uint64_t> content_length,
-                                                    std::uint64_t file_limit);
   void remove_orphan_folders();
-  Quota quota() const;
-  std::optional<Refusal> refusal_for(FilePut put) const;
   void repeat(boost::asio::steady_timer& timer, std::chrono::milliseconds interval,
               std::function<void()> step, const char* what);
 
@@ -159,6 +135,7 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   const std::filesystem::path data_dir_;
   const std::vector<relay::RelayHost*> hosts_;
   const Clock clock_;
+  RoomFiles files_;
   CreationLimit creation_limit_;
   // Where pages of unknown rooms wait for their refusal.
   std::shared_ptr<relay::Room> nowhere_;
@@ -171,7 +148,6 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   boost::asio::steady_timer sweep_timer_;
   std::thread background_thread_;
   bool stopped_ = false;
-  std::uint64_t max_storage_bytes_ = UINT64_MAX;
 };
 
 }  // namespace tavelune::cloud

@@ -103,7 +103,7 @@ bhttp::message_generator answer_media(const bhttp::request_header<>& request, st
     const auto file =
         slash == std::string_view::npos
             ? std::nullopt
-            : context.cloud->media_file(name.substr(0, slash), name.substr(slash + 1));
+            : context.cloud->files().media_file(name.substr(0, slash), name.substr(slash + 1));
     if (!file) return http::text_response(reply, bhttp::status::not_found, "Not found\n");
     return http::file_response(request, reply, *file, {kMediaCache, true});
   }
