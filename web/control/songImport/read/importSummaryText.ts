@@ -6,6 +6,8 @@ const counted = (n: number, one: string, many: string) => `${n} ${n < 2 ? one : 
 export const songsImported = (n: number) => counted(n, "chant importé", "chants importés");
 export const duplicatesFound = (n: number) => counted(n, "doublon", "doublons");
 export const filesRefused = (n: number) => counted(n, "fichier refusé", "fichiers refusés");
+export const songsRead = (done: number, total: number) =>
+  `${done} / ${counted(total, "chant lu", "chants lus")}`;
 export const filesRead = (done: number, total: number) =>
   `${done} / ${counted(total, "fichier lu", "fichiers lus")}`;
 

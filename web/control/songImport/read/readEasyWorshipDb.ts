@@ -6,11 +6,12 @@
 import { BinaryReader, DamagedRecord, paddedText, binaryString } from "./binaryRecord";
 import { addLabelledText } from "./readLabelledText";
 import { readRtf } from "./readRtf";
-import { SongBuilder, type ImportedSong } from "./songRecord";
+import { SongBuilder, type ImportedSong, type SongProgress } from "./songRecord";
 
 const FIELD_TYPE_ALPHA = 0x01;
 const FIELD_TYPES_AT = 0x78;
 const FIELD_COUNT_AT = 0x21;
+const RECORD_COUNT_AT = 0x06;
 const FILE_VERSION_AT = 0x39;
 /** File versions from Paradox 7 on keep a 261-byte table name; older ones 79 bytes. */
 const LONG_NAME_VERSION = 0x0c;
@@ -97,9 +98,15 @@ function memoValue(slot: Uint8Array, memo: Uint8Array): Uint8Array {
 }
 
 /** Every song of the table; throws DamagedRecord when a record or memo lies outside the files. */
-export function readEasyWorshipDb(table: Uint8Array, memo: Uint8Array): ImportedSong[] {
+export function readEasyWorshipDb(
+  table: Uint8Array,
+  memo: Uint8Array,
+  onSong?: SongProgress,
+): ImportedSong[] {
   const header = paradoxHeader(table);
   if (!header) throw new DamagedRecord();
+  // The header's record count, for the progress only.
+  const expected = new BinaryReader(table, RECORD_COUNT_AT).u32();
   const songs: ImportedSong[] = [];
   for (
     let block = header.headerSize;
@@ -111,6 +118,7 @@ export function readEasyWorshipDb(table: Uint8Array, memo: Uint8Array): Imported
     if (lastRecord < 0) continue;
     const count = Math.floor(lastRecord / header.recordSize) + 1;
     for (let r = 0; r < count; r++) {
+      onSong?.(songs.length, Math.max(expected, songs.length + 1));
       const record = new BinaryReader(table, block + BLOCK_HEADER_BYTES + r * header.recordSize);
       const values = new Map<string, Uint8Array>();
       for (const field of header.fields)

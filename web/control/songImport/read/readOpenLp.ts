@@ -5,7 +5,13 @@
 
 import { parseXmlTree, childElement, childElements, textContent } from "./parseXmlTree";
 import { text, type Row, type SongDatabase } from "./sqliteDatabase";
-import { SongBuilder, sectionFromCode, type AuthorRole, type ImportedSong } from "./songRecord";
+import {
+  SongBuilder,
+  sectionFromCode,
+  type AuthorRole,
+  type ImportedSong,
+  type SongProgress,
+} from "./songRecord";
 
 const FORMATTING_TAG = /\{\/?[a-z0-9_]{1,12}\}/gi;
 const SLIDE_BREAK = /^\s*\[-{3}\]\s*$|^\s*\[={3}\]\s*$/;
@@ -59,8 +65,8 @@ function addLyrics(song: SongBuilder, lyrics: string, verseOrder: string): void 
   song.singOrder(named, fileOrder);
 }
 
-/** Every song of the database; a damaged table throws. */
-export function readOpenLp(db: SongDatabase): ImportedSong[] {
+/** Every song of the database; a damaged table throws. `onSong` follows the reading. */
+export function readOpenLp(db: SongDatabase, onSong?: SongProgress): ImportedSong[] {
   const books = new Map(
     db.tables().has("song_books")
       ? db.rows("SELECT id, name FROM song_books").map((r) => [text(r.id), text(r.name)])
@@ -88,7 +94,8 @@ export function readOpenLp(db: SongDatabase): ImportedSong[] {
             ${has("copyright")}, ${has("ccli_number")}, ${has("song_number")}, ${has("song_book_id")}
        FROM songs ORDER BY id`,
   );
-  return songs.map((row) => {
+  return songs.map((row, i) => {
+    onSong?.(i, songs.length);
     const song = new SongBuilder("openlp");
     song.addTitle(text(row.title));
     song.addTitle(text(row.alternate_title));

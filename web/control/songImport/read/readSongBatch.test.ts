@@ -1,8 +1,10 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import {
   BATCH_SLICE_MS,
   PROGRESS_INTERVAL_MS,
   readSongBatch,
+  type BatchProgress,
   type SongFileSource,
 } from "./readSongBatch";
 
@@ -37,5 +39,29 @@ describe("readSongBatch", () => {
     expect(yields).toBe(3);
     expect(4 * BATCH_SLICE_MS).toBeLessThan(PROGRESS_INTERVAL_MS);
     expect(progress).toEqual(["0/3", "3/3"]);
+  });
+});
+
+describe("readSongBatch with a database", () => {
+  it("reports the database's songs while it reads them, then the batch done", async () => {
+    const bytes = readFileSync(new URL("./fixtures/openlp/songs-1.9.7.sqlite", import.meta.url));
+    let clock = 0;
+    const progress: BatchProgress[] = [];
+    const reads = await readSongBatch(
+      [
+        { name: "songs.sqlite", bytes: async () => new Uint8Array(bytes).buffer },
+        source("a.txt", "A\n\nAmen"),
+      ],
+      {
+        createdAt: 0,
+        now: () => (clock += PROGRESS_INTERVAL_MS),
+        yieldToPage: async () => {},
+        onProgress: (p) => progress.push(p),
+      },
+    );
+    // The text file first, the database's songs after every file is in.
+    expect(reads.map((r) => r.file)).toEqual(["a.txt", "songs.sqlite"]);
+    expect(progress).toContainEqual({ done: 1, total: 2, songs: { done: 0, total: 1 } });
+    expect(progress.at(-1)).toEqual({ done: 2, total: 2 });
   });
 });

@@ -14,7 +14,12 @@ import { readSongFile } from "./readSongFile";
  */
 export type SongFileSource = { name: string; bytes: () => Promise<ArrayBuffer>; file?: File };
 
-export type BatchProgress = { done: number; total: number };
+/** Files read of the batch; while a database is read, its songs too. */
+export type BatchProgress = {
+  done: number;
+  total: number;
+  songs?: { done: number; total: number };
+};
 
 export type BatchOptions = {
   /** The creation time the batch's items get. */
@@ -72,9 +77,17 @@ export async function readSongBatch(
       sliceStart = now();
     }
   }
-  if (databases.length)
-    for (const read of await readSongDatabases(databases))
+  if (databases.length) {
+    const filesDone = total - databases.length;
+    const onSong = (done: number, songs: number) => {
+      const at = now();
+      if (at - shownAt < PROGRESS_INTERVAL_MS) return;
+      options.onProgress?.({ done: filesDone, total, songs: { done, total: songs } });
+      shownAt = at;
+    };
+    for (const read of await readSongDatabases(databases, onSong))
       results.push(fileOutcome(read, options.createdAt));
+  }
   options.onProgress?.({ done: total, total });
   return results;
 }

@@ -9,6 +9,7 @@ import { isEasyWorship6Songs, isEasyWorship6Words, readEasyWorship6 } from "./re
 import { isOpenLpDatabase, readOpenLp } from "./readOpenLp";
 import { songFileRead, type SongFileRead } from "./readSongFile";
 import { songImportMessages as messages } from "./songImportMessages";
+import type { SongProgress } from "./songRecord";
 import { isSqlite, openSqlite, type SongDatabase } from "./sqliteDatabase";
 
 export type DatabaseFile = { name: string; bytes: Uint8Array };
@@ -37,7 +38,10 @@ function sqliteRole(db: SongDatabase): Role {
 }
 
 /** Reads every database among the files; one result per database (or refused part). */
-export async function readSongDatabases(files: readonly DatabaseFile[]): Promise<SongFileRead[]> {
+export async function readSongDatabases(
+  files: readonly DatabaseFile[],
+  onSong?: SongProgress,
+): Promise<SongFileRead[]> {
   const results: SongFileRead[] = [];
   const parts: Part[] = [];
   for (const file of files) {
@@ -84,7 +88,7 @@ export async function readSongDatabases(files: readonly DatabaseFile[]): Promise
       continue;
     }
     if (part.role === "openlp") {
-      results.push(read(name, "openlp", () => readOpenLp(part.db!)));
+      results.push(read(name, "openlp", () => readOpenLp(part.db!, onSong)));
       continue;
     }
     const companion = companionOf(part);
@@ -100,10 +104,14 @@ export async function readSongDatabases(files: readonly DatabaseFile[]): Promise
       part.role === "ew6-songs" || part.role === "ew-table" ? [part, companion] : [companion, part];
     const label = main.file.name;
     if (main.role === "ew6-songs")
-      results.push(read(label, "easyworship6", () => readEasyWorship6(main.db!, other.db!)));
+      results.push(
+        read(label, "easyworship6", () => readEasyWorship6(main.db!, other.db!, onSong)),
+      );
     else
       results.push(
-        read(label, "easyworship", () => readEasyWorshipDb(main.file.bytes, other.file.bytes)),
+        read(label, "easyworship", () =>
+          readEasyWorshipDb(main.file.bytes, other.file.bytes, onSong),
+        ),
       );
   }
   for (const part of parts) part.db?.close();

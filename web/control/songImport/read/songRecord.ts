@@ -35,6 +35,9 @@ export type { AuthorRole, SongAuthor, Songbook } from "../../library/records";
 /** A song section, or "announcement" for the slides of a prose text. */
 export type ImportedKind = ParsedSlide["section"];
 
+/** Told before each song of a database is read: how many are done, of how many. */
+export type SongProgress = (done: number, total: number) => void;
+
 /** A chord above a lyric line: its name and the character of the line it sits over. */
 export type SectionChord = { line: number; at: number; chord: string };
 
