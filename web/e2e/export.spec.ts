@@ -358,8 +358,10 @@ test.describe("the export dialog", () => {
     expect(zip.name).toBe("bibliotheque-openlyrics.zip");
     const zipped = unzipSync(new Uint8Array(zip.bytes));
     expect(Object.keys(zipped)).toEqual(["À toi la gloire, ô Ressuscité !.xml"]);
-    expect(strFromU8(zipped["À toi la gloire, ô Ressuscité !.xml"])).toBe(
-      xml.bytes.toString("utf8"),
+    // The two files are written a moment apart: only their modification stamps may differ.
+    const unstamped = (text: string) => text.replace(/ modifiedDate="[^"]*"/, "");
+    expect(unstamped(strFromU8(zipped["À toi la gloire, ô Ressuscité !.xml"]))).toBe(
+      unstamped(xml.bytes.toString("utf8")),
     );
 
     await dialog.getByRole("tab", { name: "JSON" }).click();
