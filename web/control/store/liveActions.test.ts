@@ -58,6 +58,10 @@ describe("goLive and the live update step", () => {
     expect(s().live.program).not.toHaveProperty("background");
     expect(s().live.next).toBeNull();
     expect(room.sync.last).toEqual(s().live);
+    // The next item's first slide carries that item's background when it has none.
+    await s().saveItem({ ...s().items.b, background: preset("dawn") });
+    s().goLive("a", 2);
+    expect(s().live.next).toEqual({ ...items[1].slides[0], background: preset("dawn") });
   });
 
   it.each([-1, 3, 1.5, Number.NaN])("ignores slide index %s", async (index) => {

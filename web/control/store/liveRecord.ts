@@ -86,6 +86,18 @@ export function liveRecord({ get, set, db, now, link }: StoreContext) {
     return id !== undefined && get().items[id].slides.length > 0 ? id : undefined;
   }
 
+  /**
+   * On an item's last slide the next is where → goes: the first slide of the following item,
+   * with that item's background when it has none of its own (the one on air is another's).
+   */
+  function followingFirstSlide(itemId: string): Slide | null {
+    const following = neighbour(itemId, 1);
+    if (following === undefined) return null;
+    const { background: itemBackground, slides } = get().items[following];
+    const first = slides[0];
+    return first.background || !itemBackground ? first : { ...first, background: itemBackground };
+  }
+
   function goLiveWith(itemId: string, index: number, extra: Partial<ControlState> = {}) {
     const item = get().items[itemId];
     if (!item || !Number.isInteger(index) || index < 0 || index >= item.slides.length) return;
@@ -94,14 +106,12 @@ export function liveRecord({ get, set, db, now, link }: StoreContext) {
     const background = own ?? item.background;
     const program: Slide = background ? { ...slide, background } : slide;
     const at = now();
-    // On the last slide the next is where → goes: the first slide of the following item.
-    const following = neighbour(itemId, 1);
     link.followingKept = false;
     sendLiveItem(item);
     publishLive(
       {
         program,
-        next: item.slides[index + 1] ?? (following ? get().items[following].slides[0] : null),
+        next: item.slides[index + 1] ?? followingFirstSlide(itemId),
         programAt: at,
         blackout: false,
         logo: false,
