@@ -6,6 +6,8 @@
 
 #include <boost/asio/write.hpp>
 
+#include <thread>
+
 #include <sys/socket.h>
 
 namespace tavelune::testing {
@@ -266,6 +268,24 @@ TEST_F(Cloud, AViewKeyNeverCommandsAndARemoteKeyNeverPublishes) {
   EXPECT_EQ(state->at("state").at("logo"), true);
   EXPECT_EQ(json::parse(get("/api/r/" + room.id + "/state", bearer(room.view)).body),
             json::parse(R"({"logo":true,"updatedAt":6})"));
+}
+
+TEST_F(Cloud, APassageTheControlRoomCannotFindIsAnsweredWithItsMessage) {
+  const auto room = create();
+  auto control = page(room, "control", room.control);
+  std::thread answering([&control] {
+    const auto command = control->next_of_type("command");
+    if (!command) return;
+    control->send_json(json::object{{"type", "commandAnswer"},
+                                    {"answerId", command->at("answerId")},
+                                    {"ok", false},
+                                    {"error", "Jean 5:1 n'est pas dans LSG."}});
+  });
+  const auto answer =
+      post("/api/r/" + room.id + "/bible/show", R"({"reference":"Jean 5:1"})", bearer(room.remote));
+  answering.join();
+  EXPECT_EQ(answer.status, 422u);
+  EXPECT_EQ(json::parse(answer.body).at("error"), "Jean 5:1 n'est pas dans LSG.");
 }
 
 TEST_F(Cloud, RotationEndsThePagesOfTheOldKeysAndRefusesThemAfterwards) {

@@ -212,6 +212,23 @@ std::optional<RoomPath> room_path(std::string_view path) {
   return RoomPath{after.substr(0, slash), after.substr(slash)};
 }
 
+bool answer_cloud_later(const bhttp::request<bhttp::string_body>& request, std::string_view path,
+                        CloudService& cloud, const api::DeferredAnswer& respond) {
+  const auto target = room_path(path);
+  if (!target || target->rest != "/bible/show" || request.method() != bhttp::verb::post)
+    return false;
+  const auto control = api::parse_control_request("/api/bible/show", request.body());
+  if (control.verdict != api::ControlRequest::Verdict::command) return false;
+  auto opened =
+      cloud.open_room(target->id, bearer_key(request[bhttp::field::authorization]), Right::command);
+  if (const auto* refusal = std::get_if<Refusal>(&opened)) {
+    respond(refusal->status, json::object{{"error", refusal->message}});
+    return true;
+  }
+  return api::control_answer_later(request, control, *std::get<CloudRoomPtr>(opened)->room(),
+                                   respond);
+}
+
 bhttp::message_generator handle_cloud_api(const bhttp::request<bhttp::string_body>& request,
                                           std::string_view path, const http::Reply& reply,
                                           const std::string& client, CloudService& cloud) {

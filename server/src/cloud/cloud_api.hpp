@@ -4,6 +4,7 @@
 // plan_room_upload where to.)
 #pragma once
 
+#include "api/api_routes.hpp"
 #include "cloud/cloud_service.hpp"
 #include "http/file_upload.hpp"
 #include "http/responses.hpp"
@@ -36,6 +37,11 @@ bool is_room_upload(const RoomPath& target, bhttp::verb method);
 RoomUpload plan_room_upload(const bhttp::request_header<>& request,
                             std::optional<std::uint64_t> content_length, const RoomPath& target,
                             CloudService& cloud);
+
+// A room's control request answered once its control room has answered (showing a passage, which
+// it may not find), through `respond`; false for every other request, left to handle_cloud_api.
+bool answer_cloud_later(const bhttp::request<bhttp::string_body>& request, std::string_view path,
+                        CloudService& cloud, const api::DeferredAnswer& respond);
 
 // `path` is the request path without its query; the body is already read. `client` is who a room
 // creation counts for (see client_of).

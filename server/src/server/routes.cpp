@@ -213,14 +213,16 @@ bhttp::message_generator answer(const bhttp::request<bhttp::string_body>& reques
 
 bool answer_later(const bhttp::request<bhttp::string_body>& request, const ServerContext& context,
                   std::function<void(bhttp::message_generator)> deliver) {
-  if (context.cloud || !context.room) return false;
-  const auto parsed = api::parse_control_request(path_of(request.target()), request.body());
+  const auto path = path_of(request.target());
   const http::Reply reply = http::reply_for(request, true);
-  return api::control_answer_later(
-      request, parsed, *context.room,
-      [reply, deliver = std::move(deliver)](bhttp::status status, boost::json::object body) {
-        deliver(http::json_response(reply, status, body));
-      });
+  const api::DeferredAnswer respond = [reply, deliver = std::move(deliver)](
+                                          bhttp::status status, boost::json::object body) {
+    deliver(http::json_response(reply, status, body));
+  };
+  if (context.cloud) return cloud::answer_cloud_later(request, path, *context.cloud, respond);
+  if (!context.room) return false;
+  return api::control_answer_later(request, api::parse_control_request(path, request.body()),
+                                   *context.room, respond);
 }
 
 common::Client client_of_request(const bhttp::request_header<>& request,
