@@ -3,7 +3,7 @@ import { useEffect } from "react";
 import { useControlStore } from "./store/useControlStore";
 import { LoadingWord } from "./ui/LoadingWord";
 import { RoomScreen } from "./room/RoomScreen";
-import { useRoomShortcuts } from "./room/useRoomShortcuts";
+import { useRoomShortcuts } from "./actions/useRoomShortcuts";
 
 export default function ControlRoomPage() {
   const ready = useControlStore((s) => s.ready);

@@ -1,6 +1,10 @@
-// The live column's transport and its three screen switches.
+// The live column's transport and its three screen switches, with the keys the room actions give
+// them.
 import { ChevronLeft, ChevronRight, Eraser, Moon, Sparkles, type LucideIcon } from "lucide-react";
+import { roomAction, type RoomActionName } from "../actions/roomActions";
 import { useControlStore } from "../store/useControlStore";
+
+const hintOf = (name: RoomActionName) => roomAction(name).hint ?? "";
 
 function BigButton({
   label,
@@ -63,15 +67,21 @@ export function LiveButtons() {
         </button>
       </div>
       <div className="grid grid-cols-3 gap-2">
-        <BigButton label="Effacer" hint="Échap" icon={Eraser} onClick={() => clear()} />
+        <BigButton label="Effacer" hint={hintOf("clear")} icon={Eraser} onClick={() => clear()} />
         <BigButton
           label="Noir"
-          hint="B"
+          hint={hintOf("blackout")}
           icon={Moon}
           on={blackout}
           onClick={() => toggleBlackout()}
         />
-        <BigButton label="Logo" hint="L" icon={Sparkles} on={logo} onClick={() => toggleLogo()} />
+        <BigButton
+          label="Logo"
+          hint={hintOf("logo")}
+          icon={Sparkles}
+          on={logo}
+          onClick={() => toggleLogo()}
+        />
       </div>
     </div>
   );

@@ -5,7 +5,7 @@ import { Command } from "cmdk";
 import { Search } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { useControlStore } from "../store/useControlStore";
-import { runRoomAction } from "../room/roomActions";
+import { runRoomAction } from "../actions/roomActions";
 import {
   itemEntries,
   paletteGroups,

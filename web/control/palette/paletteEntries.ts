@@ -1,37 +1,20 @@
 // Every entry of the command palette, in its groups and order, with the text the menu's fuzzy
 // scorer matches against and the effect it runs. The component only draws these and maps each
 // effect onto a store action.
-import {
-  BookOpen,
-  ChevronLeft,
-  ChevronRight,
-  ClipboardPaste,
-  Eraser,
-  Image,
-  MessageSquareText,
-  MonitorPlay,
-  Moon,
-  Palette,
-  QrCode,
-  Radio,
-  Settings,
-  Sparkles,
-  Cast,
-  type LucideIcon,
-} from "lucide-react";
+import { BookOpen, Palette, type LucideIcon } from "lucide-react";
 import { sectionColors } from "../../sync/liveState";
 import { themes } from "../../render/themes";
 import { parseReference } from "../bible/parseReference";
 import { formatReference } from "../bible/referenceText";
 import { isTransientItemId, type Item } from "../library/records";
 import { kindStyles } from "../ui/kindStyles";
-import type { RoomAction } from "../room/roomActions";
+import { roomActions, type RoomActionName } from "../actions/roomActions";
 
 export type PaletteEffect =
   | { type: "scripture"; reference: string }
   | { type: "bibleTab" }
   | { type: "select"; itemId: string }
-  | { type: "action"; action: RoomAction }
+  | { type: "action"; action: RoomActionName }
   | { type: "background"; themeId: string };
 
 export type PaletteEntry = {
@@ -57,32 +40,6 @@ export type PaletteGroup = {
   /** Entries ranked below the ones drawn. */
   more?: number;
 };
-
-const actionRows: readonly {
-  action: RoomAction;
-  label: string;
-  icon: LucideIcon;
-  hint?: string;
-}[] = [
-  { action: "next", label: "Diapositive suivante", icon: ChevronRight, hint: "→" },
-  { action: "prev", label: "Diapositive précédente", icon: ChevronLeft, hint: "←" },
-  { action: "clear", label: "Effacer l'écran", icon: Eraser, hint: "Échap" },
-  { action: "blackout", label: "Noir (blackout)", icon: Moon, hint: "B" },
-  { action: "logo", label: "Afficher le logo", icon: Sparkles, hint: "L" },
-  { action: "dualLook", label: "Activer / couper le Dual-Look", icon: Radio, hint: "D" },
-  {
-    action: "paste",
-    label: "Coller un chant ou un texte (Smart Auto-Split)",
-    icon: ClipboardPaste,
-  },
-  { action: "bible", label: "Ouvrir le module Bible", icon: BookOpen },
-  { action: "media", label: "Fonds & médias", icon: Image },
-  { action: "connect", label: "Connecter un mobile (QR Code)", icon: QrCode },
-  { action: "outputs", label: "Copier les URL pour OBS / vMix", icon: Cast },
-  { action: "openMain", label: "Ouvrir la sortie projection", icon: MonitorPlay },
-  { action: "openStage", label: "Ouvrir le retour scène", icon: MessageSquareText },
-  { action: "settings", label: "Réglages (Bibles, logo, église)", icon: Settings },
-];
 
 /** How much of an item's lyrics the palette searches. */
 export const ITEM_SEARCH_CHARS = 400;
@@ -147,12 +104,12 @@ export function itemEntries(items: Readonly<Record<string, Item>>): PaletteEntry
   return entries;
 }
 
-const actionEntries: PaletteEntry[] = actionRows.map((row) => ({
-  value: row.label,
-  label: row.label,
-  hint: row.hint,
-  icon: row.icon,
-  effect: { type: "action", action: row.action },
+const actionEntries: PaletteEntry[] = roomActions.map((action) => ({
+  value: action.label,
+  label: action.label,
+  hint: action.hint,
+  icon: action.icon,
+  effect: { type: "action", action: action.name },
 }));
 
 const themeEntries: PaletteEntry[] = themes.map((theme) => ({

@@ -1,7 +1,7 @@
 // " Raccourcis": a read-only reminder of the room's keys.
 import { Keyboard } from "lucide-react";
 import { SettingsSection } from "./SettingsSection";
-import { shortcutHelp } from "./shortcutHelp";
+import { shortcutHelp } from "../actions/shortcutHelp";
 
 export function ShortcutsSection() {
   return (

@@ -1,7 +1,8 @@
-// What one key press in the control room does. The window's one key listener asks this module,
-// then calls the store action it names; keeping the decision pure lets a table test every rule.
+// What one key press in the control room does, from the room actions' keys. The window's one key
+// listener asks this module, then runs the action it names; keeping the decision pure lets a
+// table test every rule.
 
-import type { RoomAction } from "./roomActions";
+import { roomActions, type RoomActionName } from "./roomActions";
 
 export type KeyPress = {
   key: string;
@@ -17,7 +18,7 @@ export type ShortcutEffect =
   | { type: "closeModal" }
   /** Leaves the text field the key was typed in, giving the keys back to the room. */
   | { type: "leaveField" }
-  | { type: "action"; action: RoomAction }
+  | { type: "action"; action: RoomActionName }
   /** Slide `index` (zero-based) of the selected item. */
   | { type: "goLive"; index: number };
 
@@ -34,18 +35,12 @@ export const EDITABLE_SELECTOR = [
   '[contenteditable="true"]',
 ].join(", ");
 
-const NEXT_KEYS = new Set(["ArrowRight", "PageDown", " "]);
-const PREV_KEYS = new Set(["ArrowLeft", "PageUp"]);
-const LETTER_ACTIONS: Readonly<Record<string, RoomAction>> = {
-  b: "blackout",
-  l: "logo",
-  d: "dualLook",
-};
+/** Keys that would also scroll the page: the room keeps them. */
+const SCROLLING_KEYS = new Set(["ArrowRight", "ArrowLeft", "PageDown", "PageUp", " "]);
 
-const act = (action: RoomAction, preventDefault: boolean): ShortcutDecision => ({
-  effect: { type: "action", action },
-  preventDefault,
-});
+const actionByKey: ReadonlyMap<string, RoomActionName> = new Map(
+  roomActions.flatMap((action) => action.keys.map((key) => [key, action.name] as const)),
+);
 
 export function decideShortcut(
   press: KeyPress,
@@ -66,11 +61,9 @@ export function decideShortcut(
     return { effect: { type: "leaveField" }, preventDefault: true };
   if (press.inEditable || command || press.altKey) return null;
 
-  if (NEXT_KEYS.has(press.key)) return act("next", true);
-  if (PREV_KEYS.has(press.key)) return act("prev", true);
-  if (press.key === "Escape") return act("clear", false);
-  const letter = press.key.length === 1 ? LETTER_ACTIONS[press.key.toLowerCase()] : undefined;
-  if (letter) return act(letter, false);
+  const action = actionByKey.get(press.key.length === 1 ? press.key.toLowerCase() : press.key);
+  if (action)
+    return { effect: { type: "action", action }, preventDefault: SCROLLING_KEYS.has(press.key) };
   if (/^[1-9]$/.test(press.key) && state.hasSelection) {
     return { effect: { type: "goLive", index: Number(press.key) - 1 }, preventDefault: false };
   }

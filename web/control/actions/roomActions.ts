@@ -1,0 +1,177 @@
+// The room's named operations, in one table: what each is called in the palette, its icon, the
+// keys that run it and the one shown beside it, and what it does through the store's actions (or
+// by opening an output window). The key listener, the palette, the live buttons and the
+// shortcut help all read this table.
+import {
+  BookOpen,
+  Cast,
+  ChevronLeft,
+  ChevronRight,
+  ClipboardPaste,
+  Eraser,
+  Image,
+  MessageSquareText,
+  MonitorPlay,
+  Moon,
+  QrCode,
+  Radio,
+  Settings,
+  Sparkles,
+  type LucideIcon,
+} from "lucide-react";
+import { openOutputWindow } from "../outputs/openOutputWindow";
+import type { ControlStore } from "../store/controlState";
+
+export type RoomActionName =
+  | "next"
+  | "prev"
+  | "clear"
+  | "blackout"
+  | "logo"
+  | "dualLook"
+  | "paste"
+  | "bible"
+  | "media"
+  | "connect"
+  | "outputs"
+  | "openMain"
+  | "openStage"
+  | "settings";
+
+export type RoomAction = {
+  name: RoomActionName;
+  /** The palette's wording. */
+  label: string;
+  icon: LucideIcon;
+  /** `KeyboardEvent.key` values that run it; single letters in lower case, matched either case. */
+  keys: readonly string[];
+  /** The key shown beside it. */
+  hint?: string;
+  /** Its line in the shortcut help: the keys as written there, and what they do. */
+  help?: readonly [keys: string, meaning: string];
+  perform(store: ControlStore): void;
+};
+
+/** In the palette's order. */
+export const roomActions: readonly RoomAction[] = [
+  {
+    name: "next",
+    label: "Diapositive suivante",
+    icon: ChevronRight,
+    keys: ["ArrowRight", "PageDown", " "],
+    hint: "→",
+    help: ["→ / Espace", "Diapositive suivante (enchaîne l'élément suivant)"],
+    perform: (store) => store.next(),
+  },
+  {
+    name: "prev",
+    label: "Diapositive précédente",
+    icon: ChevronLeft,
+    keys: ["ArrowLeft", "PageUp"],
+    hint: "←",
+    help: ["←", "Diapositive précédente (revient à l'élément précédent)"],
+    perform: (store) => store.prev(),
+  },
+  {
+    name: "clear",
+    label: "Effacer l'écran",
+    icon: Eraser,
+    keys: ["Escape"],
+    hint: "Échap",
+    help: ["Échap", "Effacer (fond seul) ; dans un champ : rend les touches à la régie"],
+    perform: (store) => store.clear(),
+  },
+  {
+    name: "blackout",
+    label: "Noir (blackout)",
+    icon: Moon,
+    keys: ["b"],
+    hint: "B",
+    help: ["B", "Noir"],
+    perform: (store) => store.toggleBlackout(),
+  },
+  {
+    name: "logo",
+    label: "Afficher le logo",
+    icon: Sparkles,
+    keys: ["l"],
+    hint: "L",
+    help: ["L", "Logo"],
+    perform: (store) => store.toggleLogo(),
+  },
+  {
+    name: "dualLook",
+    label: "Activer / couper le Dual-Look",
+    icon: Radio,
+    keys: ["d"],
+    hint: "D",
+    help: ["D", "Dual-Look"],
+    perform: (store) => store.toggleDualLook(),
+  },
+  {
+    name: "paste",
+    label: "Coller un chant ou un texte (Smart Auto-Split)",
+    icon: ClipboardPaste,
+    keys: [],
+    perform: (store) => store.open("paste"),
+  },
+  {
+    name: "bible",
+    label: "Ouvrir le module Bible",
+    icon: BookOpen,
+    keys: [],
+    perform: (store) => store.setTab("bible"),
+  },
+  {
+    name: "media",
+    label: "Fonds & médias",
+    icon: Image,
+    keys: [],
+    perform: (store) => store.setTab("media"),
+  },
+  {
+    name: "connect",
+    label: "Connecter un mobile (QR Code)",
+    icon: QrCode,
+    keys: [],
+    perform: (store) => store.open("connect"),
+  },
+  {
+    name: "outputs",
+    label: "Copier les URL pour OBS / vMix",
+    icon: Cast,
+    keys: [],
+    perform: (store) => store.open("outputs"),
+  },
+  {
+    name: "openMain",
+    label: "Ouvrir la sortie projection",
+    icon: MonitorPlay,
+    keys: [],
+    perform: () => openOutputWindow("main"),
+  },
+  {
+    name: "openStage",
+    label: "Ouvrir le retour scène",
+    icon: MessageSquareText,
+    keys: [],
+    perform: () => openOutputWindow("stage"),
+  },
+  {
+    name: "settings",
+    label: "Réglages (Bibles, logo, église)",
+    icon: Settings,
+    keys: [],
+    perform: (store) => store.open("settings"),
+  },
+];
+
+const byName = new Map(roomActions.map((action) => [action.name, action]));
+
+export function roomAction(name: RoomActionName): RoomAction {
+  return byName.get(name)!;
+}
+
+export function runRoomAction(store: ControlStore, name: RoomActionName): void {
+  roomAction(name).perform(store);
+}
