@@ -4,6 +4,7 @@
 #include "app/parent_watch.hpp"
 #include "cloud/cloud_service.hpp"
 #include "common/throttled_log.hpp"
+#include "feed/now_feed.hpp"
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
 #include "server/listener.hpp"
@@ -166,6 +167,7 @@ int run_server(const Options& options, pid_t parent_at_start) {
           });
         });
     context->relay = std::make_shared<relay::RelayHost>(ioc, context->room);
+    context->now_feed = feed::NowFeed::attach(context->room, ioc);
     hosts.push_back(context->relay);
   }
 
@@ -237,6 +239,7 @@ int run_server(const Options& options, pid_t parent_at_start) {
   // The kept states of the cloud's rooms are written before anything goes.
   if (context->cloud) context->cloud->stop();
   for (auto& host : hosts) host->close_all();
+  if (context->now_feed) context->now_feed->close_all();
   for (auto& c : contexts) c->release_handlers();
   listener.reset();
   context.reset();

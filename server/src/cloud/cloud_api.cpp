@@ -4,6 +4,7 @@
 #include "api/control_requests.hpp"
 #include "api/library_backup_routes.hpp"
 #include "api/media_routes.hpp"
+#include "api/now_routes.hpp"
 
 #include <boost/beast/core/string.hpp>
 #include <boost/json.hpp>
@@ -74,7 +75,8 @@ struct RouteNeed {
 std::optional<RouteNeed> need_of(std::string_view rest) {
   if (rest == "/info") return RouteNeed{Right::control, false};
   if (rest == "/rename" || rest == "/rotate") return RouteNeed{Right::control, true};
-  if (rest == "/state") return RouteNeed{Right::view, false};
+  if (rest == "/state" || api::is_now_path("/api" + std::string(rest)))
+    return RouteNeed{Right::view, false};
   return std::nullopt;
 }
 
@@ -124,6 +126,8 @@ bhttp::message_generator room_route(const bhttp::request<bhttp::string_body>& re
 
   if (!need) return api::control_answer(request, control, reply, *room.room());
   if (target.rest == "/state") return api::state_answer(reply, *room.room());
+  if (api::is_now_path(local_path))
+    return api::handle_now(request.method(), local_path, reply, *room.feed());
   if (target.rest == "/info")
     return json_response(reply, bhttp::status::ok,
                          json::object{{"name", room.name()},

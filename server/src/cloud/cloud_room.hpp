@@ -4,6 +4,7 @@
 
 #include "cloud/keys.hpp"
 #include "cloud/room_store.hpp"
+#include "feed/now_feed.hpp"
 #include "relay/relay_host.hpp"
 #include "relay/room.hpp"
 
@@ -43,6 +44,8 @@ class CloudRoom {
 
   const std::string& id() const { return id_; }
   const std::shared_ptr<relay::Room>& room() const { return room_; }
+  // What is on air, for other software (the view key's /now routes).
+  const std::shared_ptr<feed::NowFeed>& feed() const { return feed_; }
   relay::RelayHost& host() const { return host_; }
 
   // Which of this room's current keys `key` is, compared in constant time; nothing for none.
@@ -57,6 +60,7 @@ class CloudRoom {
   const std::string id_;
   relay::RelayHost& host_;
   std::shared_ptr<relay::Room> room_;
+  std::shared_ptr<feed::NowFeed> feed_;
 
   mutable std::mutex mutex_;  // the fields below
   std::string name_;

@@ -220,6 +220,7 @@ std::variant<CloudService::Rotated, Refusal> CloudService::rotate(CloudRoom& roo
     room.view_ = view;
   }
   room.room()->revoke_rotating();
+  room.feed()->revoke_rotating();
   return rotated;
 }
 
@@ -310,6 +311,7 @@ CloudRoomPtr CloudService::load_locked(const RoomRecord& record) {
   if (record.state && !room->room_->restore_state(*record.state))
     std::cerr << "tavelunelive-server: room " << record.id
               << ": its kept state cannot be read back and is dropped" << std::endl;
+  room->feed_ = feed::NowFeed::attach(room->room_, host.context());
   rooms_.emplace(record.id, room);
   return room;
 }
@@ -326,7 +328,7 @@ void CloudService::save_and_unload() {
   std::vector<std::pair<CloudRoomPtr, std::uint64_t>> saved_versions;
   for (const auto& room : loaded) {
     // A page connected all along counts as use, even if nobody joined for months.
-    if (room->room()->member_count() > 0) room->touch(now);
+    if (room->room()->member_count() > 0 || room->feed()->streams() > 0) room->touch(now);
     std::uint64_t saved_version = 0;
     {
       std::lock_guard lock(room->mutex_);
@@ -383,7 +385,9 @@ std::size_t CloudService::sweep_expired() {
           // for its key, or a hello refused at the gate, loads the room too.
           const CloudRoomPtr& room = loaded->second;
           std::lock_guard room_lock(room->mutex_);
-          if (room->used_at_ >= cutoff || room->room_->member_count() > 0) continue;
+          if (room->used_at_ >= cutoff || room->room_->member_count() > 0 ||
+              room->feed_->streams() > 0)
+            continue;
         }
         if (!store_->remove_if_unused(id, cutoff)) continue;
         // Pages still connected without a hello are refused at it: their gate has no room left.

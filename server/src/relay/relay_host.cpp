@@ -1,12 +1,9 @@
 #include "relay/relay_host.hpp"
 
+#include "common/socket_handover.hpp"
 #include "relay/websocket_session.hpp"
 
 #include <boost/asio/post.hpp>
-
-#include <iostream>
-
-#include <unistd.h>
 
 namespace tavelune::relay {
 
@@ -24,22 +21,10 @@ void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::s
     if (!room_) return;
     find_room = [room = room_] { return room; };
   }
-  boost::system::error_code ec;
-  // Move the connection onto this host's io_context (a no-op hand-over when it is already there).
-  const auto protocol = socket.local_endpoint(ec).protocol();
-  if (ec) return;
-  const auto handle = socket.release(ec);
-  if (ec) {
-    std::cerr << "tavelunelive-server: /ws hand-over: " << ec.message() << std::endl;
-    return;
-  }
-  tcp::socket moved(ioc_);
-  moved.assign(protocol, handle, ec);
-  if (ec) {
-    ::close(handle);
-    return;
-  }
-  net::post(ioc_, [this, find_room = std::move(find_room), moved = std::move(moved),
+  // Onto this host's io_context, where the rooms' connections live.
+  auto moved = common::hand_over(std::move(socket), ioc_, "/ws");
+  if (!moved) return;
+  net::post(ioc_, [this, find_room = std::move(find_room), moved = std::move(*moved),
                    answer = std::move(handshake_answer), early = std::move(early_bytes),
                    client = std::move(client)]() mutable {
     std::make_shared<WebSocketSession>(std::move(moved), std::move(find_room), registry_,

@@ -135,6 +135,7 @@ void Room::on_state(const Peer* sender, StateFrame frame, std::string_view text)
     peers = snapshot_locked();
   }
   send_all(peers, sender, out);
+  if (watcher_) watcher_();
 }
 
 CommandOutcome Room::command(const live::Command& command, AnswerCallback on_answer) {
@@ -211,6 +212,7 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
     peers = snapshot_locked();
   }
   send_all(peers, nullptr, out);
+  if (watcher_) watcher_();
   return CommandOutcome::applied;
 }
 
@@ -239,6 +241,11 @@ Room::Kept Room::kept_state() {
     copy = *state_;
   }
   return Kept{version, json::serialize(*copy)};
+}
+
+void Room::read_state(const std::function<void(const json::object*, std::uint64_t)>& read) {
+  std::lock_guard lock(mutex_);
+  read(state_ ? &*state_ : nullptr, state_seq_);
 }
 
 std::uint64_t Room::state_version() {

@@ -109,6 +109,13 @@ class Room {
   // `json` is a JSON object whose numbers are all finite.
   bool restore_state(std::string_view json);
 
+  // Told after every change of the kept state, outside the room's lock, on the thread that made
+  // it (a page's, or an HTTP request's). Set once, before any page joins.
+  void watch_state(std::function<void()> watcher) { watcher_ = std::move(watcher); }
+  // Runs `read` on the kept state (null before any) and its version, under the room's lock: keep
+  // it short.
+  void read_state(const std::function<void(const json::object*, std::uint64_t)>& read);
+
   // Ends every page admitted with ends_on_rotation (kCloseDenied). Returns how many.
   std::size_t revoke_rotating();
   std::size_t member_count();
@@ -144,6 +151,7 @@ class Room {
   const Scheduler schedule_;
   const Gate gate_;
   const std::size_t max_members_;
+  std::function<void()> watcher_;
 
   std::mutex mutex_;
   std::unordered_map<const Peer*, Member> members_;

@@ -160,6 +160,8 @@ void HttpSession::on_header() {
                          std::move(refusal->details));
   }
   if (auto* upgrade = std::get_if<Upgrade>(&route)) return hand_over(std::move(*upgrade));
+  if (auto* stream = std::get_if<EventStream>(&route))
+    return start_event_stream(std::move(*stream));
   if (auto* upload = std::get_if<http::FileUpload>(&route)) return start_upload(std::move(*upload));
   read_body();
 }
@@ -184,6 +186,14 @@ void HttpSession::hand_over(Upgrade upgrade) {
                                   std::move(client_));
   context_->relay->adopt(stream_.release_socket(), std::move(upgrade.handshake_answer),
                          std::move(early), std::move(client_));
+}
+
+void HttpSession::start_event_stream(EventStream stream) {
+  header_parser_.reset();
+  stream_.expires_never();
+  held_.draw_from(common::IncomingBudget::process(), nullptr);  // the slot goes with the socket
+  stream.feed->stream(stream_.release_socket(), std::move(client_), std::move(stream.admit),
+                      stream.ends_on_rotation, std::move(stream.hold));
 }
 
 void HttpSession::read_body() {

@@ -55,6 +55,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void on_header();
   void on_body(beast::error_code ec, std::size_t bytes);
   void hand_over(Upgrade upgrade);
+  void start_event_stream(EventStream stream);
   void read_body();
   void start_upload(http::FileUpload upload);
   void read_upload();

@@ -3,12 +3,14 @@
 #include "api/api_routes.hpp"
 #include "api/library_backup_routes.hpp"
 #include "api/media_routes.hpp"
+#include "api/now_routes.hpp"
 #include "cloud/cloud_api.hpp"
 #include "http/origin_policy.hpp"
 #include "media/media_types.hpp"
 #include "relay/ws_handshake.hpp"
 #include "server/pages.hpp"
 
+#include <iostream>
 #include <string_view>
 
 namespace tavelune::server {
@@ -137,6 +139,35 @@ std::optional<HeadRoute> upload_route(const Head& head, std::string_view path,
   return std::nullopt;
 }
 
+std::optional<HeadRoute> event_stream_route(const Head& head, std::string_view path,
+                                            const ServerContext& context) {
+  if (head.request.method() != bhttp::verb::get) return std::nullopt;
+  if (!context.cloud) {
+    if (path != api::kNowEventsPath || !context.now_feed) return std::nullopt;
+    return EventStream{context.now_feed, {}, false, {}};
+  }
+  const auto target = cloud::room_path(path);
+  if (!target || "/api" + std::string(target->rest) != api::kNowEventsPath) return std::nullopt;
+  const auto key = cloud::bearer_key(head.request[bhttp::field::authorization]);
+  try {
+    auto opened = context.cloud->open_room(target->id, key, cloud::Right::view);
+    if (const auto* refusal = std::get_if<cloud::Refusal>(&opened))
+      return refused_upload(head, refusal->status, refusal->message);
+    const auto room = std::get<cloud::CloudRoomPtr>(opened);
+    return EventStream{
+        room->feed(),
+        // Asked again where the stream starts, after any rotation that came meanwhile.
+        [weak = std::weak_ptr<cloud::CloudRoom>(room), key = std::string(*key)] {
+          const auto still = weak.lock();
+          return still && still->role_of(key).has_value();
+        },
+        room->role_of(*key) != cloud::KeyRole::control, room->room()};
+  } catch (const std::exception& e) {
+    std::cerr << "tavelunelive-server: " << path << ": " << e.what() << std::endl;
+    return refused_upload(head, bhttp::status::internal_server_error, "storage error");
+  }
+}
+
 }  // namespace
 
 HeadRoute route_head(const Head& head, const ServerContext& context) {
@@ -164,6 +195,7 @@ HeadRoute route_head(const Head& head, const ServerContext& context) {
                    context.cloud ? std::string(query_value(query_of(request.target()), "room"))
                                  : std::string()};
   }
+  if (auto stream = event_stream_route(head, path, context)) return std::move(*stream);
   if (auto upload = upload_route(head, path, context)) return std::move(*upload);
 
   if (head.content_length && *head.content_length > kMaxJsonBodyBytes)
@@ -201,6 +233,8 @@ bhttp::message_generator answer(const bhttp::request<bhttp::string_body>& reques
                                *context.room);
     if (api::is_library_backup_path(path))
       return api::handle_library_backup(request, path, reply, context.library_backups.get());
+    if (api::is_now_path(path) && context.now_feed)
+      return api::handle_now(method, path, reply, *context.now_feed);
     return api::handle_api(request, path, reply, *context.room, {context.port, context.addresses});
   }
   if (method != bhttp::verb::get && method != bhttp::verb::head)

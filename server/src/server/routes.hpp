@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/client_address.hpp"
+#include "feed/now_feed.hpp"
 #include "http/file_upload.hpp"
 #include "http/responses.hpp"
 #include "server/server_context.hpp"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -47,7 +49,15 @@ struct Upgrade {
 };
 // A body that answer() needs whole: read it, at most kMaxJsonBodyBytes.
 struct ReadBody {};
-using HeadRoute = std::variant<Refuse, Upgrade, http::FileUpload, ReadBody>;
+// GET /api/now/events (a room's, in the cloud): the connection goes to the feed, with what
+// NowFeed::stream takes.
+struct EventStream {
+  std::shared_ptr<feed::NowFeed> feed;
+  std::function<bool()> admit;
+  bool ends_on_rotation = false;
+  std::shared_ptr<void> hold;
+};
+using HeadRoute = std::variant<Refuse, Upgrade, http::FileUpload, ReadBody, EventStream>;
 
 HeadRoute route_head(const Head& head, const ServerContext& context);
 

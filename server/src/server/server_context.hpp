@@ -4,6 +4,7 @@
 
 #include "backup/library_backups.hpp"
 #include "cloud/cloud_service.hpp"
+#include "feed/now_feed.hpp"
 #include "http/origin_policy.hpp"
 #include "media/media_store.hpp"
 #include "relay/relay_host.hpp"
@@ -26,6 +27,7 @@ struct ServerContext {
   std::shared_ptr<backup::LibraryBackups> library_backups;  // none without --data
   std::shared_ptr<relay::Room> room;
   std::shared_ptr<relay::RelayHost> relay;  // where /ws connections go
+  std::shared_ptr<feed::NowFeed> now_feed;  // what is on air, for other software
   std::uint64_t max_upload_bytes = 0;
   http::OriginSettings origins;
   unsigned short port = 0;

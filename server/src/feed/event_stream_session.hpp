@@ -1,0 +1,63 @@
+// One GET /api/now/events connection once its request is read: writes the answer's head, then
+// whole records as Server-Sent Events. Its queue holds at most the write in progress and one
+// record waiting: a newer record replaces the waiting one (each record is whole, so the newest is
+// all a reader needs), and a reader that stops reading is dropped past kStallLimit. What the
+// reader sends is read and thrown away, only to notice when it leaves. Runs on its feed's thread.
+#pragma once
+
+#include "common/client_limits.hpp"
+#include "relay/frames.hpp"
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <chrono>
+#include <memory>
+
+namespace tavelune::feed {
+
+class NowFeed;
+using relay::FramePtr;
+using tcp = boost::asio::ip::tcp;
+
+// A write that cannot make progress for this long means the reader stopped reading: dropped.
+inline constexpr std::chrono::seconds kStreamStallLimit{20};
+
+class EventStreamSession : public std::enable_shared_from_this<EventStreamSession> {
+ public:
+  EventStreamSession(tcp::socket&& socket, std::shared_ptr<NowFeed> feed, common::ClientSlot client,
+                     bool ends_on_rotation, std::shared_ptr<void> hold);
+  ~EventStreamSession();
+
+  // `head` is the answer's head (or a whole refusal, with `last` set: closed once written).
+  void start(FramePtr head, FramePtr first, bool last = false);
+  // A newer record: replaces the one waiting, if any.
+  void deliver(const FramePtr& event);
+  // Drops a stalled reader; sends `heartbeat` when nothing went out for `interval`.
+  void sweep(std::chrono::steady_clock::time_point now, std::chrono::milliseconds interval,
+             const FramePtr& heartbeat);
+  bool ends_on_rotation() const { return ends_on_rotation_; }
+  void close_now() { finish(); }
+
+ private:
+  void wait_readable();
+  void on_readable(const boost::system::error_code& ec);
+  void write_now();
+  void drop(const char* why);
+  void finish();
+
+  tcp::socket socket_;
+  std::shared_ptr<NowFeed> feed_;
+  common::ClientSlot client_;
+  std::shared_ptr<void> hold_;
+  FramePtr writing_;
+  std::size_t written_ = 0;  // bytes of writing_ already sent
+  FramePtr waiting_;
+  std::chrono::steady_clock::time_point last_write_;
+  std::chrono::steady_clock::time_point blocked_since_;
+  bool blocked_ = false;
+  bool close_after_ = false;  // end once everything queued is out
+  bool finished_ = false;
+  const bool ends_on_rotation_;
+};
+
+}  // namespace tavelune::feed
