@@ -231,9 +231,7 @@ UploadPlan CloudService::plan_media_upload(std::string_view id, std::optional<st
   auto opened = open_room(id, key, Right::control);
   if (auto* refused = std::get_if<Refusal>(&opened)) return *refused;
   const auto* type = media::media_type_for(content_type);
-  if (!type)
-    return refusal(bhttp_status::unsupported_media_type,
-                   "accepted types: " + media::accepted_types_text());
+  if (!type) return refusal(bhttp_status::unsupported_media_type, media::accepted_types_text());
   return files_.plan_media(std::get<CloudRoomPtr>(opened), *type, content_length);
 }
 

@@ -21,9 +21,9 @@ const MediaType* media_type_for_extension(std::string_view extension) {
 }
 
 std::string accepted_types_text() {
-  std::string text;
+  std::string text = "accepted types: ";
   for (const auto& type : kAcceptedMediaTypes) {
-    if (!text.empty()) text += ", ";
+    if (&type != &kAcceptedMediaTypes.front()) text += ", ";
     text += type.content_type;
   }
   return text;

@@ -34,7 +34,7 @@ const MediaType* media_type_for(std::string_view content_type);
 // The entry whose stored files end in `extension` (".png"), or nullptr.
 const MediaType* media_type_for_extension(std::string_view extension);
 
-// "image/png, image/jpeg, ...": what a 415 for an unknown type lists.
+// "accepted types: image/png, image/jpeg, ...": what a 415 for an unknown type says.
 std::string accepted_types_text();
 
 }  // namespace tavelune::media

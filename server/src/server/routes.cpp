@@ -75,7 +75,7 @@ HeadRoute media_upload(const Head& head, const ServerContext& context) {
   const auto* type = media::media_type_for(head.request[bhttp::field::content_type]);
   if (!type)
     return refused_upload(head, bhttp::status::unsupported_media_type,
-                          "accepted types: " + media::accepted_types_text());
+                          media::accepted_types_text());
   // The session holds the context, and with it the store, for as long as it lives.
   const auto& media = *context.media;
   const auto upload = media.begin(*type);
