@@ -3,6 +3,7 @@
 // or through others). Exits 1 when there is any such loop, 0 otherwise.
 //   node scripts/folder-cycles.mjs           both trees
 //   node scripts/folder-cycles.mjs --server  server/src/ only (each tree is gated on its own)
+//   node scripts/folder-cycles.mjs --web     web/ only
 //   node scripts/folder-cycles.mjs --edges   also print every file-level import behind each loop
 import { readFileSync, readdirSync, statSync, existsSync } from "node:fs";
 import { dirname, join, relative, resolve } from "node:path";
@@ -10,6 +11,7 @@ import { dirname, join, relative, resolve } from "node:path";
 const ROOT = resolve(import.meta.dirname, "..");
 const showEdges = process.argv.includes("--edges");
 const serverOnly = process.argv.includes("--server");
+const webOnly = process.argv.includes("--web");
 const SKIP_DIRS = new Set(["node_modules", "dist", "e2e", "fixtures", "build"]);
 
 function walk(dir, accept, out = []) {
@@ -134,5 +136,5 @@ function report(label, edges) {
 
 const failures =
   (serverOnly ? 0 : report("web", tsEdges(join(ROOT, "web")))) +
-  report("server/src", cppEdges(join(ROOT, "server", "src")));
+  (webOnly ? 0 : report("server/src", cppEdges(join(ROOT, "server", "src"))));
 process.exit(failures > 0 ? 1 : 0);

@@ -61,6 +61,7 @@ web_checks() {
   web_check "format" format npm run --silent format:check
   web_check "unit tests (vitest)" vitest npx vitest run --maxWorkers="$WEB_CORES"
   web_check "bundle size budgets" size npm run --silent size
+  web_check "web folders: no import loop" folder-cycles node "$ROOT/scripts/folder-cycles.mjs" --web
 }
 
 report_web_checks() {

@@ -24,7 +24,7 @@ import { isTransientItemId } from "../library/records";
 import { backupDate, backupSize, restoredMessage, restoreQuestion } from "../library/restoreText";
 import type { StoragePersistence } from "../store/controlState";
 import { useControlStore } from "../store/useControlStore";
-import { SettingsSection } from "../settings/SettingsSection";
+import { SettingsSection } from "../ui/SettingsSection";
 
 const persistenceText: Record<Exclude<StoragePersistence, null>, string> = {
   granted: "Stockage persistant accordé : le navigateur ne videra pas la bibliothèque.",

@@ -1,7 +1,7 @@
 // Scripture slides for a reference, optionally paired verse by verse with a second version.
 
 import type { DualLayout, Slide, SlideText } from "../../sync/liveState";
-import { newId } from "../library/newId";
+import { newId } from "../../sync/newId";
 import type { BibleBook } from "./bibleBooks";
 import type { BibleReference } from "./bibleReference";
 import type { BibleVersion } from "./bibleVersion";

@@ -2,7 +2,7 @@
 // saved. The editor works on a copy of the slides and hands the result to `saveItem`.
 import type { Slide } from "../../sync/liveState";
 import { DEFAULT_COUNTDOWN_SEC } from "../library/itemTemplates";
-import { newId } from "../library/newId";
+import { newId } from "../../sync/newId";
 
 export const COUNTDOWN_MIN_MINUTES = 1;
 export const COUNTDOWN_MAX_MINUTES = 180;

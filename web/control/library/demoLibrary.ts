@@ -3,7 +3,7 @@
 import type { Background } from "../../sync/liveState";
 import { demoSongText } from "./demoSong";
 import { newCountdownItem, scriptureItemFromReference, songItemFromText } from "./itemTemplates";
-import { newId } from "./newId";
+import { newId } from "../../sync/newId";
 import { PLAYLIST_ID, type Item, type Playlist } from "./records";
 
 export const DEMO_PLAYLIST_NAME = "Culte du dimanche";

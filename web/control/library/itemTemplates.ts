@@ -4,7 +4,7 @@
 import type { DualLayout } from "../../sync/liveState";
 import { demoBibles } from "../bible/demoBibles";
 import { lookupPassage } from "../bible/lookupPassage";
-import { newId } from "./newId";
+import { newId } from "../../sync/newId";
 import { parseSongText } from "./parseSongText";
 import type { Item } from "./records";
 

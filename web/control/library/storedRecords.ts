@@ -16,7 +16,7 @@ import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldRea
 import { readBackground } from "../../sync/readLiveState";
 import { bookById } from "../bible/bibleBooks";
 import type { BibleBooks, BibleVersion } from "../bible/bibleVersion";
-import { newId } from "./newId";
+import { newId } from "../../sync/newId";
 import {
   defaultBiblePrefs,
   type BiblePrefs,

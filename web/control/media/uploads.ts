@@ -3,7 +3,7 @@
 import { create } from "zustand";
 import type { MediaRecord } from "../library/records";
 import { isCloudMode } from "../../sync/page/rooms";
-import { newId } from "../library/newId";
+import { newId } from "../../sync/newId";
 import { sendMedia, uploadRequest } from "./sendMedia";
 import { uploadBatch, type FileState, type SendOutcome } from "./uploadBatch";
 

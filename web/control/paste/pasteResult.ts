@@ -2,7 +2,7 @@
 // saves. Runs on every keystroke, without debounce, so the preview follows the typing.
 import type { Section, Slide } from "../../sync/liveState";
 import { DEFAULT_SONG_TITLE } from "../library/itemTemplates";
-import { newId } from "../library/newId";
+import { newId } from "../../sync/newId";
 import { parseSongText, type ParsedSlide, type SongParse } from "../library/parseSongText";
 import type { Item } from "../library/records";
 

@@ -10,7 +10,7 @@ import { RowActions, rowActionButton } from "../ui/RowActions";
 import { kindStyles } from "../ui/kindStyles";
 import { useSingleRun } from "../ui/useSingleRun";
 import { matchLibrary, sortLibrary, warmSearchText, type LibraryMatch } from "./libraryFilter";
-import { VirtualRows } from "./VirtualRows";
+import { VirtualRows } from "../ui/VirtualRows";
 
 const ROW_HEIGHT_PX = 36;
 /** Slice of idle time kept free for the browser when warming the search texts. */

@@ -15,7 +15,7 @@ import {
   IMPORT_HINT,
   type BibleImportForm,
 } from "./bibleImportForm";
-import { SettingsSection } from "./SettingsSection";
+import { SettingsSection } from "../ui/SettingsSection";
 
 // Versions are records never changed in place: their counts are worth keeping.
 const verseCounts = new WeakMap<BibleVersion, number>();

@@ -19,7 +19,7 @@ import {
   renameRoom,
   rotateKeys,
 } from "./cloudSpace";
-import { SettingsSection } from "./SettingsSection";
+import { SettingsSection } from "../ui/SettingsSection";
 
 export function CloudSpacePanel() {
   const notify = useControlStore((s) => s.notify);

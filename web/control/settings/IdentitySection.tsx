@@ -3,7 +3,7 @@
 import { Church } from "lucide-react";
 import { useState } from "react";
 import { useControlStore } from "../store/useControlStore";
-import { SettingsSection } from "./SettingsSection";
+import { SettingsSection } from "../ui/SettingsSection";
 
 export function IdentitySection() {
   const setBrand = useControlStore((s) => s.setBrand);

@@ -1,6 +1,6 @@
 // " Raccourcis": a read-only reminder of the room's keys.
 import { Keyboard } from "lucide-react";
-import { SettingsSection } from "./SettingsSection";
+import { SettingsSection } from "../ui/SettingsSection";
 import { shortcutHelp } from "../actions/shortcutHelp";
 
 export function ShortcutsSection() {

@@ -12,7 +12,7 @@ import {
 } from "./read/importSummaryText";
 import { songImportMessages } from "./read/songImportMessages";
 import { useControlStore } from "../store/useControlStore";
-import { VirtualRows } from "../programme/VirtualRows";
+import { VirtualRows } from "../ui/VirtualRows";
 import { MAX_DROPPED_FILES } from "./droppedFiles";
 
 const SONG_ROW_PX = 32;

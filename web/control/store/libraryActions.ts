@@ -4,7 +4,7 @@
 
 import type { BibleVersion } from "../bible/bibleVersion";
 import { makeLibraryBackup } from "../library/libraryBackup";
-import { newId } from "../library/newId";
+import { newId } from "../../sync/newId";
 import {
   BIBLE_PREFS_SETTING,
   emptyPlaylist,

@@ -2,7 +2,7 @@
 import { ChevronLeft, ChevronRight, ImageDown, ListPlus, Play, TriangleAlert } from "lucide-react";
 import { useMemo } from "react";
 import type { Slide, SlideText } from "../../../sync/liveState";
-import { newId } from "../../library/newId";
+import { newId } from "../../../sync/newId";
 import { LIVE_SCRIPTURE_ID, type Item } from "../../library/records";
 import { useControlStore } from "../../store/useControlStore";
 import { IconButton } from "../../ui/IconButton";

@@ -1,7 +1,7 @@
 // An imported song into a library item: the singing order decides the slides, each section split
 // with the same line limit as a pasted song, and the credits kept beside the slides.
 
-import { newId } from "../../library/newId";
+import { newId } from "../../../sync/newId";
 import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../../library/parseSongText";
 import type { Item, SongCredits } from "../../library/records";
 import type { ImportedSection, ImportedSong } from "./songRecord";
