@@ -2,6 +2,7 @@
 
 #include "app/network_addresses.hpp"
 #include "app/parent_watch.hpp"
+#include "app/usable_cpus.hpp"
 #include "cloud/cloud_service.hpp"
 #include "common/throttled_log.hpp"
 #include "feed/now_feed.hpp"
@@ -24,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include <sched.h>
 #include <sys/resource.h>
 
 namespace tavelune::app {
@@ -43,14 +43,7 @@ class IoContext : public net::io_context {
   void release_handlers() { shutdown(); }
 };
 
-unsigned default_threads() {
-  // Cores this process may run on (taskset narrows them), not the machine's.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  unsigned cores = std::thread::hardware_concurrency();
-  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
-  return std::clamp(cores, 1u, kMaxDefaultThreads);
-}
+unsigned default_threads() { return std::min(usable_cpus(), kMaxDefaultThreads); }
 
 std::int64_t now_ms() {
   using namespace std::chrono;
