@@ -625,6 +625,116 @@ void print_floor_ratios(const std::vector<Pair>& pairs) {
   }
 }
 
+// --- The pinned, interleaved way -------------------------------------------------------------
+
+// What the side-by-side rounds above cannot show: a relay measured alone. Every run starts a
+// fresh process on the core, connects the subscribers, measures the fan-out and stops it, so
+// nothing of one relay (its timers, the kernel's work it leaves behind, its caches) lands in
+// another's rounds. Runs alternate between tavelunelive-server and the floor, the first one
+// swapping each time, and each run's ratio is taken against the neighbouring run of the other.
+struct PinnedRun {
+  std::string relay;
+  double p50_ms = 0, p99_ms = 0;
+  int timeouts = 0;
+  bool connected = false;
+};
+
+PinnedRun pinned_run(const std::string& relay, const std::vector<std::string>& command, int core,
+                     int clients, std::size_t size, int rounds, int threads,
+                     const std::vector<int>& load_cores) {
+  Subject subject;
+  subject.relay = relay;
+  subject.command = command;
+  const auto upkeep = [&subject] {
+    if (subject.server) subject.publisher.drain();
+  };
+  connect_subject(subject, core, clients, threads, load_cores, upkeep);
+  PinnedRun run;
+  run.relay = relay;
+  run.connected = subject.result.connected;
+  if (run.connected) {
+    for (int round = 0; round < rounds; ++round) {
+      if (const auto ms = latency_round(subject, size)) subject.latencies.push_back(*ms);
+      std::this_thread::sleep_for(kPauseBetweenRounds);
+    }
+    run.timeouts = rounds - static_cast<int>(subject.latencies.size());
+    run.p50_ms = percentile(subject.latencies, 0.50);
+    run.p99_ms = percentile(subject.latencies, 0.99);
+  }
+  subject.stop();
+  return run;
+}
+
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+
+Spread spread_of(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  return Spread{percentile(values, 0.5), values.front(), values.back()};
+}
+
+std::string format_spread(const Spread& s, const char* unit) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f%s (%.3f-%.3f)", s.median, unit, s.low, s.high);
+  return text;
+}
+
+void measure_pinned(const std::vector<std::string>& ours, const std::vector<std::string>& floor,
+                    int runs, int core, int clients, std::size_t size, int threads,
+                    const std::vector<int>& load_cores) {
+  std::printf(
+      "\nPinned and interleaved: one relay at a time on core %d, a fresh process per run, %d "
+      "subscribers, %s states, %d rounds per run; tavelune and floor runs alternate.\n",
+      core, clients, kib(size).c_str(), kLatencyRounds);
+  std::printf("%-4s %-10s %12s %12s\n", "run", "relay", "p50", "p99");
+  std::fflush(stdout);
+  std::vector<double> ours_p50, ours_p99, floor_p50, floor_p99, ratio_p50, ratio_p99;
+  for (int i = 0; i < runs; ++i) {
+    PinnedRun a, b;
+    const auto run_ours = [&] {
+      return pinned_run("tavelune", ours, core, clients, size, kLatencyRounds, threads, load_cores);
+    };
+    const auto run_floor = [&] {
+      return pinned_run("floor", floor, core, clients, size, kLatencyRounds, threads, load_cores);
+    };
+    if (i % 2 == 0) {
+      a = run_ours();
+      b = run_floor();
+    } else {
+      b = run_floor();
+      a = run_ours();
+    }
+    const PinnedRun* in_order[2] = {i % 2 == 0 ? &a : &b, i % 2 == 0 ? &b : &a};
+    for (const PinnedRun* run : in_order) {
+      if (!run->connected) {
+        std::printf("%-4d %-10s connect FAILED\n", i + 1, run->relay.c_str());
+        continue;
+      }
+      std::printf("%-4d %-10s %9.3f ms %9.3f ms%s\n", i + 1, run->relay.c_str(), run->p50_ms,
+                  run->p99_ms, run->timeouts ? "  (timeouts)" : "");
+    }
+    std::fflush(stdout);
+    if (!a.connected || !b.connected || a.timeouts || b.timeouts) continue;
+    ours_p50.push_back(a.p50_ms);
+    ours_p99.push_back(a.p99_ms);
+    floor_p50.push_back(b.p50_ms);
+    floor_p99.push_back(b.p99_ms);
+    ratio_p50.push_back(a.p50_ms / b.p50_ms);
+    ratio_p99.push_back(a.p99_ms / b.p99_ms);
+  }
+  if (ratio_p50.empty()) return;
+  std::printf("Medians over %zu run pairs (min-max):\n", ratio_p50.size());
+  std::printf("  tavelune  p50 %s  p99 %s\n", format_spread(spread_of(ours_p50), " ms").c_str(),
+              format_spread(spread_of(ours_p99), " ms").c_str());
+  std::printf("  floor     p50 %s  p99 %s\n", format_spread(spread_of(floor_p50), " ms").c_str(),
+              format_spread(spread_of(floor_p99), " ms").c_str());
+  std::printf("  tavelune / floor, pair by pair: p50 %s  p99 %s\n",
+              format_spread(spread_of(ratio_p50), "x").c_str(),
+              format_spread(spread_of(ratio_p99), "x").c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -633,6 +743,10 @@ int main(int argc, char** argv) {
   int server_core = 2;
   int threads = 4;
   std::string only;  // "tavelune", "node-ws" or "floor": measure one relay (for profiling)
+  // The pinned, interleaved way: run pairs (0 skips it), subscribers and state size.
+  int pinned_runs = 8;
+  int pinned_clients = 1000;
+  std::size_t pinned_size = 16384;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const std::string value = argv[i + 1];
@@ -656,12 +770,19 @@ int main(int argc, char** argv) {
       threads = std::atoi(value.c_str());
     else if (name == "--only")
       only = value;
+    else if (name == "--pinned-runs")
+      pinned_runs = std::atoi(value.c_str());
+    else if (name == "--pinned-clients")
+      pinned_clients = std::atoi(value.c_str());
+    else if (name == "--pinned-size")
+      pinned_size = static_cast<std::size_t>(std::atoll(value.c_str()));
   }
   if (ours.empty() || reference.empty()) {
     std::fprintf(stderr,
                  "usage: relay_bench --ours BIN --reference SCRIPT.mjs [--floor BIN] [--node NODE] "
                  "[--clients 100,1000,5000] [--sizes 2048,16384] [--server-core 2] "
-                 "[--load-cores 4-11] [--threads 4]\n");
+                 "[--load-cores 4-11] [--threads 4] [--pinned-runs 8] [--pinned-clients 1000] "
+                 "[--pinned-size 16384]\n");
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
@@ -670,74 +791,80 @@ int main(int argc, char** argv) {
   for (int s : parse_list(sizes_text)) sizes.push_back(static_cast<std::size_t>(s));
   const auto load_cores = parse_list(load_cores_text);
 
-  std::printf(
-      "Relay benchmark: loopback, each relay pinned to core %d, load generator with %d "
-      "threads on cores %s.\n",
-      server_core, threads, load_cores_text.c_str());
-  std::printf(
-      "connect = N pages connected and welcomed; RSS/idle = resident memory per idle "
-      "connection; p50/p99 = fan-out latency until the last subscriber has a state;\n"
-      "deliveries = states delivered per second under a flood; gaps = states coalesced "
-      "away (allowed); disorder and no-final = lost or reordered states (must be 0);\n"
-      "gen = busiest load-generator thread's CPU, relay = relay's CPU, both during the "
-      "flood.\n\n");
-  std::printf("%-6s %-10s %-6s %11s %13s %12s %12s %14s %9s %6s %6s %8s %8s\n", "N", "relay",
-              "state", "connect", "RSS/idle", "p50", "p99", "deliveries", "gaps", "disord", "nofin",
-              "gen", "relay");
-  std::fflush(stdout);
-
-  std::vector<Pair> pairs;
-  for (const int n : clients) {
-    std::vector<Subject> subjects;
-    const auto add = [&](const char* relay, std::vector<std::string> command, bool with_flood) {
-      if (!only.empty() && only != relay) return;
-      Subject subject;
-      subject.relay = relay;
-      subject.command = std::move(command);
-      subject.with_flood = with_flood;
-      subjects.push_back(std::move(subject));
-    };
-    add("tavelune", {ours, "--port", "0", "--bind", "127.0.0.1"}, true);
-    add("node-ws", {node, reference, "0"}, true);
-    if (!floor_bin.empty()) add("floor", {floor_bin}, false);
-    Pair pair;
-    for (const RunResult& run : measure(subjects, server_core, n, sizes, threads, load_cores)) {
-      print_run(run);
-      if (run.relay == "tavelune") pair.ours = run;
-      if (run.relay == "node-ws") pair.reference = run;
-      if (run.relay == "floor") pair.floor = run;
-    }
+  if (only != "pinned") {
+    std::printf(
+        "Relay benchmark: loopback, each relay pinned to core %d, load generator with %d "
+        "threads on cores %s.\n",
+        server_core, threads, load_cores_text.c_str());
+    std::printf(
+        "connect = N pages connected and welcomed; RSS/idle = resident memory per idle "
+        "connection; p50/p99 = fan-out latency until the last subscriber has a state;\n"
+        "deliveries = states delivered per second under a flood; gaps = states coalesced "
+        "away (allowed); disorder and no-final = lost or reordered states (must be 0);\n"
+        "gen = busiest load-generator thread's CPU, relay = relay's CPU, both during the "
+        "flood.\n\n");
+    std::printf("%-6s %-10s %-6s %11s %13s %12s %12s %14s %9s %6s %6s %8s %8s\n", "N", "relay",
+                "state", "connect", "RSS/idle", "p50", "p99", "deliveries", "gaps", "disord",
+                "nofin", "gen", "relay");
     std::fflush(stdout);
-    pairs.push_back(pair);
-  }
 
-  std::printf(
-      "\nRatios (tavelune / node-ws): deliveries want >= 1.4x, p99 <= 0.5x, connect "
-      "faster; targets apply at N = 1000 and 5000.\n");
-  std::printf("%-6s %-6s %12s %10s %10s %10s %14s\n", "N", "state", "deliveries", "p50", "p99",
-              "connect", "RSS/idle");
-  for (const auto& pair : pairs) {
-    if (!pair.ours.connected) {
-      std::printf("%-6d no tavelune figures\n", pair.ours.clients);
-      continue;
+    std::vector<Pair> pairs;
+    for (const int n : clients) {
+      std::vector<Subject> subjects;
+      const auto add = [&](const char* relay, std::vector<std::string> command, bool with_flood) {
+        if (!only.empty() && only != relay) return;
+        Subject subject;
+        subject.relay = relay;
+        subject.command = std::move(command);
+        subject.with_flood = with_flood;
+        subjects.push_back(std::move(subject));
+      };
+      add("tavelune", {ours, "--port", "0", "--bind", "127.0.0.1"}, true);
+      add("node-ws", {node, reference, "0"}, true);
+      if (!floor_bin.empty()) add("floor", {floor_bin}, false);
+      Pair pair;
+      for (const RunResult& run : measure(subjects, server_core, n, sizes, threads, load_cores)) {
+        print_run(run);
+        if (run.relay == "tavelune") pair.ours = run;
+        if (run.relay == "node-ws") pair.reference = run;
+        if (run.relay == "floor") pair.floor = run;
+      }
+      std::fflush(stdout);
+      pairs.push_back(pair);
     }
-    for (std::size_t i = 0; i < pair.ours.sizes.size(); ++i) {
-      const auto& a = pair.ours.sizes[i];
-      if (!pair.reference.connected || i >= pair.reference.sizes.size()) {
-        std::printf(
-            "%-6d %-6s  no node-ws figures (not measured, or it did not connect within "
-            "%lld s)\n",
-            pair.ours.clients, kib(a.size).c_str(),
-            static_cast<long long>(kConnectTimeout.count()));
+
+    std::printf(
+        "\nRatios (tavelune / node-ws): deliveries want >= 1.4x, p99 <= 0.5x, connect "
+        "faster; targets apply at N = 1000 and 5000.\n");
+    std::printf("%-6s %-6s %12s %10s %10s %10s %14s\n", "N", "state", "deliveries", "p50", "p99",
+                "connect", "RSS/idle");
+    for (const auto& pair : pairs) {
+      if (!pair.ours.connected) {
+        std::printf("%-6d no tavelune figures\n", pair.ours.clients);
         continue;
       }
-      const auto& b = pair.reference.sizes[i];
-      std::printf("%-6d %-6s %11.2fx %9.2fx %9.2fx %9.3fx %13.2fx\n", pair.ours.clients,
-                  kib(a.size).c_str(), a.deliveries_per_s / b.deliveries_per_s, a.p50_ms / b.p50_ms,
-                  a.p99_ms / b.p99_ms, pair.ours.connect_s / pair.reference.connect_s,
-                  pair.ours.rss_per_idle_kib / pair.reference.rss_per_idle_kib);
+      for (std::size_t i = 0; i < pair.ours.sizes.size(); ++i) {
+        const auto& a = pair.ours.sizes[i];
+        if (!pair.reference.connected || i >= pair.reference.sizes.size()) {
+          std::printf(
+              "%-6d %-6s  no node-ws figures (not measured, or it did not connect within "
+              "%lld s)\n",
+              pair.ours.clients, kib(a.size).c_str(),
+              static_cast<long long>(kConnectTimeout.count()));
+          continue;
+        }
+        const auto& b = pair.reference.sizes[i];
+        std::printf("%-6d %-6s %11.2fx %9.2fx %9.2fx %9.3fx %13.2fx\n", pair.ours.clients,
+                    kib(a.size).c_str(), a.deliveries_per_s / b.deliveries_per_s,
+                    a.p50_ms / b.p50_ms, a.p99_ms / b.p99_ms,
+                    pair.ours.connect_s / pair.reference.connect_s,
+                    pair.ours.rss_per_idle_kib / pair.reference.rss_per_idle_kib);
+      }
     }
+    print_floor_ratios(pairs);
   }
-  print_floor_ratios(pairs);
+  if (pinned_runs > 0 && !floor_bin.empty() && (only.empty() || only == "pinned"))
+    measure_pinned({ours, "--port", "0", "--bind", "127.0.0.1"}, {floor_bin}, pinned_runs,
+                   server_core, pinned_clients, pinned_size, threads, load_cores);
   return 0;
 }
