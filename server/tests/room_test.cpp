@@ -105,6 +105,35 @@ TEST_F(RoomTest, StatesAreKeptAndForwardedUnchangedButNotEchoed) {
   EXPECT_EQ(*room.state_json(), R"({"updatedAt":8,"blackout":false})");
 }
 
+TEST_F(RoomTest, AFanOutServesPagesInTheOrderTheySaidHello) {
+  // Each page notes its number in one shared log when a state reaches it.
+  struct OrderedPeer : FakePeer {
+    OrderedPeer(std::vector<int>& into, int page) : log(into), number(page) {}
+    void deliver(Outbound frame) override {
+      if (frame.kind == FrameKind::state) log.push_back(number);
+    }
+    std::vector<int>& log;
+    int number;
+  };
+  std::vector<int> log;
+  auto control = join("control");
+  std::vector<std::shared_ptr<OrderedPeer>> pages;
+  const auto add = [&](int number) {
+    pages.push_back(std::make_shared<OrderedPeer>(log, number));
+    room.receive(pages.back(), R"({"type":"hello","role":"output"})");
+  };
+  for (int number = 0; number < 200; ++number) add(number);
+  // Pages that leave lose their place; one that comes back is served after those still there.
+  for (int number : {0, 57, 199, 120}) room.leave(pages[static_cast<std::size_t>(number)].get());
+  add(57);
+  room.receive(control, state_text(1));
+  std::vector<int> expected;
+  for (int number = 1; number < 199; ++number)
+    if (number != 57 && number != 120) expected.push_back(number);
+  expected.push_back(57);
+  EXPECT_EQ(log, expected);
+}
+
 TEST_F(RoomTest, OnlyTheFirstControlRoomWritesTheShow) {
   auto first = join("control");
   auto output = join("output");

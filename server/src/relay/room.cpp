@@ -62,7 +62,9 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
       // Keys were revoked while the gate decided, perhaps too late to see this page: again.
       if (admission.ends_on_rotation && revocations != revocations_) continue;
       if (members_.size() < max_members_) {
-        if (!members_.emplace(peer.get(), Member{peer, hello.role, admission}).second) return;
+        if (!members_.emplace(peer.get(), Member{peer, hello.role, admission, ++joins_}).second)
+          return;
+        join_order_.emplace(joins_, peer.get());
         std::optional<bool> active;
         if (hello.role == Role::control) {
           controls_.push_back(peer.get());
@@ -114,6 +116,7 @@ void Room::leave(const Peer* peer) {
   auto found = members_.find(peer);
   if (found == members_.end()) return;
   departing = std::move(found->second.peer);
+  join_order_.erase(found->second.joined);
   members_.erase(found);
   std::erase(controls_, peer);
   if (on_air_ == peer) on_air_ = nullptr;
@@ -276,6 +279,7 @@ std::size_t Room::revoke_rotating() {
       std::erase(controls_, it->first);
       if (on_air_ == it->first) on_air_ = nullptr;
       revoked.push_back(std::move(it->second.peer));
+      join_order_.erase(it->second.joined);
       it = members_.erase(it);
     }
     if (revoked.empty()) return 0;
@@ -310,7 +314,7 @@ Room::Snapshot Room::snapshot_locked() {
   if (!snapshot_) {
     auto peers = std::make_shared<std::vector<std::shared_ptr<Peer>>>();
     peers->reserve(members_.size());
-    for (const auto& [key, member] : members_) peers->push_back(member.peer);
+    for (const auto& [joined, peer] : join_order_) peers->push_back(members_.at(peer).peer);
     snapshot_ = std::move(peers);
   }
   return snapshot_;
