@@ -1,15 +1,28 @@
 // The floor of a fan-out on this machine: the least any relay must do per published state, with
 // nothing else around it. One epoll thread; a canned handshake answer and welcome; each state
 // frame from the control connection is unmasked once and handed to every other connection with
-// one send() each. No presence, no kept state, no queues: a send that would block is left
-// unfinished, so only the benchmark's latency rounds (never its flood) are meaningful here.
+// one send() each. No kept state, no queues: a send that would block is left unfinished, so only
+// the benchmark's latency rounds (never its flood) are meaningful here.
+//
+// Like any relay of the protocol it tells every page when the number of pages changed, in one
+// "presence" frame per 40 ms of joins. That is no work per state, but it decides how the pages'
+// TCP acknowledges the states that follow. A page sends its hello right after the 101, so Linux
+// treats the connection as interactive and delays its ACKs; it leaves that mode only when a
+// delayed-ACK timer expires. After a lone welcome the timer expires and the page then ACKs every
+// state at once; a presence frame arriving first gets the ACK out early, and the page stays in
+// delayed-ACK mode, quicker per state. On loopback a quicker subscriber thread is asleep again
+// when the next state comes, and waking it is paid on the relay's core (an IPI, more than the
+// send itself on a VM): a floor without presence measures a fan-out no relay can have.
 //
 // Usage: floor_relay   (prints "floor relay listening on port N", then serves on 127.0.0.1)
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,16 +42,20 @@ namespace {
 
 constexpr std::size_t kReadChunkBytes = 256 * 1024;
 constexpr int kMaxEvents = 256;
+// Joins within this window are told in one "presence" frame, as tavelunelive-server does.
+constexpr auto kPresenceCoalesceWindow = std::chrono::milliseconds{40};
 
 struct Peer {
   int fd = -1;
   bool upgraded = false;
   bool control = false;
+  bool said_hello = false;
   std::string pending;  // bytes of an incomplete request or frame
 };
 
 std::unordered_map<int, std::unique_ptr<Peer>> peers;
 std::vector<int> subscribers;  // fds of the non-control connections, in hello order
+std::optional<std::chrono::steady_clock::time_point> presence_due;
 
 const std::string kUpgradeAnswer =
     "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
@@ -71,6 +88,7 @@ void send_best_effort(int fd, const std::string& bytes) {
 }
 
 void close_peer(int fd) {
+  if (!presence_due) presence_due = std::chrono::steady_clock::now() + kPresenceCoalesceWindow;
   std::erase(subscribers, fd);
   peers.erase(fd);
   close(fd);
@@ -102,14 +120,33 @@ void on_frames(Peer& peer) {
     if ((p[0] & 0x0F) != 0x1) continue;
     if (text.find(R"("type":"hello")") != std::string_view::npos) {
       peer.control = text.find(R"("role":"control")") != std::string_view::npos;
+      peer.said_hello = true;
       if (!peer.control) subscribers.push_back(peer.fd);
       send_best_effort(peer.fd, kWelcome);
+      if (!presence_due) presence_due = std::chrono::steady_clock::now() + kPresenceCoalesceWindow;
     } else if (peer.control) {
       const std::string frame = unmasked_text_frame(text);
       for (const int fd : subscribers) send_best_effort(fd, frame);
     }
   }
   data.erase(0, at);
+}
+
+void send_presence() {
+  presence_due.reset();
+  const std::string frame =
+      unmasked_text_frame(R"({"type":"presence","controlConnected":true,"clients":)" +
+                          std::to_string(subscribers.size()) + "}");
+  for (const auto& [fd, peer] : peers)
+    if (peer->said_hello) send_best_effort(fd, frame);
+}
+
+// Milliseconds epoll may wait before the presence frame is due (-1: none is).
+int wait_ms() {
+  if (!presence_due) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*presence_due -
+                                                                 std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
 }
 
 void on_readable(Peer& peer, char* chunk) {
@@ -158,7 +195,8 @@ int main() {
   std::vector<char> chunk(kReadChunkBytes);
   epoll_event events[kMaxEvents];
   for (;;) {
-    const int n = epoll_wait(epoll_fd, events, kMaxEvents, -1);
+    const int n = epoll_wait(epoll_fd, events, kMaxEvents, wait_ms());
+    if (presence_due && std::chrono::steady_clock::now() >= *presence_due) send_presence();
     for (int i = 0; i < n; ++i) {
       const int fd = events[i].data.fd;
       if (fd == listener) {
