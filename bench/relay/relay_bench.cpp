@@ -1,6 +1,8 @@
 // Relay fan-out benchmark: one load generator measures tavelunelive-server, a reference relay on
 // Node's `ws` and a floor relay (floor_relay.cpp: nothing but one send per subscriber) in the same
-// run, over loopback, each server pinned to the same core.
+// run, over loopback, each server pinned to the same core. Then the fan-out latency once more, the
+// pinned, interleaved way: tavelunelive-server and the floor alone on the core in turn, a fresh
+// process per run.
 //
 // Per server and subscriber count N: time to connect N pages (hello answered by welcome), resident
 // memory per idle connection; then per state size: fan-out latency (a state published, until the
@@ -629,9 +631,10 @@ void print_floor_ratios(const std::vector<Pair>& pairs) {
 
 // What the side-by-side rounds above cannot show: a relay measured alone. Every run starts a
 // fresh process on the core, connects the subscribers, measures the fan-out and stops it, so
-// nothing of one relay (its timers, the kernel's work it leaves behind, its caches) lands in
-// another's rounds. Runs alternate between tavelunelive-server and the floor, the first one
-// swapping each time, and each run's ratio is taken against the neighbouring run of the other.
+// nothing of one relay (its timers, the kernel's work it leaves behind, its subscribers' TCP
+// state) lands in another's rounds. Runs alternate between tavelunelive-server and the floor, the
+// first one swapping each time, and each run's ratio is taken against the neighbouring run of the
+// other.
 struct PinnedRun {
   std::string relay;
   double p50_ms = 0, p99_ms = 0;
@@ -742,7 +745,9 @@ int main(int argc, char** argv) {
   std::string clients_text = "100,1000,5000", sizes_text = "2048,16384", load_cores_text = "4-11";
   int server_core = 2;
   int threads = 4;
-  std::string only;  // "tavelune", "node-ws" or "floor": measure one relay (for profiling)
+  // "tavelune", "node-ws" or "floor": one relay side by side with none (for profiling);
+  // "pinned": the pinned way alone.
+  std::string only;
   // The pinned, interleaved way: run pairs (0 skips it), subscribers and state size.
   int pinned_runs = 8;
   int pinned_clients = 1000;
