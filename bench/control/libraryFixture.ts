@@ -1,6 +1,8 @@
 // Bundled by run.mjs: a realistic library for the control-room benchmark. Songs are made of the
 // stanzas of the hymn fixtures, cut as the paste dialog cuts them, 6 to 40 slides each.
 
+import { bibleBooks } from "../../web/control/bible/bibleBooks";
+import type { BibleVersion } from "../../web/control/bible/bibleVersion";
 import { parseSongText } from "../../web/control/library/parseSongText";
 import type { Item, Playlist } from "../../web/control/library/records";
 import {
@@ -82,4 +84,32 @@ export function generateLibrary(
     updatedAt: now,
   };
   return { items, playlist, fortySlideTitles };
+}
+
+/** Chapters per book and verses per chapter: about the 31,000 verses of a whole Bible. */
+const BIBLE_CHAPTERS = 18;
+const BIBLE_VERSES = 26;
+const VERSE_WORDS = 24;
+
+/** A whole Bible's worth of verses made of the hymns' words, installed under `code`. */
+export function generateBible(code: string): BibleVersion {
+  const next = seededRandom(11);
+  const pick = () => words[Math.floor(next() * words.length)];
+  const books = Object.fromEntries(
+    bibleBooks.map((book) => [
+      book.id,
+      Array.from({ length: BIBLE_CHAPTERS }, () =>
+        Array.from({ length: BIBLE_VERSES }, () =>
+          Array.from({ length: VERSE_WORDS }, pick).join(" "),
+        ),
+      ),
+    ]),
+  );
+  return {
+    code,
+    name: `Version de banc ${code}`,
+    lang: "fr",
+    source: "Banc d’essai",
+    books,
+  };
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Control-room benchmark in Debian's Chromium against the real relay, with a library of 2,000
 // generated songs (6–40 slides) and a programme of 15 items. Prints each figure against its target.
-//   node bench/control/run.mjs [--songs N] [--starts N] [--presses N]
+// --big: 10,000 songs, 10 installed whole Bibles and 500 media cards, on a CPU slowed 4×.
+//   node bench/control/run.mjs [--big] [--songs N] [--starts N] [--presses N]
 // Needs the relay binary (build/server/tavelunelive-server) and the built client (web/dist).
 import { execFileSync } from "node:child_process";
 import { cpus, loadavg } from "node:os";
@@ -14,20 +15,25 @@ import {
   frameOfLayer,
   launchChromium,
   load,
+  numberArg,
   relayClient,
   requireBuilt,
+  seedLibrary,
   songState,
   startRelay,
+  uploadFixture,
   WEB,
 } from "../shared/benchTools.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 
-const arg = (name, fallback) => {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 ? Number(process.argv[i + 1]) : fallback;
-};
-const SONGS = arg("songs", 2000);
+const arg = numberArg;
+const BIG = process.argv.includes("--big");
+const SONGS = arg("songs", BIG ? 10_000 : 2000);
+const BIBLES = BIG ? 10 : 0;
+const MEDIA_CARDS = BIG ? 500 : 0;
+/** Chromium's CPU throttling of the room's page: a weak machine. */
+const CPU_SLOWDOWN = BIG ? 4 : 1;
 const PROGRAMME_ITEMS = 15;
 const STARTS = arg("starts", 7);
 const PRESSES = arg("presses", 30);
@@ -36,13 +42,23 @@ const VIEWPORT = { width: 1366, height: 768 };
 const FRAME_MS = 1000 / 60;
 /** Between two key presses, so the output's transition of the previous slide has settled. */
 const PRESS_GAP_MS = 700;
-const TARGETS = {
-  startMs: 1000,
-  searchMedianMs: 16,
-  searchMaxMs: 50,
-  selectMs: 100,
-  sizeKiB: 450,
-};
+const TARGETS = BIG
+  ? {
+      startMs: 2000,
+      searchMedianMs: 50,
+      searchMaxMs: 50,
+      paletteMs: 100,
+      selectMs: 150,
+      sizeKiB: 450,
+    }
+  : {
+      startMs: 1000,
+      searchMedianMs: 16,
+      searchMaxMs: 50,
+      paletteMs: Infinity,
+      selectMs: 100,
+      sizeKiB: 450,
+    };
 const SEARCHES = [
   "gloire",
   "seigneur",
@@ -61,6 +77,11 @@ const median = (xs) => {
 const max = (xs) => Math.max(...xs);
 const ms = (x) => `${x.toFixed(1)} ms`;
 const verdict = (ok) => (ok ? "within target" : "MISSED");
+const countVerses = (bible) =>
+  Object.values(bible.books).reduce(
+    (n, chapters) => n + chapters.reduce((m, verses) => m + verses.length, 0),
+    0,
+  );
 
 requireBuilt();
 
@@ -72,7 +93,11 @@ async function fixtureLibrary() {
     fileName: "control-bench.js",
   });
   vm.runInThisContext(code);
-  return globalThis.ControlBench.generateLibrary(SONGS, PROGRAMME_ITEMS);
+  const bench = globalThis.ControlBench;
+  return {
+    ...bench.generateLibrary(SONGS, PROGRAMME_ITEMS),
+    bible: BIBLES > 0 ? bench.generateBible("BANC") : null,
+  };
 }
 
 // In the room page from its first script: the time the ready room is first painted, and a
@@ -93,28 +118,6 @@ function roomProbe() {
     afterFrame((t) => (window.__bench.readyPainted = t));
   });
   observer.observe(document, { childList: true, subtree: true });
-}
-
-async function seedLibrary(page, library) {
-  await page.evaluate(
-    ({ items, playlist }) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open("tavelunelive");
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const db = open.result;
-          const tx = db.transaction(["items", "playlists"], "readwrite");
-          for (const item of items) tx.objectStore("items").put(item);
-          tx.objectStore("playlists").put(playlist);
-          tx.oncomplete = () => {
-            db.close();
-            resolve();
-          };
-          tx.onerror = () => reject(tx.error);
-        };
-      }),
-    library,
-  );
 }
 
 async function waitReady(page) {
@@ -388,7 +391,25 @@ try {
   const page = await context.newPage();
   await page.goto(`${relay.base}/`);
   await waitReady(page);
-  await seedLibrary(page, library);
+  const picture =
+    MEDIA_CARDS > 0
+      ? await uploadFixture(relay.base, "vitrail.png", "image/png")
+      : "";
+  await seedLibrary(page, {
+    ...library,
+    bibleCopies: BIBLES,
+    media: Array.from({ length: MEDIA_CARDS }, (_, i) => ({
+      id: `bench-media-${i}`,
+      name: `Fond ${i}.png`,
+      url: picture,
+      type: "image",
+      createdAt: 1_700_000_000_000 + i,
+    })),
+  });
+  if (CPU_SLOWDOWN > 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: CPU_SLOWDOWN });
+  }
 
   const starts = await step("measureStarts", () => measureStarts(page));
   const rows = await page.locator("[data-library-row]").count();
@@ -430,6 +451,11 @@ try {
     `Control room, ${VIEWPORT.width} × ${VIEWPORT.height}, Chromium ${browser.version()} headless; ` +
       `${cpus().length} cores, load average ${loadavg()[0].toFixed(1)} at the end of the run`,
   );
+  if (BIG)
+    console.log(
+      `Big library, the room's CPU slowed ${CPU_SLOWDOWN}× (Chromium's throttling): ` +
+        `${BIBLES} installed Bibles of ${countVerses(library.bible)} verses each, ${MEDIA_CARDS} media cards`,
+    );
   console.log(
     `Library: ${library.items.length} generated songs of ${Math.min(...slideCounts)}–${Math.max(...slideCounts)} slides ` +
       `(+ the 5 demonstration items), programme of ${library.playlist.itemIds.length} items; ${rows} library rows mounted\n`,
@@ -468,8 +494,15 @@ try {
     `≤ ${TARGETS.selectMs} ms`,
     median(select) <= TARGETS.selectMs,
   );
+  if (BIG)
+    row(
+      "palette: last keystroke → ranked list drawn",
+      `median ${ms(median(palette.ranked))}, max ${ms(max(palette.ranked))}`,
+      `≤ ${TARGETS.paletteMs} ms`,
+      max(palette.ranked) <= TARGETS.paletteMs,
+    );
   console.log(
-    `  ${"palette with this library (no target): Ctrl+K → drawn".padEnd(52)} ${ms(palette.openMs)}; ` +
+    `  ${`palette with this library${BIG ? "" : " (no target)"}: Ctrl+K → drawn`.padEnd(52)} ${ms(palette.openMs)}; ` +
       `last keystroke of a query → its ranked list drawn median ${ms(median(palette.ranked))}, max ${ms(max(palette.ranked))}`,
   );
   const relayApplied = median(relayPublish.toDom);

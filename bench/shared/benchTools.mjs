@@ -212,3 +212,59 @@ export async function relayClient(
   await readied;
   return ws;
 }
+
+/** A number given on the command line as `--name N`, else `fallback`. */
+export function numberArg(name, fallback) {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 ? Number(process.argv[i + 1]) : fallback;
+}
+
+/** Stores a file of the browser tests' fixtures on the relay; returns its "/media/…" address. */
+export async function uploadFixture(base, file, type) {
+  const res = await fetch(`${base}/api/media`, {
+    method: "POST",
+    headers: { "content-type": type },
+    body: readFileSync(join(WEB, "e2e/fixtures", file)),
+  });
+  if (!res.ok) throw new Error(`upload of ${file}: ${res.status}`);
+  return (await res.json()).url;
+}
+
+/**
+ * Writes a library straight into the room's database (the room reads it at its next start):
+ * items, the programme, media records, and `bibleCopies` copies of one Bible under the codes
+ * `<code>0`, `<code>1`… (copied in the page, so a whole Bible crosses the protocol once).
+ */
+export async function seedLibrary(
+  page,
+  { items, playlist, media = [], bible = null, bibleCopies = 0 },
+) {
+  await page.evaluate(
+    ({ items, playlist, media, bible, bibleCopies }) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open("tavelunelive");
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const tx = db.transaction(
+            ["items", "playlists", "bibles", "media"],
+            "readwrite",
+          );
+          for (const item of items) tx.objectStore("items").put(item);
+          tx.objectStore("playlists").put(playlist);
+          for (const record of media) tx.objectStore("media").put(record);
+          for (let i = 0; i < bibleCopies; i++)
+            tx.objectStore("bibles").put({
+              ...bible,
+              code: `${bible.code}${i}`,
+            });
+          tx.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    { items, playlist, media, bible, bibleCopies },
+  );
+}

@@ -15,6 +15,13 @@ const PENALTY_NOT_COMPLETE = 0.99;
 const IS_GAP = /[\\/_+.#"@[({&]/;
 const IS_SPACE = /[\s-]/;
 const SPACES = /[\s-]/g;
+/** The two classes above for every ASCII code, so building a value's tables rarely runs a regex. */
+const ASCII_GAP = Uint8Array.from({ length: 128 }, (_, c) =>
+  IS_GAP.test(String.fromCharCode(c)) ? 1 : 0,
+);
+const ASCII_SPACE = Uint8Array.from({ length: 128 }, (_, c) =>
+  IS_SPACE.test(String.fromCharCode(c)) ? 1 : 0,
+);
 
 /** What depends on the value alone, kept from one keystroke to the next. */
 type ValueTables = {
@@ -35,8 +42,12 @@ type Tables = ValueTables & {
   memo: Float64Array;
 };
 
-/** Values whose tables are kept; past it the cache starts afresh (a library edited at length). */
-const CACHED_VALUES_MAX = 10_000;
+/**
+ * Values whose tables are kept; past it the cache starts afresh (a library edited at length).
+ * Twice the largest library a room is expected to hold, so that one of 10,000 songs with the
+ * palette's other entries does not empty it on every keystroke.
+ */
+const CACHED_VALUES_MAX = 20_000;
 const valueTables = new Map<string, ValueTables>();
 
 function tablesOfValue(value: string): ValueTables {
@@ -48,9 +59,15 @@ function tablesOfValue(value: string): ValueTables {
   const gapsBefore = new Uint32Array(n + 1);
   const spacesBefore = new Uint32Array(n + 1);
   for (let i = 0; i < n; i++) {
-    const ch = value.charAt(i);
-    gap[i] = IS_GAP.test(ch) ? 1 : 0;
-    space[i] = IS_SPACE.test(ch) ? 1 : 0;
+    const code = value.charCodeAt(i);
+    if (code < 128) {
+      gap[i] = ASCII_GAP[code];
+      space[i] = ASCII_SPACE[code];
+    } else {
+      const ch = value.charAt(i);
+      gap[i] = IS_GAP.test(ch) ? 1 : 0;
+      space[i] = IS_SPACE.test(ch) ? 1 : 0;
+    }
     gapsBefore[i + 1] = gapsBefore[i] + gap[i];
     spacesBefore[i + 1] = spacesBefore[i] + space[i];
   }
