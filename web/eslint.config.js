@@ -15,7 +15,7 @@ const pureLogic = [
   "control/media/mediaBackgrounds.ts",
   "control/media/uploadBatch.ts",
   "control/media/sendMedia.ts",
-  "control/media/droppedFiles.ts",
+  "control/batch/*.ts",
   "cloud/**/*.ts",
 ];
 

@@ -4,7 +4,7 @@ import { Loader2, Upload } from "lucide-react";
 import { useRef, useState, type DragEvent, type ReactNode } from "react";
 import { useControlStore } from "../store/useControlStore";
 import { ColorSwatches } from "./ColorSwatches";
-import { dragHasFiles, droppedFiles } from "./droppedFiles";
+import { dragHasFiles, droppedFiles } from "../batch/droppedFiles";
 import { ACCEPTED_MEDIA_TYPES } from "./mediaTypes";
 import { MediaGrid, OFFLINE_TEXT } from "./MediaGrid";
 import { ThemeCards } from "./ThemeCards";

@@ -3,7 +3,7 @@
 import { FileUp, FolderUp } from "lucide-react";
 import { useEffect, useRef, type RefObject } from "react";
 import { useControlStore } from "../store/useControlStore";
-import { chosenSongFiles } from "./droppedFiles";
+import { chosenSongFiles } from "./songFileSources";
 
 const FORMATS =
   "OpenLyrics, OpenSong, ChordPro, SongSelect, ProPresenter, EasyWorship, OpenLP, SongBeamer, PowerPraise… ou texte";

@@ -4,7 +4,8 @@ import { FileUp } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { filesRead, songsRead } from "./read/importSummaryText";
 import { useControlStore } from "../store/useControlStore";
-import { carriesFiles, droppedSongFiles } from "./droppedFiles";
+import { dragHasFiles } from "../batch/droppedFiles";
+import { droppedSongFiles } from "./songFileSources";
 
 function ImportProgress() {
   const state = useControlStore((s) => s.songImport);
@@ -45,7 +46,7 @@ export function SongImportArea({ children }: { children: ReactNode }) {
       data-song-drop=""
       className="relative flex min-h-0 flex-1 flex-col"
       onDragOver={(event) => {
-        if (!carriesFiles(event.dataTransfer)) return;
+        if (!dragHasFiles(event.dataTransfer.types)) return;
         event.preventDefault();
         event.dataTransfer.dropEffect = "copy";
         setOver(true);
@@ -54,7 +55,7 @@ export function SongImportArea({ children }: { children: ReactNode }) {
         if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setOver(false);
       }}
       onDrop={(event) => {
-        if (!carriesFiles(event.dataTransfer)) return;
+        if (!dragHasFiles(event.dataTransfer.types)) return;
         event.preventDefault();
         setOver(false);
         void droppedSongFiles(event.dataTransfer).then(({ files, leftOut }) => {

@@ -13,7 +13,7 @@ import {
 import { songImportMessages } from "./read/songImportMessages";
 import { useControlStore } from "../store/useControlStore";
 import { VirtualRows } from "../ui/VirtualRows";
-import { MAX_DROPPED_FILES } from "./droppedFiles";
+import { MAX_DROPPED_FILES } from "./songFileSources";
 
 const SONG_ROW_PX = 32;
 const FAILED_ROW_PX = 44;

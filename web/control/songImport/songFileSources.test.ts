@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { MAX_DROPPED_FILES, chosenSongFiles } from "./droppedFiles";
+import { MAX_DROPPED_FILES, chosenSongFiles } from "./songFileSources";
 
 describe("chosenSongFiles", () => {
   it("keeps the most one import reads and counts the rest, instead of cutting silently", () => {
