@@ -65,23 +65,6 @@ struct RoomKeys {
 
 // --- Room creation over plain HTTP ------------------------------------------------------------
 
-int connect_loopback(int port, bool blocking) {
-  const int fd = socket(AF_INET, SOCK_STREAM | (blocking ? 0 : SOCK_NONBLOCK), 0);
-  if (fd < 0) return -1;
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const int rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  if (rc != 0 && !(errno == EINPROGRESS && !blocking)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 std::string json_field(const std::string& body, const std::string& name) {
   const std::string marker = "\"" + name + "\":\"";
   const auto at = body.find(marker);

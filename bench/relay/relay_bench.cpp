@@ -160,34 +160,6 @@ std::size_t parse_frames(Worker& worker, Connection& c, const char* data, std::s
   return at;
 }
 
-void start_connect(Worker& worker) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    worker.failed.fetch_add(1);
-    return;
-  }
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(worker.port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  auto connection = std::make_unique<Connection>();
-  connection->fd = fd;
-  const int rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  if (rc != 0 && errno != EINPROGRESS) {
-    close(fd);
-    worker.failed.fetch_add(1);
-    return;
-  }
-  epoll_event event{};
-  event.events = EPOLLIN | EPOLLOUT;
-  event.data.ptr = connection.get();
-  epoll_ctl(worker.epoll_fd, EPOLL_CTL_ADD, fd, &event);
-  ++worker.in_flight;
-  worker.connections.push_back(std::move(connection));
-}
-
 // What drive_connection calls back for a subscriber.
 struct SubscriberHandlers {
   Worker& worker;
@@ -211,7 +183,7 @@ void run_worker(Worker& worker, std::vector<int> cores) {
     while (worker.to_connect.load(std::memory_order_relaxed) > 0 &&
            worker.in_flight < kMaxInFlightConnectsPerWorker) {
       worker.to_connect.fetch_sub(1, std::memory_order_relaxed);
-      start_connect(worker);
+      start_connect<Connection>(worker);
     }
     const int n = epoll_wait(worker.epoll_fd, events.data(), static_cast<int>(events.size()), 2);
     for (int i = 0; i < n; ++i)
@@ -221,76 +193,6 @@ void run_worker(Worker& worker, std::vector<int> cores) {
   for (auto& c : worker.connections)
     if (c->phase != Phase::closed) close(c->fd);
 }
-
-// --- The publisher (the control room) ---------------------------------------------------------
-
-class Publisher {
- public:
-  bool open(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
-    const std::string request = handshake_request(port);
-    if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) < 0) return false;
-    std::string answer;
-    char chunk[4096];
-    while (answer.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
-      if (n <= 0) return false;
-      answer.append(chunk, static_cast<std::size_t>(n));
-    }
-    if (answer.substr(0, 12) != "HTTP/1.1 101") return false;
-    inbox_ = answer.substr(answer.find("\r\n\r\n") + 4);
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    send(masked_text_frame(R"({"type":"hello","role":"control"})"));
-    return true;
-  }
-  // Writes all of `bytes`, reading (and discarding) what the relay sends meanwhile.
-  void send(const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n > 0) {
-        sent += static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno != EAGAIN) return;
-      pollfd p{fd_, POLLOUT | POLLIN, 0};
-      poll(&p, 1, 50);
-      if (p.revents & POLLIN) drain();
-    }
-  }
-  // Reads what the relay sent (welcome, presence) and answers its pings, so that a publisher
-  // left idle while another relay is measured keeps its connection.
-  void drain() {
-    char chunk[65536];
-    int pings = 0;
-    for (ssize_t n; (n = recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;) {
-      inbox_.append(chunk, static_cast<std::size_t>(n));
-      std::size_t at = 0;
-      while (const auto frame = next_frame(inbox_.data() + at, inbox_.size() - at)) {
-        if (frame->opcode == 0x9) ++pings;
-        at += frame->header + frame->length;
-      }
-      inbox_.erase(0, at);
-    }
-    const std::string pong = pong_frame();
-    for (; pings > 0; --pings) write_all_nonblocking(fd_, pong);
-  }
-  void close_socket() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-  std::string inbox_;  // an incomplete frame from the relay
-};
 
 // --- One measurement ------------------------------------------------------------------------
 
@@ -565,23 +467,6 @@ void print_run(const RunResult& run) {
         static_cast<unsigned long long>(r.disorder), r.missing_final, r.gen_busiest_cpu * 100,
         r.server_cpu * 100, r.flood_timeout || r.latency_timeouts ? "  (timeouts)" : "");
   }
-}
-
-std::vector<int> parse_list(const std::string& text) {
-  std::vector<int> out;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, ',')) {
-    const auto dash = part.find('-');
-    if (dash == std::string::npos) {
-      out.push_back(std::atoi(part.c_str()));
-    } else {
-      for (int i = std::atoi(part.substr(0, dash).c_str());
-           i <= std::atoi(part.substr(dash + 1).c_str()); ++i)
-        out.push_back(i);
-    }
-  }
-  return out;
 }
 
 struct Pair {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/epoll.h>
@@ -100,6 +105,24 @@ inline std::optional<FrameExtent> next_frame(const char* data, std::size_t size)
 }
 
 inline std::string pong_frame() { return std::string("\x8A\x80\0\0\0\0", 6); }
+
+// "1,3,5-8" as the numbers it lists.
+inline std::vector<int> parse_list(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    const auto dash = part.find('-');
+    if (dash == std::string::npos) {
+      out.push_back(std::atoi(part.c_str()));
+    } else {
+      for (int i = std::atoi(part.substr(0, dash).c_str());
+           i <= std::atoi(part.substr(dash + 1).c_str()); ++i)
+        out.push_back(i);
+    }
+  }
+  return out;
+}
 
 // --- Server processes -----------------------------------------------------------------------
 
@@ -241,6 +264,125 @@ inline std::string state_payload(int seq, std::size_t size) {
 
 enum class Phase { idle, connecting, handshaking, open, closed };
 
+// A connection to the loopback `port` (TCP_NODELAY): connected, or when not `blocking` being
+// opened; -1 when it cannot be.
+inline int connect_loopback(int port, bool blocking) {
+  const int fd = socket(AF_INET, SOCK_STREAM | (blocking ? 0 : SOCK_NONBLOCK), 0);
+  if (fd < 0) return -1;
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  if (rc != 0 && !(errno == EINPROGRESS && !blocking)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Opens one more connection of `worker` (its epoll_fd, port, connections, in_flight and failed),
+// watched for the end of its connect.
+template <class Connection, class Worker>
+void start_connect(Worker& worker) {
+  const int fd = connect_loopback(worker.port, false);
+  if (fd < 0) {
+    worker.failed.fetch_add(1);
+    return;
+  }
+  auto connection = std::make_unique<Connection>();
+  connection->fd = fd;
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLOUT;
+  event.data.ptr = connection.get();
+  epoll_ctl(worker.epoll_fd, EPOLL_CTL_ADD, fd, &event);
+  ++worker.in_flight;
+  worker.connections.push_back(std::move(connection));
+}
+
+// The connect of `c` (watched for EPOLLOUT) completed: sends `request` and waits for the answer
+// (EPOLLIN). False when the connect failed.
+template <class Connection>
+bool send_when_connected(int epoll_fd, Connection& c, const std::string& request) {
+  int error = 0;
+  socklen_t length = sizeof error;
+  getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+  if (error != 0) return false;
+  write_all_nonblocking(c.fd, request);
+  c.phase = Phase::handshaking;
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.ptr = &c;
+  epoll_ctl(epoll_fd, EPOLL_CTL_MOD, c.fd, &event);
+  return true;
+}
+
+// --- The publisher (the control room) ---------------------------------------------------------
+
+class Publisher {
+ public:
+  bool open(int port) {
+    fd_ = connect_loopback(port, true);
+    if (fd_ < 0) return false;
+    const std::string request = handshake_request(port);
+    if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) < 0) return false;
+    std::string answer;
+    char chunk[4096];
+    while (answer.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) return false;
+      answer.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (answer.substr(0, 12) != "HTTP/1.1 101") return false;
+    inbox_ = answer.substr(answer.find("\r\n\r\n") + 4);
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    send(masked_text_frame(R"({"type":"hello","role":"control"})"));
+    return true;
+  }
+  // Writes all of `bytes`, reading (and discarding) what the relay sends meanwhile.
+  void send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN) return;
+      pollfd p{fd_, POLLOUT | POLLIN, 0};
+      poll(&p, 1, 50);
+      if (p.revents & POLLIN) drain();
+    }
+  }
+  // Reads what the relay sent (welcome, presence) and answers its pings, so that a publisher
+  // left idle while another relay is measured keeps its connection.
+  void drain() {
+    char chunk[65536];
+    int pings = 0;
+    for (ssize_t n; (n = recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;) {
+      inbox_.append(chunk, static_cast<std::size_t>(n));
+      std::size_t at = 0;
+      while (const auto frame = next_frame(inbox_.data() + at, inbox_.size() - at)) {
+        if (frame->opcode == 0x9) ++pings;
+        at += frame->header + frame->length;
+      }
+      inbox_.erase(0, at);
+    }
+    const std::string pong = pong_frame();
+    for (; pings > 0; --pings) write_all_nonblocking(fd_, pong);
+  }
+  void close_socket() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string inbox_;  // an incomplete frame from the relay
+};
+
 // Advances connection `c` (with members `fd`, `phase` and `pending`, an incomplete frame or
 // handshake answer carried to the next read) on an epoll event: the connect completes and the
 // upgrade request to `target` goes out, the 101 answer arrives (`on.opened(c)`, which sends the
@@ -252,16 +394,7 @@ void drive_connection(int epoll_fd, int port, const std::string& target, Connect
   if (c.phase == Phase::closed) return;
   if (c.phase == Phase::connecting) {
     if (!(events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) return;
-    int error = 0;
-    socklen_t length = sizeof error;
-    getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    if (error != 0) return on.close(c, true);
-    write_all_nonblocking(c.fd, handshake_request(port, target));
-    c.phase = Phase::handshaking;
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.ptr = &c;
-    epoll_ctl(epoll_fd, EPOLL_CTL_MOD, c.fd, &event);
+    if (!send_when_connected(epoll_fd, c, handshake_request(port, target))) on.close(c, true);
     return;
   }
   for (;;) {
