@@ -6,6 +6,7 @@ import globals from "globals";
 // Pure-logic folders: no React, no store, no storage. Keeps parsers and rules testable as plain values.
 const pureLogic = [
   "sync/**/*.ts",
+  "music/**/*.ts",
   "control/bible/**/*.ts",
   "control/export/**/*.ts",
   "control/songImport/read/**/*.ts",

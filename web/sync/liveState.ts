@@ -23,8 +23,13 @@ export type Transition = (typeof transitions)[number];
 
 export type DualLayout = "split" | "stacked";
 
+/** A chord over a lyric line: the line's index and the character it sits over. */
+export type SlideChord = { line: number; at: number; chord: string };
+
 export type SlideText = {
   lines: string[];
+  /** For musicians only: the stage display shows them, the projected pages never do. */
+  chords?: SlideChord[];
   /** Human reference of a scripture passage, in the language of its version. */
   reference?: string;
   /** Bible version code, such as "LSG". */

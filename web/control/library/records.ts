@@ -1,5 +1,6 @@
 // The records the control room keeps in its library database.
 
+import type { SongMusic } from "../../music/songMusic";
 import type { Background, DualLayout, LiveState, Slide, SlideKind } from "../../sync/liveState";
 
 export type ItemKind = SlideKind;
@@ -17,6 +18,8 @@ export type SongCredits = {
   songbook?: Songbook;
 };
 
+export type { SongMusic } from "../../music/songMusic";
+
 export type Item = {
   id: string;
   kind: ItemKind;
@@ -26,6 +29,8 @@ export type Item = {
   background?: Background;
   /** Songs read from other programs' files keep their credits. */
   credits?: SongCredits;
+  /** A song's key, and how its band plays it; absent for items without chords. */
+  music?: SongMusic;
   createdAt: number;
   updatedAt: number;
 };

@@ -71,6 +71,77 @@ describe("readItem", () => {
     expect(readItem({ id: "s", credits: { ccli: 5 } })).not.toHaveProperty("credits");
   });
 
+  it("keeps a song's chords on their lines and its music, repairing what is out of place", () => {
+    const item = readItem({
+      id: "s",
+      kind: "song",
+      music: { key: " G ", transpose: 14, capo: 40, notation: "latin" },
+      slides: [
+        {
+          id: "a",
+          kind: "song",
+          section: "verse",
+          text: {
+            lines: ["Amazing grace", "How sweet"],
+            chords: [
+              { line: 1, at: 4, chord: "C" },
+              { line: 0, at: 0, chord: " G " },
+              { line: 0, at: 40, chord: "D7", note: "past the end of an edited line" },
+              { line: 2, at: 0, chord: "G", note: "no such line" },
+              { line: 0, at: 1.5, chord: "A" },
+              { line: 0, at: 3, chord: "" },
+              "G",
+            ],
+          },
+        },
+      ],
+    });
+    expect(item?.music).toEqual({ key: "G", transpose: 2 });
+    expect(item?.slides[0].text).toEqual({
+      lines: ["Amazing grace", "How sweet"],
+      chords: [
+        { line: 0, at: 0, chord: "G" },
+        { line: 0, at: 13, chord: "D7" },
+        { line: 1, at: 4, chord: "C" },
+      ],
+    });
+  });
+
+  it("moves chords an older build projected as text out of a song's lines", () => {
+    const slide = (lines: string[], kind = "song") => ({
+      id: "a",
+      kind,
+      section: "verse",
+      text: { lines },
+    });
+    const item = readItem({
+      id: "s",
+      kind: "song",
+      slides: [
+        slide(["[G]Amazing [C]grace, how [G]sweet", "[D7] [G]", "Chante [x2]"]),
+        slide(["Old text without chords"]),
+      ],
+    });
+    expect(item?.slides.map((s) => s.text)).toEqual([
+      {
+        lines: ["Amazing grace, how sweet", "Chante [x2]"],
+        chords: [
+          { line: 0, at: 0, chord: "G" },
+          { line: 0, at: 8, chord: "C" },
+          { line: 0, at: 19, chord: "G" },
+        ],
+      },
+      { lines: ["Old text without chords"] },
+    ]);
+    // A note in brackets in an announcement is its text.
+    const notice = readItem({
+      id: "n",
+      kind: "announcement",
+      slides: [slide(["[A] salle 2"], "announcement")],
+    });
+    expect(notice?.slides[0].text).toEqual({ lines: ["[A] salle 2"] });
+  });
+
   it.each([null, "x", [], { title: "sans id" }, { id: "" }])("drops %j", (stored) => {
     expect(readItem(stored)).toBeUndefined();
   });

@@ -14,6 +14,8 @@ import {
 } from "../../sync/liveState";
 import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldReaders";
 import { readBackground } from "../../sync/readLiveState";
+import { readSlideChords } from "../../sync/readSlideChords";
+import { hasInlineChords, splitInlineChords } from "../../music/inlineChords";
 import { bookById } from "../bible/bibleBooks";
 import type { BibleBooks, BibleVersion } from "../bible/bibleVersion";
 import { newId } from "../../sync/newId";
@@ -26,7 +28,9 @@ import {
   type Playlist,
   type AuthorRole,
   type SongCredits,
+  type SongMusic,
 } from "./records";
+import { CAPO_MAX_FRET, SONG_KEY_MAX_CHARS, wrapSemitones } from "../../music/songMusic";
 
 const time = (value: unknown): number => finite(value, 0);
 
@@ -37,11 +41,15 @@ const sectionOfKind: Record<SlideKind, Section> = {
   countdown: "countdown",
 };
 
-function readSlideText(value: unknown): SlideText | undefined {
+function readSlideText(value: unknown, song: boolean): SlideText | undefined {
   const f = fieldsOf(value);
   if (!f) return undefined;
-  const lines = Array.isArray(f.lines) ? f.lines.filter((l) => typeof l === "string") : [];
+  let lines = Array.isArray(f.lines) ? f.lines.filter((l) => typeof l === "string") : [];
+  let chords = readSlideChords(f.chords, lines);
+  // Builds before chords were kept projected a paste's "[G]" as text: move them out of the line.
+  if (song && !chords && hasInlineChords(lines)) ({ lines, chords } = splitInlineChords(lines));
   const result: SlideText = { lines };
+  if (chords?.length) result.chords = chords;
   const reference = optionalText(f.reference);
   const version = optionalText(f.version);
   if (reference !== undefined) result.reference = reference;
@@ -58,11 +66,11 @@ export function readSlide(value: unknown, itemKind: SlideKind): Slide | undefine
     kind,
     section: isSection(f.section) ? f.section : sectionOfKind[kind],
     label: text(f.label),
-    text: readSlideText(f.text) ?? { lines: [] },
+    text: readSlideText(f.text, kind === "song") ?? { lines: [] },
   };
   const title = optionalText(f.title);
   if (title !== undefined) slide.title = title;
-  const secondary = readSlideText(f.secondary);
+  const secondary = readSlideText(f.secondary, kind === "song");
   if (secondary) {
     slide.secondary = secondary;
     slide.dualLayout = oneOf(["split", "stacked"] as const, f.dualLayout) ?? "split";
@@ -92,7 +100,23 @@ export function readItem(value: unknown): Item | undefined {
   if (background) item.background = background;
   const credits = readCredits(f.credits);
   if (credits) item.credits = credits;
+  const music = readMusic(f.music);
+  if (music) item.music = music;
   return item;
+}
+
+function readMusic(value: unknown): SongMusic | undefined {
+  const f = fieldsOf(value);
+  if (!f) return undefined;
+  const music: SongMusic = {};
+  const key = optionalText(f.key)?.trim();
+  if (key && key.length <= SONG_KEY_MAX_CHARS) music.key = key;
+  if (Number.isInteger(f.transpose) && f.transpose !== 0)
+    music.transpose = wrapSemitones(f.transpose as number);
+  if (Number.isInteger(f.capo) && (f.capo as number) > 0 && (f.capo as number) <= CAPO_MAX_FRET)
+    music.capo = f.capo as number;
+  if (f.notation === "german") music.notation = "german";
+  return Object.keys(music).length ? music : undefined;
 }
 
 const authorRoles: readonly AuthorRole[] = ["words", "music", "translation"];

@@ -1,7 +1,7 @@
 // The one song record every reader yields, whatever the file's format, and the builder readers
 // fill it with: sections get our section kinds and French labels on the way in.
 
-import { sectionLabels } from "../../../sync/liveState";
+import { sectionLabels, type SlideChord } from "../../../sync/liveState";
 import type { ParsedSlide } from "../../library/parseSongText";
 import type { AuthorRole, SongAuthor, Songbook } from "../../library/records";
 import { detectSectionHeading } from "../../library/sectionHeading";
@@ -39,7 +39,7 @@ export type ImportedKind = ParsedSlide["section"];
 export type SongProgress = (done: number, total: number) => void;
 
 /** A chord above a lyric line: its name and the character of the line it sits over. */
-export type SectionChord = { line: number; at: number; chord: string };
+export type SectionChord = SlideChord;
 
 export type ImportedSection = {
   section: ImportedKind;
