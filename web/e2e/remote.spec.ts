@@ -95,6 +95,9 @@ async function openRemote(page: Page) {
 
 const connection = (page: Page) => page.getByTestId("connection");
 const onAir = (page: Page) => page.getByTestId("on-air");
+/** The animation of the pill's halo, drawn by its ::before. */
+const haloAnimation = (page: Page) =>
+  onAir(page).evaluate((el) => getComputedStyle(el, "::before").animationName);
 const slides = (page: Page) => page.getByTestId("slide");
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
 
@@ -179,13 +182,13 @@ test("Noir is active exactly while blackout is set, and ON AIR is off during it"
   const logo = button(page, "Logo");
 
   await expect(onAir(page)).toHaveAttribute("data-on", "true");
-  await expect(onAir(page)).toHaveCSS("animation-name", "remote-onair-pulse");
+  await expect.poll(() => haloAnimation(page)).toBe("remote-onair-pulse");
   await expect(noir).toHaveAttribute("aria-pressed", "false");
 
   control.publish(onAirState(1, { blackout: true }));
   await expect(noir).toHaveAttribute("aria-pressed", "true");
   await expect(onAir(page)).toHaveAttribute("data-on", "false");
-  await expect(onAir(page)).toHaveCSS("animation-name", "none");
+  await expect.poll(() => haloAnimation(page)).toBe("none");
   await expect(logo).toHaveAttribute("aria-pressed", "false");
 
   control.publish(onAirState(1, { logo: true }));

@@ -1,6 +1,11 @@
 import { ServerCog, Wifi, WifiOff } from "lucide-react";
+import { useRef } from "react";
 import { LogoMark } from "../render/LogoMark";
 import type { ConnectionIndicator } from "./remoteView";
+import { useHaloScale } from "./useHaloScale";
+
+/** How far the "ON AIR" pill's halo grows beyond it at its widest. */
+const ON_AIR_HALO_PX = 7;
 
 const toneClass: Record<ConnectionIndicator["tone"], string> = {
   green: "text-[#00d294]",
@@ -24,6 +29,8 @@ type Props = {
 
 export function RemoteHeader({ title, onAir, connection, onChangeServer }: Props) {
   const Icon = connection.icon === "wifi" ? Wifi : WifiOff;
+  const pill = useRef<HTMLSpanElement>(null);
+  useHaloScale(pill, ON_AIR_HALO_PX);
   return (
     <header className="flex items-center gap-3">
       <LogoMark size={28} />
@@ -34,6 +41,7 @@ export function RemoteHeader({ title, onAir, connection, onChangeServer }: Props
         </div>
       </div>
       <span
+        ref={pill}
         data-testid="on-air"
         data-on={onAir}
         className={
