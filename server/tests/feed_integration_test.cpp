@@ -238,6 +238,35 @@ TEST_F(Feed, AReconnectionWithLastEventIdGetsTheNewestRecordAtOnce) {
   EXPECT_FALSE(stream.next_event(300ms));
 }
 
+TEST_F(Feed, AReaderThatStopsReadingGetsOnlyTheNewestRecordAndHoldsUpNobody) {
+  auto control = client("control");
+  EventStream stalled(port(), "/api/now/events");
+  EventStream reader(port(), "/api/now/events");
+  ASSERT_TRUE(stalled.next_event());
+  ASSERT_TRUE(reader.next_event());
+  // Far more than the sockets' buffers hold: a queue that kept every record would hand them all
+  // over once the stalled reader reads again.
+  constexpr int kStates = 200;
+  const std::string padding(200'000, 'x');
+  for (int i = 1; i <= kStates; ++i) {
+    auto state = song_state(1000 + i, std::to_string(i));
+    state["program"].as_object()["text"].as_object()["lines"].as_array().emplace_back(padding);
+    publish(*control, state);
+  }
+  std::optional<Event> last;
+  for (auto event = reader.next_event(); event; event = reader.next_event(500ms)) last = event;
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->data.at("slide").at("lines").at(0), json::value(std::to_string(kStates)));
+
+  int received = 0;
+  for (auto event = stalled.next_event(); event; event = stalled.next_event(500ms)) {
+    ++received;
+    last = event;
+  }
+  EXPECT_EQ(last->data.at("slide").at("lines").at(0), json::value(std::to_string(kStates)));
+  EXPECT_LT(received, kStates / 2);
+}
+
 TEST_F(Feed, AQuietStreamGetsAHeartbeatComment) {
   restart({}, {{"TAVELUNE_FEED_HEARTBEAT_MS", "200"}});
   EventStream stream(port(), "/api/now/events");
