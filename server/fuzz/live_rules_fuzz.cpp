@@ -1,6 +1,8 @@
-// The JSON the relay reads from pages and tools (frames, commands, control request bodies), and
-// the rules it applies by itself to a kept state that may hold anything at all.
+// The JSON the relay reads from pages and tools (frames, commands, control request bodies), the
+// rules it applies by itself to a kept state that may hold anything at all, and the record of
+// what is on air that other software reads from it.
 #include "api/control_requests.hpp"
+#include "feed/now_record.hpp"
 #include "relay/envelope.hpp"
 #include "relay/live_rules.hpp"
 
@@ -46,7 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state["stage"] = json::object{
         {"message", ""},
         {"timer", json::object{{"running", true}, {"startedAt", value}, {"elapsedMs", value}}}};
+    state["programAt"] = value;
+    state["program"] = json::object{{"kind", "countdown"},
+                                    {"countdownSec", value},
+                                    {"text", json::object{{"lines", json::array{value}}}}};
   }
+  // Every field of the record is there, whatever the state held.
+  const auto record = tavelune::feed::now_record(&state);
+  for (const char* field :
+       {"version", "item", "slide", "next", "blackout", "logo", "timer", "countdown", "credits"})
+    if (!record.contains(field)) __builtin_trap();
+  (void)tavelune::feed::now_text(record);
   for (const char* command_text : kCommands) {
     const auto command = live::parse_command(json::parse(command_text));
     json::object copy = state;

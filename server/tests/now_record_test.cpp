@@ -80,6 +80,16 @@ TEST(NowRecord, ACountdownTellsWhenItEnds) {
                             "endsAt": 1767400300000})"));
   EXPECT_EQ(record.at("slide").at("title"), "Le culte commence dans");
   EXPECT_EQ(now_text(record), "");
+
+  // A length or start no page can write exactly counts as absent: its end would not fit 64 bits.
+  EXPECT_TRUE(record_of(R"({"programAt": 0, "program": {"kind": "countdown",
+                           "countdownSec": 9223372036854775807}})")
+                  .at("countdown")
+                  .is_null());
+  EXPECT_EQ(record_of(R"({"programAt": 9223372036854775807, "program": {"kind": "countdown",
+                         "countdownSec": 300}})")
+                .at("countdown"),
+            json::parse(R"({"seconds": 300, "startedAt": 0, "endsAt": 300000})"));
 }
 
 TEST(NowRecord, NothingIsOnAirOnceClearedAndTheVeilEmptiesTheText) {

@@ -45,19 +45,26 @@ json::value text_or_null(const json::object* parent, std::string_view key) {
   return json::string(*text);
 }
 
+// Beyond this a number is no whole number a page can write exactly (JavaScript's safe integers),
+// and sums of two such times stay far within 64 bits.
+constexpr std::int64_t kMaxWholeNumber = 9'000'000'000'000'000;
+
 std::optional<std::int64_t> integer_at(const json::object* parent, std::string_view key) {
   if (!parent) return std::nullopt;
   const auto* value = parent->if_contains(key);
   if (!value) return std::nullopt;
-  if (value->is_int64()) return value->get_int64();
-  if (value->is_uint64() && value->get_uint64() <= INT64_MAX)
-    return static_cast<std::int64_t>(value->get_uint64());
+  std::optional<std::int64_t> whole;
+  if (value->is_int64()) whole = value->get_int64();
+  if (value->is_uint64() && value->get_uint64() <= kMaxWholeNumber)
+    whole = static_cast<std::int64_t>(value->get_uint64());
   // Pages write numbers as JavaScript does: a whole number may arrive as a double.
   if (value->is_double()) {
     const double d = value->get_double();
-    if (d >= -9.0e15 && d <= 9.0e15) return static_cast<std::int64_t>(d);
+    if (d >= -static_cast<double>(kMaxWholeNumber) && d <= static_cast<double>(kMaxWholeNumber))
+      whole = static_cast<std::int64_t>(d);
   }
-  return std::nullopt;
+  if (!whole || *whole < -kMaxWholeNumber || *whole > kMaxWholeNumber) return std::nullopt;
+  return whole;
 }
 
 bool flag_at(const json::object* parent, std::string_view key) {
