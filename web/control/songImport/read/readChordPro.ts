@@ -162,6 +162,8 @@ export function readChordPro(text: string): ImportedSong {
     else if (name in authorDirectives) song.addAuthor(value, authorDirectives[name]);
     else if (name === "copyright") song.copyright = value.trim() || song.copyright;
     else if (name === "ccli") song.ccli = value.trim() || song.ccli;
+    else if (name === "key") song.setKey(value);
+    else if (name === "capo") song.setCapo(value);
     else if (name === "meta") readMeta(song, value);
     else if (name === "chorus") recall({ section: "chorus" });
     else if (COMMENTS.has(name)) {
@@ -210,4 +212,6 @@ function readMeta(song: SongBuilder, value: string): void {
   else if (key in authorDirectives) song.addAuthor(match[2], authorDirectives[key]);
   else if (key === "copyright") song.copyright = match[2].trim();
   else if (key === "ccli") song.ccli = match[2].trim();
+  else if (key === "key") song.setKey(match[2]);
+  else if (key === "capo") song.setCapo(match[2]);
 }

@@ -1,5 +1,6 @@
-// OpenLyrics songs (0.8 and 0.9): properties, verses in one language, the verse order. Chords,
-// comments and formatting tags inside lines are dropped; the text they wrap is kept.
+// OpenLyrics songs (0.8 and 0.9): properties, verses in one language, the verse order. Chords
+// are kept beside the lines for musicians; comments and formatting tags inside lines are dropped,
+// the text they wrap is kept.
 
 import {
   childElement,
@@ -9,7 +10,15 @@ import {
   type XmlElement,
   type XmlNode,
 } from "./parseXmlTree";
-import { SongBuilder, sectionFromCode, type AuthorRole, type ImportedSong } from "./songRecord";
+import { openLyricsChordName } from "./openLyricsChord";
+import { placeOnCleanLines } from "./sectionChords";
+import {
+  SongBuilder,
+  sectionFromCode,
+  type AuthorRole,
+  type ImportedSong,
+  type SectionChord,
+} from "./songRecord";
 
 const authorRoles: Readonly<Record<string, AuthorRole>> = {
   words: "words",
@@ -23,21 +32,31 @@ const primaryLanguage = (lang: string | undefined): string =>
   (lang ?? "").split(/[-_]/)[0].toLowerCase();
 
 /**
- * The lines of one <lines> element. Line breaks are <br/>; files from older tools break lines
- * with plain newlines and no <br/> at all, so newlines count only when there is no <br/>.
+ * The lines of one <lines> element, as projected, and their chords. Line breaks are <br/>; files
+ * from older tools break lines with plain newlines and no <br/> at all, so newlines count only
+ * when there is no <br/>. A chord sits over the text that follows it (0.8's empty <chord/>) or
+ * that it wraps (0.9).
  */
-function linesOf(element: XmlElement): string[] {
+function linesOf(element: XmlElement): { lines: string[]; chords: SectionChord[] } {
   const hasBreak = (node: XmlNode): boolean =>
     typeof node !== "string" && (node.name === "br" || node.children.some(hasBreak));
   const newlinesBreak = !element.children.some(hasBreak);
-  let text = "";
+  const raw: string[] = [""];
+  const chords: SectionChord[] = [];
   const walk = (node: XmlNode) => {
-    if (typeof node === "string") text += newlinesBreak ? node : node.replace(/[\r\n]+/g, " ");
-    else if (node.name === "br") text += "\n";
-    else if (!SILENT.has(node.name)) node.children.forEach(walk);
+    if (typeof node === "string") {
+      const parts = (newlinesBreak ? node : node.replace(/[\r\n]+/g, " ")).split(/\r\n?|\n/);
+      raw[raw.length - 1] += parts[0];
+      raw.push(...parts.slice(1));
+    } else if (node.name === "br") raw.push("");
+    else if (!SILENT.has(node.name)) {
+      const chord = node.name === "chord" ? openLyricsChordName(node) : undefined;
+      if (chord) chords.push({ line: raw.length - 1, at: raw[raw.length - 1].length, chord });
+      node.children.forEach(walk);
+    }
   };
   element.children.forEach(walk);
-  return text.split(/\r\n?|\n/);
+  return placeOnCleanLines(raw, chords);
 }
 
 export function readOpenLyrics(root: XmlElement): ImportedSong {
@@ -49,6 +68,8 @@ export function readOpenLyrics(root: XmlElement): ImportedSong {
     song.addAuthor(textContent(author), authorRoles[author.attributes.type ?? ""]);
   song.copyright = childText(properties, "copyright") || undefined;
   song.ccli = childText(properties, "cclino") || undefined;
+  song.setKey(childText(properties, "key"));
+  song.setTranspose(childText(properties, "transposition"));
   for (const book of childElements(childElement(properties, "songbooks") ?? root, "songbook")) {
     const name = (book.attributes.name ?? "").trim();
     const entry = (book.attributes.entry ?? "").trim();
@@ -67,8 +88,19 @@ export function readOpenLyrics(root: XmlElement): ImportedSong {
     const key = name.toLowerCase();
     if (byName.has(key)) continue;
     // Each <lines> of a verse is a part the file shows on a slide of its own.
-    const index = song.addSlides(sectionFromCode(name), childElements(verse, "lines").map(linesOf));
+    const parts = childElements(verse, "lines").map(linesOf);
+    const index = song.addSlides(
+      sectionFromCode(name),
+      parts.map((p) => p.lines),
+    );
     if (index === undefined) continue;
+    let first = 0;
+    const chords: SectionChord[] = [];
+    for (const part of parts) {
+      chords.push(...part.chords.map((c) => ({ ...c, line: c.line + first })));
+      first += part.lines.length;
+    }
+    song.setChords(index, chords);
     byName.set(key, index);
     fileOrder.push(index);
   }

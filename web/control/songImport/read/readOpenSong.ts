@@ -80,6 +80,8 @@ export function readOpenSong(root: XmlElement): ImportedSong {
   if (author) song.addAuthor(author);
   song.copyright = childText(root, "copyright") || undefined;
   song.ccli = childText(root, "ccli") || undefined;
+  song.setKey(childText(root, "key"));
+  song.setCapo(childText(root, "capo"));
   const hymn = childText(root, "hymn_number");
   if (hymn) {
     const entry = hymn.length <= MAX_HYMN_NUMBER_CHARS ? ENTRY_AT_END.exec(hymn) : null;

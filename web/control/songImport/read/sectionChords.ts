@@ -52,3 +52,38 @@ export function keptChords(
   }
   return kept;
 }
+
+/**
+ * Lines with chords at positions of the raw text moved onto the lines as projected: runs of
+ * spaces become one, each line is trimmed and blank lines drop out, and every chord follows the
+ * character it sat over.
+ */
+export function placeOnCleanLines(
+  raw: readonly string[],
+  chords: readonly SectionChord[],
+): { lines: string[]; chords: SectionChord[] } {
+  const lines: string[] = [];
+  const placed: SectionChord[] = [];
+  raw.forEach((line, index) => {
+    const clean = line.replace(/\s+/g, " ").trim();
+    if (!clean) return;
+    // Where each raw character lands in the clean line.
+    const lead = line.length - line.trimStart().length;
+    const map: number[] = [];
+    let out = 0;
+    for (let i = 0; i <= line.length; i++) {
+      map.push(Math.min(out, clean.length));
+      if (i >= lead && i < line.length && !(/\s/.test(line[i]) && /\s/.test(line[i + 1] ?? "")))
+        out++;
+    }
+    for (const chord of chords)
+      if (chord.line === index)
+        placed.push({
+          line: lines.length,
+          at: map[Math.min(chord.at, line.length)],
+          chord: chord.chord,
+        });
+    lines.push(clean);
+  });
+  return { lines, chords: placed };
+}

@@ -2,6 +2,12 @@
 // fill it with: sections get our section kinds and French labels on the way in.
 
 import { sectionLabels, type SlideChord } from "../../../sync/liveState";
+import {
+  CAPO_MAX_FRET,
+  SONG_KEY_MAX_CHARS,
+  wrapSemitones,
+  type SongMusic,
+} from "../../../music/songMusic";
 import type { ParsedSlide } from "../../library/parseSongText";
 import type { AuthorRole, SongAuthor, Songbook } from "../../library/records";
 import { detectSectionHeading } from "../../library/sectionHeading";
@@ -65,6 +71,8 @@ export type ImportedSong = {
   sections: ImportedSection[];
   /** Indexes into `sections` in singing order; a section may be sung several times. */
   order: number[];
+  /** The key and capo the file gives, for musicians. */
+  music?: SongMusic;
 };
 
 /** A section's kind as a file names it; `kept` is the label of a kind we have no name for. */
@@ -124,6 +132,7 @@ export class SongBuilder {
   readonly songbooks: Songbook[] = [];
   copyright: string | undefined;
   ccli: string | undefined;
+  readonly music: SongMusic = {};
   private readonly sections: ImportedSection[] = [];
   private readonly order: number[] = [];
   private verseCounter = 0;
@@ -169,10 +178,33 @@ export class SongBuilder {
     return index;
   }
 
+  /** The song's key as the file writes it; an empty one is none. */
+  setKey(key: string | undefined): void {
+    const clean = key?.trim();
+    if (clean && clean.length <= SONG_KEY_MAX_CHARS) this.music.key = clean;
+  }
+
+  /** The capo's fret as the file writes it; none, zero or nonsense is no capo. */
+  setCapo(fret: string | undefined): void {
+    const n = Number(fret?.trim());
+    if (Number.isInteger(n) && n > 0 && n <= CAPO_MAX_FRET) this.music.capo = n;
+  }
+
+  /** A move the file asks its chords to be played at, in semitones. */
+  setTranspose(semitones: string | undefined): void {
+    const n = Number(semitones?.trim());
+    if (Number.isInteger(n) && n % 12 !== 0) this.music.transpose = wrapSemitones(n);
+  }
+
   /** Keeps the chords of a section added before (its lines as cleaned). */
   setChords(index: number | undefined, chords: readonly SectionChord[]): void {
     if (index === undefined || !chords.length) return;
-    this.sections[index].chords = [...chords];
+    // A file may place a chord past its line's last letter (after the words): at the line's end.
+    const lines = this.sections[index].lines;
+    const kept = chords
+      .filter((c) => c.line >= 0 && c.line < lines.length)
+      .map((c) => ({ ...c, at: Math.min(Math.max(0, c.at), lines[c.line].length) }));
+    if (kept.length) this.sections[index].chords = kept;
   }
 
   /** The lines of a section added before, to tell a written-out repeat from a new section. */
@@ -237,6 +269,7 @@ export class SongBuilder {
     };
     if (this.copyright) song.copyright = this.copyright;
     if (this.ccli) song.ccli = this.ccli;
+    if (Object.keys(this.music).length) song.music = { ...this.music };
     return song;
   }
 

@@ -1,6 +1,7 @@
 // An imported song into a library item: the singing order decides the slides, each section split
 // with the same line limit as a pasted song, and the credits kept beside the slides.
 
+import type { SlideChord, SlideText } from "../../../sync/liveState";
 import { newId } from "../../../sync/newId";
 import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../../library/parseSongText";
 import type { Item, SongCredits } from "../../library/records";
@@ -16,6 +17,17 @@ function creditsOf(song: ImportedSong): SongCredits | undefined {
   return Object.keys(credits).length ? credits : undefined;
 }
 
+/** The chords of the section's lines `first` to `first + count`, numbered from the slide's first line. */
+function chordsOfLines(
+  chords: readonly SlideChord[] | undefined,
+  first: number,
+  count: number,
+): SlideChord[] {
+  return (chords ?? [])
+    .filter((c) => c.line >= first && c.line < first + count)
+    .map((c) => ({ ...c, line: c.line - first }));
+}
+
 /** The section's lines cut where the file started a new slide. */
 function slidesOf(section: ImportedSection): string[][] {
   if (!section.breaks?.length) return [section.lines];
@@ -28,13 +40,18 @@ export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_M
   for (const index of song.order) {
     const section = song.sections[index];
     const chunks = slidesOf(section).flatMap((lines) => splitLinesEvenly(lines, maxLines));
+    let first = 0;
     chunks.forEach((lines, i) => {
+      const text: SlideText = { lines };
+      const chords = chordsOfLines(section.chords, first, lines.length);
+      if (chords.length) text.chords = chords;
+      first += lines.length;
       slides.push({
         id: newId(),
         kind: "song",
         section: section.section,
         label: chunks.length > 1 ? `${section.label} (${i + 1}/${chunks.length})` : section.label,
-        text: { lines },
+        text,
       });
     });
   }
@@ -48,5 +65,6 @@ export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_M
   };
   const credits = creditsOf(song);
   if (credits) item.credits = credits;
+  if (song.music) item.music = { ...song.music };
   return item;
 }
