@@ -4,7 +4,7 @@
 import { bibleBooks } from "../../web/control/bible/bibleBooks";
 import type { BibleVersion } from "../../web/control/bible/bibleVersion";
 import { parseSongText } from "../../web/control/library/parseSongText";
-import type { Item, Playlist } from "../../web/control/library/records";
+import type { Item, Programme } from "../../web/control/library/records";
 import {
   amazingGraceHeadings,
   amazingGraceNumbered,
@@ -31,7 +31,7 @@ const words = stanzas
 
 export type BenchLibrary = {
   items: Item[];
-  playlist: Playlist;
+  programme: Programme;
   /** Two songs of 40 slides, titled so that one search lists both. */
   fortySlideTitles: [string, string];
 };
@@ -77,13 +77,13 @@ export function generateLibrary(
       updatedAt: now,
     });
   }
-  const playlist: Playlist = {
+  const programme: Programme = {
     id: "main",
     name: "Culte du dimanche",
     itemIds: items.slice(2, 2 + programmeLength).map((item) => item.id),
     updatedAt: now,
   };
-  return { items, playlist, fortySlideTitles };
+  return { items, programme, fortySlideTitles };
 }
 
 /** Chapters per book and verses per chapter: about the 31,000 verses of a whole Bible. */

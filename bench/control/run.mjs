@@ -295,7 +295,7 @@ async function measurePalette(page) {
 
 /** → in the room to the first frame of the new slide on /output/main in another context. */
 async function measureArrowKey(page, output, library) {
-  const programme = library.playlist.itemIds.map((id) =>
+  const programme = library.programme.itemIds.map((id) =>
     library.items.find((i) => i.id === id),
   );
   const order = programme.flatMap((item) => item.slides.map((s) => s.id));
@@ -458,7 +458,7 @@ try {
     );
   console.log(
     `Library: ${library.items.length} generated songs of ${Math.min(...slideCounts)}–${Math.max(...slideCounts)} slides ` +
-      `(+ the 5 demonstration items), programme of ${library.playlist.itemIds.length} items; ${rows} library rows mounted\n`,
+      `(+ the 5 demonstration items), programme of ${library.programme.itemIds.length} items; ${rows} library rows mounted\n`,
   );
   const row = (label, figure, target, ok) =>
     console.log(

@@ -90,7 +90,7 @@ async function serviceLibrary(picture, video) {
     undefined,
   ];
   let slide = 0;
-  for (const id of library.playlist.itemIds) {
+  for (const id of library.programme.itemIds) {
     const item = library.items.find((x) => x.id === id);
     for (const s of item.slides) {
       const background =
@@ -172,7 +172,7 @@ try {
   const picture = await uploadFixture(relay.base, "vitrail.png", "image/png");
   const video = await uploadFixture(relay.base, "boucle.mp4", "video/mp4");
   const library = await serviceLibrary(picture, video);
-  const programme = library.playlist.itemIds.map((id) =>
+  const programme = library.programme.itemIds.map((id) =>
     library.items.find((i) => i.id === id),
   );
   const order = programme.flatMap((item) => item.slides.map((s) => s.id));

@@ -237,10 +237,10 @@ export async function uploadFixture(base, file, type) {
  */
 export async function seedLibrary(
   page,
-  { items, playlist, media = [], bible = null, bibleCopies = 0 },
+  { items, programme, media = [], bible = null, bibleCopies = 0 },
 ) {
   await page.evaluate(
-    ({ items, playlist, media, bible, bibleCopies }) =>
+    ({ items, programme, media, bible, bibleCopies }) =>
       new Promise((resolve, reject) => {
         const open = indexedDB.open("tavelunelive");
         open.onerror = () => reject(open.error);
@@ -251,7 +251,7 @@ export async function seedLibrary(
             "readwrite",
           );
           for (const item of items) tx.objectStore("items").put(item);
-          tx.objectStore("playlists").put(playlist);
+          tx.objectStore("playlists").put(programme);
           for (const record of media) tx.objectStore("media").put(record);
           for (let i = 0; i < bibleCopies; i++)
             tx.objectStore("bibles").put({
@@ -265,6 +265,6 @@ export async function seedLibrary(
           tx.onerror = () => reject(tx.error);
         };
       }),
-    { items, playlist, media, bible, bibleCopies },
+    { items, programme, media, bible, bibleCopies },
   );
 }

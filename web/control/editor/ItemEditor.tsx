@@ -78,8 +78,8 @@ function EditorActions({
   editing: boolean;
   onToggleEditing: () => void;
 }) {
-  const inProgramme = useControlStore((s) => s.playlist.itemIds.includes(item.id));
-  const { saveItem, addToPlaylist, open } = useControlStore.getState();
+  const inProgramme = useControlStore((s) => s.programme.itemIds.includes(item.id));
+  const { saveItem, addToProgramme, open } = useControlStore.getState();
   const transient = isTransientItemId(item.id);
   const once = useSingleRun();
   return (
@@ -88,7 +88,7 @@ function EditorActions({
         <LabelButton label="Enregistrer" icon={Save} onClick={once(() => saveItem(item, true))} />
       )}
       {!transient && !inProgramme && (
-        <LabelButton label="Programme" icon={Plus} onClick={once(() => addToPlaylist(item.id))} />
+        <LabelButton label="Programme" icon={Plus} onClick={once(() => addToProgramme(item.id))} />
       )}
       {item.kind === "song" && !transient && (
         <LabelButton

@@ -28,8 +28,8 @@ export default function ExportDialog() {
   const item = useControlStore((s) =>
     target && "itemId" in target ? s.items[target.itemId] : undefined,
   );
-  const programmeName = useControlStore((s) => s.playlist.name);
-  const programmeIds = useControlStore(useShallow((s) => s.playlist.itemIds));
+  const programmeName = useControlStore((s) => s.programme.name);
+  const programmeIds = useControlStore(useShallow((s) => s.programme.itemIds));
   const items = useControlStore((s) => s.items);
   const programme = useMemo(
     () => programmeIds.map((id) => items[id]).filter((i): i is Item => i !== undefined),

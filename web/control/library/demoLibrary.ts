@@ -4,9 +4,9 @@ import type { Background } from "../../sync/liveState";
 import { demoSongText } from "./demoSong";
 import { newCountdownItem, scriptureItemFromReference, songItemFromText } from "./itemTemplates";
 import { newId } from "../../sync/newId";
-import { PLAYLIST_ID, type Item, type Playlist } from "./records";
+import { PROGRAMME_ID, type Item, type Programme } from "./records";
 
-export const DEMO_PLAYLIST_NAME = "Culte du dimanche";
+export const DEMO_PROGRAMME_NAME = "Culte du dimanche";
 
 const theme = (id: string): Background => ({ type: "preset", id });
 
@@ -53,10 +53,10 @@ export function demoItems(now: number): Item[] {
   ];
 }
 
-export function demoPlaylist(items: Item[], now: number): Playlist {
+export function demoProgramme(items: Item[], now: number): Programme {
   return {
-    id: PLAYLIST_ID,
-    name: DEMO_PLAYLIST_NAME,
+    id: PROGRAMME_ID,
+    name: DEMO_PROGRAMME_NAME,
     itemIds: items.map((i) => i.id),
     updatedAt: now,
   };

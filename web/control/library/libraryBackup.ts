@@ -8,10 +8,10 @@ import {
   isTransientItemId,
   type Item,
   type MediaRecord,
-  type Playlist,
+  type Programme,
   type SettingRecord,
 } from "./records";
-import { readBible, readItem, readMedia, readPlaylist } from "./storedRecords";
+import { readBible, readItem, readMedia, readProgramme } from "./storedRecords";
 
 export const LIBRARY_BACKUP_FORMAT = "tavelunelive.library";
 export const LIBRARY_BACKUP_VERSION = 1;
@@ -19,7 +19,7 @@ export const LIBRARY_BACKUP_VERSION = 1;
 /** What the library database holds, table by table. */
 export type LibraryContents = {
   items: Item[];
-  playlists: Playlist[];
+  playlists: Programme[];
   bibles: BibleVersion[];
   media: MediaRecord[];
   settings: SettingRecord[];
@@ -124,7 +124,7 @@ export function readLibraryBackup(value: unknown): BackupRead {
   try {
     const contents: LibraryContents = {
       items: readTable(backup, "items", readItem).filter((i) => !isTransientItemId(i.id)),
-      playlists: readTable(backup, "playlists", readPlaylist),
+      playlists: readTable(backup, "playlists", readProgramme),
       bibles: readTable(backup, "bibles", readBible),
       media: readTable(backup, "media", readMedia),
       settings: readTable(backup, "settings", readSetting),

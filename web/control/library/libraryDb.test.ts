@@ -78,10 +78,10 @@ describe("LibraryDb", () => {
   it("keeps a programme naming the same item twice after a reload", async () => {
     const indexedDB = new IDBFactory();
     const first = freshDb(indexedDB);
-    await first.putPlaylist({ id: "main", name: "Culte", itemIds: ["a", "b", "a"], updatedAt: 5 });
+    await first.putProgramme({ id: "main", name: "Culte", itemIds: ["a", "b", "a"], updatedAt: 5 });
     first.close();
     const again = freshDb(indexedDB);
-    expect(await again.playlist("main")).toEqual({
+    expect(await again.programme("main")).toEqual({
       id: "main",
       name: "Culte",
       itemIds: ["a", "b", "a"],
@@ -122,11 +122,11 @@ describe("LibraryDb", () => {
     await db.putBible(bible("LSG", "Ma LSG importée"));
     await db.writeSeed({
       items: [song("a"), song("b")],
-      playlist: { id: "main", name: "Culte du dimanche", itemIds: ["a", "b"], updatedAt: 9 },
+      programme: { id: "main", name: "Culte du dimanche", itemIds: ["a", "b"], updatedAt: 9 },
       bibles: [bible("LSG", "Démo LSG"), bible("KJV", "Démo KJV")],
     });
     expect(await db.countItems()).toBe(2);
-    expect((await db.playlist("main"))?.itemIds).toEqual(["a", "b"]);
+    expect((await db.programme("main"))?.itemIds).toEqual(["a", "b"]);
     expect((await db.allBibles()).map((b) => `${b.code}:${b.name}`).sort()).toEqual([
       "KJV:Démo KJV",
       "LSG:Ma LSG importée",
@@ -177,15 +177,15 @@ describe("LibraryDb", () => {
     const db = freshDb();
     await db.putItems([song("a"), song("b")]);
     const programme = (itemIds: string[]) => ({ id: "main", name: "P", itemIds, updatedAt: 1 });
-    await db.putPlaylist(programme(["a", "b"]));
+    await db.putProgramme(programme(["a", "b"]));
     const tables = (db as unknown as { db: { playlists: { put: () => Promise<unknown> } } }).db;
     const put = vi.spyOn(tables.playlists, "put").mockRejectedValueOnce(new Error("quota"));
     await expect(db.deleteItemFromProgramme("a", programme(["b"]))).rejects.toThrow("quota");
     expect(await db.item("a")).toBeDefined();
-    expect((await db.playlist("main"))?.itemIds).toEqual(["a", "b"]);
+    expect((await db.programme("main"))?.itemIds).toEqual(["a", "b"]);
     put.mockRestore();
     await db.deleteItemFromProgramme("a", programme(["b"]));
     expect(await db.item("a")).toBeUndefined();
-    expect((await db.playlist("main"))?.itemIds).toEqual(["b"]);
+    expect((await db.programme("main"))?.itemIds).toEqual(["b"]);
   });
 });

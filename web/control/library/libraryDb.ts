@@ -4,8 +4,8 @@
 import { Dexie, type Table } from "dexie";
 import type { BibleVersion } from "../bible/bibleVersion";
 import type { LibraryContents } from "./libraryBackup";
-import type { Item, MediaRecord, Playlist, SettingRecord } from "./records";
-import { readBible, readItem, readMedia, readPlaylist } from "./storedRecords";
+import type { Item, MediaRecord, Programme, SettingRecord } from "./records";
+import { readBible, readItem, readMedia, readProgramme } from "./storedRecords";
 
 export const LIBRARY_DB_NAME = "tavelunelive";
 /** Items handed to the database per request when a batch is imported. */
@@ -22,7 +22,7 @@ export const librarySchema = {
 
 type Tables = {
   items: Table<Item, string>;
-  playlists: Table<Playlist, string>;
+  playlists: Table<Programme, string>;
   bibles: Table<BibleVersion, string>;
   media: Table<MediaRecord, string>;
   settings: Table<SettingRecord, string>;
@@ -36,7 +36,7 @@ export type LibraryDbOptions = {
 };
 
 /** What first-start seeding writes in one transaction. */
-export type LibrarySeed = { items: Item[]; playlist: Playlist; bibles: BibleVersion[] };
+export type LibrarySeed = { items: Item[]; programme: Programme; bibles: BibleVersion[] };
 
 function present<T>(value: T | undefined): value is T {
   return value !== undefined;
@@ -79,20 +79,20 @@ export class LibraryDb {
   }
 
   /** Deletes an item and writes the programme without it, both or neither. */
-  deleteItemFromProgramme(id: string, playlist: Playlist): Promise<void> {
+  deleteItemFromProgramme(id: string, programme: Programme): Promise<void> {
     const { items, playlists } = this.db;
     return this.db.transaction("rw", items, playlists, async () => {
       await items.delete(id);
-      await playlists.put(playlist);
+      await playlists.put(programme);
     });
   }
 
-  async playlist(id: string): Promise<Playlist | undefined> {
-    return readPlaylist(await this.db.playlists.get(id));
+  async programme(id: string): Promise<Programme | undefined> {
+    return readProgramme(await this.db.playlists.get(id));
   }
 
-  async putPlaylist(playlist: Playlist): Promise<void> {
-    await this.db.playlists.put(playlist);
+  async putProgramme(programme: Programme): Promise<void> {
+    await this.db.playlists.put(programme);
   }
 
   async allBibles(): Promise<BibleVersion[]> {
@@ -143,7 +143,7 @@ export class LibraryDb {
     const { items, playlists, bibles } = this.db;
     return this.db.transaction("rw", items, playlists, bibles, async () => {
       await items.bulkPut(seed.items);
-      await playlists.put(seed.playlist);
+      await playlists.put(seed.programme);
       for (const bible of seed.bibles)
         if ((await bibles.get(bible.code)) === undefined) await bibles.put(bible);
     });
@@ -170,7 +170,7 @@ export class LibraryDb {
     const { items, playlists, bibles, media, settings } = this.db;
     return this.db.transaction("r", [items, playlists, bibles, media, settings], async () => ({
       items: (await items.toArray()).map(readItem).filter(present),
-      playlists: (await playlists.toArray()).map(readPlaylist).filter(present),
+      playlists: (await playlists.toArray()).map(readProgramme).filter(present),
       bibles: (await bibles.toArray()).map(readBible).filter(present),
       media: (await media.toArray()).map(readMedia).filter(present),
       settings: await settings.toArray(),

@@ -35,8 +35,12 @@ export type Item = {
   updatedAt: number;
 };
 
-/** The one programme; its id is always "main". The same item id may occur several times. */
-export type Playlist = {
+/**
+ * The one programme; its id is always "main". The same item id may occur several times. Stored
+ * in the database's "playlists" table and a backup's "playlists" field: those names are the
+ * stored format, kept when the code took the one word "programme".
+ */
+export type Programme = {
   id: string;
   name: string;
   itemIds: string[];
@@ -64,7 +68,7 @@ export type BiblePrefs = {
   layout: DualLayout;
 };
 
-export const PLAYLIST_ID = "main";
+export const PROGRAMME_ID = "main";
 export const LOOK_SETTING = "live.look";
 export const BIBLE_PREFS_SETTING = "bible.prefs";
 /** Id of the transient scripture item shown live from the Bible module; never stored. */
@@ -84,6 +88,6 @@ export function defaultBiblePrefs(): BiblePrefs {
   return { primary: "LSG", secondary: "KJV", layout: "split" };
 }
 
-export function emptyPlaylist(now: number): Playlist {
-  return { id: PLAYLIST_ID, name: "Programme", itemIds: [], updatedAt: now };
+export function emptyProgramme(now: number): Programme {
+  return { id: PROGRAMME_ID, name: "Programme", itemIds: [], updatedAt: now };
 }

@@ -9,7 +9,7 @@ import {
   readItem,
   readLook,
   readMedia,
-  readPlaylist,
+  readProgramme,
 } from "./storedRecords";
 
 describe("readItem", () => {
@@ -149,7 +149,7 @@ describe("readItem", () => {
 
 describe("other records", () => {
   it("repairs a programme, a media record and a Bible", () => {
-    expect(readPlaylist({ id: "main", itemIds: ["a", 3, "a"] })).toEqual({
+    expect(readProgramme({ id: "main", itemIds: ["a", 3, "a"] })).toEqual({
       id: "main",
       name: "Programme",
       itemIds: ["a", "a"],

@@ -25,7 +25,7 @@ import {
   type Item,
   type LookSettings,
   type MediaRecord,
-  type Playlist,
+  type Programme,
   type AuthorRole,
   type SongCredits,
   type SongMusic,
@@ -146,7 +146,7 @@ function readCredits(value: unknown): SongCredits | undefined {
   return Object.keys(credits).length ? credits : undefined;
 }
 
-export function readPlaylist(value: unknown): Playlist | undefined {
+export function readProgramme(value: unknown): Programme | undefined {
   const f = fieldsOf(value);
   if (!f || typeof f.id !== "string") return undefined;
   return {

@@ -44,10 +44,10 @@ function useWarmSearch(sorted: readonly Item[]) {
 }
 
 const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; selected: boolean }) {
-  const { select, addToPlaylist, deleteItem } = useControlStore(
+  const { select, addToProgramme, deleteItem } = useControlStore(
     useShallow((s) => ({
       select: s.select,
-      addToPlaylist: s.addToPlaylist,
+      addToProgramme: s.addToProgramme,
       deleteItem: s.deleteItem,
     })),
   );
@@ -75,7 +75,7 @@ const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; se
           icon={Plus}
           size={14}
           className={rowActionButton}
-          onClick={once(() => addToPlaylist(item.id))}
+          onClick={once(() => addToProgramme(item.id))}
         />
         <IconButton
           label="Supprimer de la bibliothèque"

@@ -37,11 +37,11 @@ const ProgrammeRow = memo(function ProgrammeRow({
   onDragMark: (mark: DropMark) => void;
   onDropAt: (from: number, over: number, after: boolean) => void;
 }) {
-  const { select, movePlaylist, removeFromPlaylist } = useControlStore(
+  const { select, moveProgramme, removeFromProgramme } = useControlStore(
     useShallow((s) => ({
       select: s.select,
-      movePlaylist: s.movePlaylist,
-      removeFromPlaylist: s.removeFromPlaylist,
+      moveProgramme: s.moveProgramme,
+      removeFromProgramme: s.removeFromProgramme,
     })),
   );
   const lowerHalf = (e: DragEvent<HTMLLIElement>) => {
@@ -106,21 +106,21 @@ const ProgrammeRow = memo(function ProgrammeRow({
           size={14}
           className={rowActionButton}
           // Out of range at either end, where the store's move does nothing.
-          onClick={() => movePlaylist(position, position - 1)}
+          onClick={() => moveProgramme(position, position - 1)}
         />
         <IconButton
           label="Descendre"
           icon={ChevronDown}
           size={14}
           className={rowActionButton}
-          onClick={() => movePlaylist(position, position + 1)}
+          onClick={() => moveProgramme(position, position + 1)}
         />
         <IconButton
           label="Retirer du programme"
           icon={X}
           size={14}
           className={`${rowActionButton} hover:text-live`}
-          onClick={() => removeFromPlaylist(position)}
+          onClick={() => removeFromProgramme(position)}
         />
       </RowActions>
     </li>
@@ -129,17 +129,17 @@ const ProgrammeRow = memo(function ProgrammeRow({
 
 export function ProgrammeList() {
   const items = useControlStore((s) => s.items);
-  const playlist = useControlStore((s) => s.playlist);
+  const programme = useControlStore((s) => s.programme);
   const selectedId = useControlStore((s) => s.selectedId);
   const liveItemId = useControlStore((s) => (s.live.program === null ? null : s.liveItemId));
-  const movePlaylist = useControlStore((s) => s.movePlaylist);
-  const rows = useMemo(() => programmeRows(playlist, items), [playlist, items]);
+  const moveProgramme = useControlStore((s) => s.moveProgramme);
+  const rows = useMemo(() => programmeRows(programme, items), [programme, items]);
   const [mark, setMark] = useState<DropMark>(null);
   const list = useRef<HTMLOListElement>(null);
 
   // Entries are added at the end: the new one is brought into view, also on a short screen where
   // the programme is scrolled.
-  const count = playlist.itemIds.length;
+  const count = programme.itemIds.length;
   const counted = useRef(count);
   useLayoutEffect(() => {
     const grew = count > counted.current;
@@ -150,9 +150,9 @@ export function ProgrammeList() {
   const onDropAt = useCallback(
     (from: number, over: number, after: boolean) => {
       const to = dropPosition(from, over, after);
-      if (to !== from) void movePlaylist(from, to);
+      if (to !== from) void moveProgramme(from, to);
     },
-    [movePlaylist],
+    [moveProgramme],
   );
 
   if (rows.length === 0) {

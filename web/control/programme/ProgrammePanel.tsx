@@ -12,8 +12,8 @@ import { ProgrammeList } from "./ProgrammeList";
 const addButton = "btn-soft px-1.5 text-xs";
 
 function ProgrammeSection() {
-  const name = useControlStore((s) => s.playlist.name);
-  const count = useControlStore((s) => s.playlist.itemIds.length);
+  const name = useControlStore((s) => s.programme.name);
+  const count = useControlStore((s) => s.programme.itemIds.length);
   const open = useControlStore((s) => s.open);
   const saveItem = useControlStore((s) => s.saveItem);
   const announcementOnce = useSingleRun();

@@ -1,15 +1,15 @@
 // What the programme list shows: one row per programme entry whose item still exists.
-import type { Item, Playlist } from "../library/records";
+import type { Item, Programme } from "../library/records";
 import { kindStyles } from "../ui/kindStyles";
 
 export type ProgrammeRow = { position: number; item: Item };
 
 export function programmeRows(
-  playlist: Playlist,
+  programme: Programme,
   items: Readonly<Record<string, Item>>,
 ): ProgrammeRow[] {
   const rows: ProgrammeRow[] = [];
-  playlist.itemIds.forEach((id, position) => {
+  programme.itemIds.forEach((id, position) => {
     const item = items[id];
     if (item) rows.push({ position, item });
   });

@@ -17,11 +17,11 @@ import type { LibraryBackup, LibraryContents } from "../library/libraryBackup";
 import type { LibraryDb } from "../library/libraryDb";
 import {
   defaultBiblePrefs,
-  emptyPlaylist,
+  emptyProgramme,
   type BiblePrefs,
   type Item,
   type MediaRecord,
-  type Playlist,
+  type Programme,
 } from "../library/records";
 import type { FailedFile, ImportedEntry } from "../songImport/read/planSongImport";
 import type { BatchProgress, SongFileSource } from "../songImport/read/readSongBatch";
@@ -63,7 +63,7 @@ export type ControlState = {
   ready: boolean;
   /** Every library item, plus the transient scripture item once one was shown. */
   items: Record<string, Item>;
-  playlist: Playlist;
+  programme: Programme;
   selectedId: string | null;
   live: LiveState;
   /** The item last sent on air by `goLive`; kept after a clear or a deletion. */
@@ -116,11 +116,11 @@ export type ControlActions = {
   /** Shows a passage live as the transient scripture item; false (and a warning) when not found. */
   showScripture(reference: string, code?: string): boolean;
   previewItem(item: Item): void;
-  saveItem(item: Item, addToPlaylist?: boolean): Promise<boolean>;
+  saveItem(item: Item, addToProgramme?: boolean): Promise<boolean>;
   deleteItem(id: string): Promise<boolean>;
-  addToPlaylist(id: string): Promise<boolean>;
-  removeFromPlaylist(position: number): Promise<boolean>;
-  movePlaylist(from: number, to: number): Promise<boolean>;
+  addToProgramme(id: string): Promise<boolean>;
+  removeFromProgramme(position: number): Promise<boolean>;
+  moveProgramme(from: number, to: number): Promise<boolean>;
   addBible(bible: BibleVersion): Promise<boolean>;
   /**
    * Reads the files into one version, asks before replacing one of the same code, installs it
@@ -186,7 +186,7 @@ export function initialControlState(now: number): ControlState {
   return {
     ready: false,
     items: {},
-    playlist: emptyPlaylist(0),
+    programme: emptyProgramme(0),
     selectedId: null,
     live: defaultLiveState(now),
     liveItemId: null,

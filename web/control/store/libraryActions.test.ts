@@ -53,7 +53,7 @@ describe("saving and deleting items", () => {
     const id = s().selectedId!;
     expect(id).not.toBe(LIVE_SCRIPTURE_ID);
     expect(s().items[id].kind).toBe("scripture");
-    expect(s().playlist.itemIds.at(-1)).toBe(id);
+    expect(s().programme.itemIds.at(-1)).toBe(id);
     expect(await room.db.item(id)).toBeDefined();
     expect(await room.db.item(LIVE_SCRIPTURE_ID)).toBeUndefined();
     expect(room.sync.published).toHaveLength(before);
@@ -62,7 +62,7 @@ describe("saving and deleting items", () => {
   it("a passage saved again reuses its library entry; what is created shows in the centre", async () => {
     const room = await openRoom();
     const s = room.state;
-    const programme = s().playlist.itemIds;
+    const programme = s().programme.itemIds;
     const library = Object.keys(s().items).length;
     s().setTab("bible");
     s().showScripture("Ps 23:1");
@@ -79,13 +79,13 @@ describe("saving and deleting items", () => {
     };
     expect(await s().saveItem(again, true)).toBe(true);
     expect(await s().saveItem(transient, true)).toBe(true);
-    expect(s().playlist.itemIds).toEqual([...programme, id, id, id]);
+    expect(s().programme.itemIds).toEqual([...programme, id, id, id]);
     expect(Object.keys(s().items)).toHaveLength(library + 2); // the entry and the transient item
     expect(s()).toMatchObject({ selectedId: id, tab: "slides" });
     // Another passage is written as before.
     s().showScripture("Ps 23:2");
     expect(await s().saveItem(s().items[LIVE_SCRIPTURE_ID], true)).toBe(true);
-    expect(s().playlist.itemIds.at(-1)).not.toBe(id);
+    expect(s().programme.itemIds.at(-1)).not.toBe(id);
     expect(Object.keys(s().items)).toHaveLength(library + 3);
   });
 
@@ -97,10 +97,10 @@ describe("saving and deleting items", () => {
     const s = room.state;
     s().select("c");
     await s().deleteItem("a");
-    expect(s().playlist.itemIds).toEqual(["b", "c"]);
+    expect(s().programme.itemIds).toEqual(["b", "c"]);
     expect(s().selectedId).toBe("c");
     expect(s().items.a).toBeUndefined();
-    expect((await room.db.playlist("main"))?.itemIds).toEqual(["b", "c"]);
+    expect((await room.db.programme("main"))?.itemIds).toEqual(["b", "c"]);
     await s().deleteItem("c");
     expect(s().selectedId).toBe("b");
     await s().deleteItem("b");
@@ -122,10 +122,10 @@ describe("programme operations", () => {
       programme: ["a", "b", "c"],
     });
     const s = room.state;
-    const moves = [s().movePlaylist(0, 2), s().movePlaylist(0, 2), s().addToPlaylist("a")];
+    const moves = [s().moveProgramme(0, 2), s().moveProgramme(0, 2), s().addToProgramme("a")];
     expect(await Promise.all(moves)).toEqual([true, true, true]);
-    expect(s().playlist.itemIds).toEqual(["c", "a", "b", "a"]);
-    expect((await room.db.playlist("main"))?.itemIds).toEqual(["c", "a", "b", "a"]);
+    expect(s().programme.itemIds).toEqual(["c", "a", "b", "a"]);
+    expect((await room.db.programme("main"))?.itemIds).toEqual(["c", "a", "b", "a"]);
   });
 
   it("removes by position, telling duplicates apart", async () => {
@@ -133,8 +133,8 @@ describe("programme operations", () => {
       items: [item("a", 1), item("b", 1)],
       programme: ["a", "b", "a"],
     });
-    await room.state().removeFromPlaylist(2);
-    expect(room.state().playlist.itemIds).toEqual(["a", "b"]);
+    await room.state().removeFromProgramme(2);
+    expect(room.state().programme.itemIds).toEqual(["a", "b"]);
   });
 
   it.each([
@@ -143,16 +143,16 @@ describe("programme operations", () => {
     { from: 5, to: 0 },
   ])("ignores a move from $from to $to", async ({ from, to }) => {
     const room = await openRoom({ items: [item("a", 1)], programme: ["a", "b", "c"] });
-    const before = room.state().playlist;
-    expect(await room.state().movePlaylist(from, to)).toBe(false);
-    expect(room.state().playlist).toBe(before);
+    const before = room.state().programme;
+    expect(await room.state().moveProgramme(from, to)).toBe(false);
+    expect(room.state().programme).toBe(before);
   });
 
   it("stamps each new programme", async () => {
     const room = await openRoom({ items: [item("a", 1)], programme: [] });
     const at = room.tick();
-    await room.state().addToPlaylist("a");
-    expect(room.state().playlist.updatedAt).toBe(at);
+    await room.state().addToProgramme("a");
+    expect(room.state().programme.updatedAt).toBe(at);
   });
 });
 
@@ -172,9 +172,9 @@ describe("a failing database write leaves the store unchanged", () => {
   }[] = [
     { note: "saveItem", method: "putItem", act: (s) => s.saveItem(item("n", 1), true) },
     { note: "deleteItem", method: "deleteItemFromProgramme", act: (s) => s.deleteItem("a") },
-    { note: "addToPlaylist", method: "putPlaylist", act: (s) => s.addToPlaylist("a") },
-    { note: "movePlaylist", method: "putPlaylist", act: (s) => s.movePlaylist(0, 1) },
-    { note: "removeFromPlaylist", method: "putPlaylist", act: (s) => s.removeFromPlaylist(0) },
+    { note: "addToProgramme", method: "putProgramme", act: (s) => s.addToProgramme("a") },
+    { note: "moveProgramme", method: "putProgramme", act: (s) => s.moveProgramme(0, 1) },
+    { note: "removeFromProgramme", method: "putProgramme", act: (s) => s.removeFromProgramme(0) },
     { note: "addBible", method: "putBible", act: (s) => s.addBible(bible) },
     { note: "removeBible", method: "deleteBible", act: (s) => s.removeBible("LSG") },
     { note: "addMedia", method: "putMedia", act: (s) => s.addMedia(media) },
@@ -185,11 +185,11 @@ describe("a failing database write leaves the store unchanged", () => {
     const room = await openRoom();
     await room.state().addMedia(media);
     const s = room.state;
-    s().select(s().playlist.itemIds[1]);
-    const { items, playlist, bibles, media: list, selectedId, toast } = s();
+    s().select(s().programme.itemIds[1]);
+    const { items, programme, bibles, media: list, selectedId, toast } = s();
     vi.spyOn(room.db, method).mockRejectedValue(new Error("QuotaExceededError"));
     expect(await act(s())).toBe(false);
-    expect(s()).toMatchObject({ items, playlist, bibles, media: list, selectedId, toast });
+    expect(s()).toMatchObject({ items, programme, bibles, media: list, selectedId, toast });
   });
 });
 
@@ -198,14 +198,14 @@ describe("deleteItem when the programme write fails", () => {
     const room = await openRoom({ items: [item("a", 1), item("b", 1)], programme: ["a", "b"] });
     const s = room.state;
     s().select("a");
-    const before = { items: s().items, playlist: s().playlist, selectedId: s().selectedId };
+    const before = { items: s().items, programme: s().programme, selectedId: s().selectedId };
     const tables = (room.db as unknown as { db: { playlists: { put: () => Promise<unknown> } } })
       .db;
     vi.spyOn(tables.playlists, "put").mockRejectedValue(new Error("QuotaExceededError"));
     expect(await s().deleteItem("a")).toBe(false);
     expect(s()).toMatchObject(before);
     expect(await room.db.item("a")).toBeDefined();
-    expect((await room.db.playlist("main"))?.itemIds).toEqual(["a", "b"]);
+    expect((await room.db.programme("main"))?.itemIds).toEqual(["a", "b"]);
   });
 });
 

@@ -7,12 +7,12 @@ import { makeLibraryBackup } from "../library/libraryBackup";
 import { newId } from "../../sync/newId";
 import {
   BIBLE_PREFS_SETTING,
-  emptyPlaylist,
+  emptyProgramme,
   isTransientItemId,
   LOOK_SETTING,
-  PLAYLIST_ID,
+  PROGRAMME_ID,
   type Item,
-  type Playlist,
+  type Programme,
 } from "../library/records";
 import { storedPassage } from "../library/storedPassage";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
@@ -24,9 +24,9 @@ type LibraryActions = Pick<
   ControlActions,
   | "saveItem"
   | "deleteItem"
-  | "addToPlaylist"
-  | "removeFromPlaylist"
-  | "movePlaylist"
+  | "addToProgramme"
+  | "removeFromProgramme"
+  | "moveProgramme"
   | "addBible"
   | "removeBible"
   | "setBiblePrefs"
@@ -58,25 +58,25 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
   const { get, set, db, now, serial } = ctx;
   const { publishLive, goLiveWith } = record;
 
-  async function writePlaylist(itemIds: string[]): Promise<boolean> {
-    const playlist: Playlist = { ...get().playlist, itemIds, updatedAt: now() };
-    if (!(await wrote(db.putPlaylist(playlist)))) return false;
-    set({ playlist });
+  async function writeProgramme(itemIds: string[]): Promise<boolean> {
+    const programme: Programme = { ...get().programme, itemIds, updatedAt: now() };
+    if (!(await wrote(db.putProgramme(programme)))) return false;
+    set({ programme });
     return true;
   }
 
-  const appendToPlaylist = (id: string) => writePlaylist([...get().playlist.itemIds, id]);
+  const appendToProgramme = (id: string) => writeProgramme([...get().programme.itemIds, id]);
 
   return {
-    saveItem: (item, addToPlaylist = false) =>
+    saveItem: (item, addToProgramme = false) =>
       serial(async () => {
         // A new item shows in the centre, whatever tab was open when it was made.
-        const shown: Partial<ControlState> = addToPlaylist ? { tab: "slides" } : {};
+        const shown: Partial<ControlState> = addToProgramme ? { tab: "slides" } : {};
         const created = isTransientItemId(item.id) || !get().items[item.id];
         const reused = created ? storedPassage(libraryItems(ctx), item) : undefined;
         if (reused) {
           set({ ...shown, selectedId: reused.id });
-          return addToPlaylist ? appendToPlaylist(reused.id) : true;
+          return addToProgramme ? appendToProgramme(reused.id) : true;
         }
         const saved: Item = {
           ...item,
@@ -85,7 +85,7 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         };
         if (!(await wrote(db.putItem(saved)))) return false;
         set({ ...shown, items: { ...get().items, [saved.id]: saved }, selectedId: saved.id });
-        if (addToPlaylist) await appendToPlaylist(saved.id);
+        if (addToProgramme) await appendToProgramme(saved.id);
         const { liveItemId, live } = get();
         if (liveItemId === saved.id && live.index >= 0)
           goLiveWith(saved.id, Math.min(live.index, saved.slides.length - 1));
@@ -94,38 +94,38 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
 
     deleteItem: (id) =>
       serial(async () => {
-        const { items, playlist: current, selectedId } = get();
+        const { items, programme: current, selectedId } = get();
         const itemIds = current.itemIds.filter((x) => x !== id);
-        const playlist: Playlist = { ...current, itemIds, updatedAt: now() };
+        const programme: Programme = { ...current, itemIds, updatedAt: now() };
         // One transaction: a failed programme write must not leave the item deleted while the
         // stored programme still names it.
-        if (!(await wrote(db.deleteItemFromProgramme(id, playlist)))) return false;
+        if (!(await wrote(db.deleteItemFromProgramme(id, programme)))) return false;
         // The live state is left alone: a deleted item on air stays on air.
         set({
           items: without(items, id),
-          playlist,
+          programme,
           selectedId: selectedId === id ? (itemIds[0] ?? null) : selectedId,
         });
         return true;
       }),
 
-    addToPlaylist: (id) => serial(() => appendToPlaylist(id)),
+    addToProgramme: (id) => serial(() => appendToProgramme(id)),
 
-    removeFromPlaylist: (position) =>
+    removeFromProgramme: (position) =>
       serial(async () => {
-        const ids = get().playlist.itemIds;
+        const ids = get().programme.itemIds;
         if (!Number.isInteger(position) || position < 0 || position >= ids.length) return false;
-        return writePlaylist(ids.filter((_, i) => i !== position));
+        return writeProgramme(ids.filter((_, i) => i !== position));
       }),
 
-    movePlaylist: (from, to) =>
+    moveProgramme: (from, to) =>
       serial(async () => {
-        const ids = [...get().playlist.itemIds];
+        const ids = [...get().programme.itemIds];
         const inRange = (p: number) => Number.isInteger(p) && p >= 0 && p < ids.length;
         if (!inRange(from) || !inRange(to)) return false;
         const [moved] = ids.splice(from, 1);
         ids.splice(to, 0, moved);
-        return writePlaylist(ids);
+        return writeProgramme(ids);
       }),
 
     addBible: (bible) =>
@@ -163,11 +163,11 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
       }),
 
     async backupLibrary() {
-      const { playlist, bibles, media } = get();
+      const { programme, bibles, media } = get();
       return makeLibraryBackup(
         {
           items: libraryItems(ctx),
-          playlists: [playlist],
+          playlists: [programme],
           bibles,
           media,
           settings: await db.allSettings(),
@@ -182,16 +182,16 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         const items = Object.fromEntries(contents.items.map((i) => [i.id, i]));
         for (const transient of Object.values(get().items))
           if (isTransientItemId(transient.id)) items[transient.id] = transient;
-        const playlist =
-          contents.playlists.find((p) => p.id === PLAYLIST_ID) ?? emptyPlaylist(now());
+        const programme =
+          contents.playlists.find((p) => p.id === PROGRAMME_ID) ?? emptyProgramme(now());
         const setting = (key: string) => contents.settings.find((r) => r.key === key)?.value;
         const { selectedId } = get();
         const selected =
-          selectedId !== null && items[selectedId] ? selectedId : (playlist.itemIds[0] ?? null);
+          selectedId !== null && items[selectedId] ? selectedId : (programme.itemIds[0] ?? null);
         // The restored look goes on air as the saved one would at the next start.
         publishLive(readLook(setting(LOOK_SETTING)), {
           items,
-          playlist,
+          programme,
           selectedId: selected,
           bibles: [...contents.bibles].sort(byCode),
           media: [...contents.media].sort((a, b) => b.createdAt - a.createdAt),

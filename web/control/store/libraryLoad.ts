@@ -3,8 +3,13 @@
 
 import { defaultLiveState } from "../../sync/liveState";
 import { demoBibles } from "../bible/demoBibles";
-import { demoItems, demoPlaylist } from "../library/demoLibrary";
-import { BIBLE_PREFS_SETTING, emptyPlaylist, LOOK_SETTING, PLAYLIST_ID } from "../library/records";
+import { demoItems, demoProgramme } from "../library/demoLibrary";
+import {
+  BIBLE_PREFS_SETTING,
+  emptyProgramme,
+  LOOK_SETTING,
+  PROGRAMME_ID,
+} from "../library/records";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
 import { byCode } from "./libraryActions";
 import type { StoreContext } from "./storeContext";
@@ -13,7 +18,7 @@ async function seedLibrary({ db, now }: StoreContext): Promise<void> {
   if ((await db.countItems()) > 0) return;
   const at = now();
   const items = demoItems(at);
-  await db.writeSeed({ items, playlist: demoPlaylist(items, at), bibles: demoBibles });
+  await db.writeSeed({ items, programme: demoProgramme(items, at), bibles: demoBibles });
 }
 
 /** Reads the stored library into the store and marks the room ready; false when it could not. */
@@ -24,7 +29,7 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
     await seedLibrary(ctx);
     loaded = await Promise.all([
       db.allItems(),
-      db.playlist(PLAYLIST_ID),
+      db.programme(PROGRAMME_ID),
       db.allBibles(),
       db.mediaNewestFirst(),
       db.getSetting(LOOK_SETTING, null),
@@ -34,12 +39,12 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
     return false;
   }
   const [items, stored, bibles, media, look, prefs] = loaded;
-  const playlist = stored ?? emptyPlaylist(now());
+  const programme = stored ?? emptyProgramme(now());
   set({
     ready: true,
     items: Object.fromEntries(items.map((i) => [i.id, i])),
-    playlist,
-    selectedId: playlist.itemIds[0] ?? items[0]?.id ?? null,
+    programme,
+    selectedId: programme.itemIds[0] ?? items[0]?.id ?? null,
     bibles: [...bibles].sort(byCode),
     biblePrefs: readBiblePrefs(prefs),
     media,

@@ -77,7 +77,7 @@ describe("startLibrarySnapshots", () => {
     });
     const state = () => store.getState();
     await advance(10 * MIN);
-    const first = state().playlist.itemIds[0];
+    const first = state().programme.itemIds[0];
     state().goLive(first, 0);
     state().next();
     state().showScripture("Jn 3:16");

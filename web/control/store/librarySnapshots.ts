@@ -29,7 +29,7 @@ export function snapshotDueAt({ firstChange, lastChange, lastAttempt }: Snapshot
 /** Whether the library itself changed (not what is on air, the selection or a dialog). */
 export function libraryChanged(state: ControlStore, prev: ControlStore): boolean {
   if (
-    state.playlist !== prev.playlist ||
+    state.programme !== prev.programme ||
     state.bibles !== prev.bibles ||
     state.media !== prev.media ||
     state.biblePrefs !== prev.biblePrefs

@@ -22,7 +22,7 @@ describe("backup and restore", () => {
     const text = JSON.stringify(backup);
     const saved = structuredClone({
       items: room.state().items,
-      playlist: room.state().playlist,
+      programme: room.state().programme,
       bibles: room.state().bibles.map((b) => b.code),
     });
 
@@ -36,7 +36,7 @@ describe("backup and restore", () => {
     if ("error" in read) throw new Error(read.error);
     expect(await room.state().restoreLibrary(read.contents)).toBe(true);
     expect(room.state().items).toEqual(saved.items);
-    expect(room.state().playlist).toEqual(saved.playlist);
+    expect(room.state().programme).toEqual(saved.programme);
     expect(room.state().bibles.map((b) => b.code)).toEqual(saved.bibles);
     expect(room.state().live.transition).toBe("zoom");
     expect(room.state().biblePrefs.layout).toBe("stacked");

@@ -71,8 +71,8 @@ export function liveRecord({ get, set, db, now, link }: StoreContext) {
   }
 
   function programItemIds(): string[] {
-    const { playlist, items } = get();
-    return playlist.itemIds.filter((id) => items[id] !== undefined);
+    const { programme, items } = get();
+    return programme.itemIds.filter((id) => items[id] !== undefined);
   }
 
   /**

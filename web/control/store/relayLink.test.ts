@@ -24,56 +24,56 @@ const preset = (id: string): Background => ({ type: "preset", id });
 describe("first start and restart", () => {
   it("seeds the five demonstration items, the programme and the two Bibles once", async () => {
     const room = await openRoom();
-    const { items, playlist, bibles, selectedId, ready } = room.state();
+    const { items, programme, bibles, selectedId, ready } = room.state();
     expect(ready).toBe(true);
-    expect(playlist.name).toBe("Culte du dimanche");
-    const programme = playlist.itemIds.map((id) => items[id]);
-    expect(programme.map((i) => `${i.kind}: ${i.title} (${i.slides.length})`)).toEqual([
+    expect(programme.name).toBe("Culte du dimanche");
+    const shown = programme.itemIds.map((id) => items[id]);
+    expect(shown.map((i) => `${i.kind}: ${i.title} (${i.slides.length})`)).toEqual([
       "countdown: Le culte commence dans 5 min (1)",
       "announcement: Bienvenue (2)",
       "song: Tu es la lumière (8)",
       "scripture: Jean 3:16-18 · LSG + KJV (3)",
       "scripture: Psaumes 23:1-4 · LSG + KJV (4)",
     ]);
-    expect(selectedId).toBe(playlist.itemIds[0]);
+    expect(selectedId).toBe(programme.itemIds[0]);
     expect(bibles.map((b) => b.code)).toEqual(["KJV", "LSG"]);
-    expect(programme[0].slides[0]).toMatchObject({
+    expect(shown[0].slides[0]).toMatchObject({
       label: "5:00",
       title: "Le culte commence dans",
       countdownSec: 300,
       text: { lines: [] },
       background: preset("midnight"),
     });
-    expect(programme[1].slides.map((s) => s.background)).toEqual([preset("dawn"), preset("dawn")]);
-    expect(programme[3].slides.every((s) => s.dualLayout === "split")).toBe(true);
-    expect(programme[4].slides.every((s) => s.dualLayout === "stacked")).toBe(true);
+    expect(shown[1].slides.map((s) => s.background)).toEqual([preset("dawn"), preset("dawn")]);
+    expect(shown[3].slides.every((s) => s.dualLayout === "split")).toBe(true);
+    expect(shown[4].slides.every((s) => s.dualLayout === "stacked")).toBe(true);
 
     const again = await openRoom({ indexedDB: room.indexedDB });
     expect(Object.keys(again.state().items).sort()).toEqual(Object.keys(items).sort());
-    expect(again.state().playlist).toEqual(playlist);
+    expect(again.state().programme).toEqual(programme);
     expect(await again.db.countItems()).toBe(5);
   });
 
   it("fills an emptied library again at the next start and replaces its programme", async () => {
     const room = await openRoom();
     const s = room.state;
-    const old = [...s().playlist.itemIds];
+    const old = [...s().programme.itemIds];
     for (const id of old) await s().deleteItem(id);
     await s().addBible({ code: "LSG", name: "Ma LSG", lang: "fr", source: "Import", books: {} });
-    expect(s().playlist.itemIds).toEqual([]);
+    expect(s().programme.itemIds).toEqual([]);
 
     const again = await openRoom({ indexedDB: room.indexedDB });
-    const { items, playlist, bibles } = again.state();
+    const { items, programme, bibles } = again.state();
     expect(Object.keys(items)).toHaveLength(5);
-    expect(playlist.name).toBe("Culte du dimanche");
-    expect(playlist.itemIds.map((id) => items[id]?.title)).toEqual([
+    expect(programme.name).toBe("Culte du dimanche");
+    expect(programme.itemIds.map((id) => items[id]?.title)).toEqual([
       "Le culte commence dans 5 min",
       "Bienvenue",
       "Tu es la lumière",
       "Jean 3:16-18 · LSG + KJV",
       "Psaumes 23:1-4 · LSG + KJV",
     ]);
-    expect(playlist.itemIds.some((id) => old.includes(id))).toBe(false);
+    expect(programme.itemIds.some((id) => old.includes(id))).toBe(false);
     expect(bibles.map((b) => `${b.code}:${b.name}`)).toEqual([
       "KJV:King James Version",
       "LSG:Ma LSG",
@@ -93,7 +93,7 @@ describe("first start and restart", () => {
   it("restores only the look after a restart", async () => {
     const room = await openRoom();
     const s = room.state;
-    const song = s().playlist.itemIds[2];
+    const song = s().programme.itemIds[2];
     s().setTransition("zoom");
     s().toggleDualLook(false);
     s().setBackground({ type: "color", color: "#102030" });

@@ -25,7 +25,7 @@ declare global {
 useControlStore.setState({
   ready: true,
   items: Object.fromEntries(exportProgramme.items.map((i) => [i.id, i])),
-  playlist: exportProgramme.playlist,
+  programme: exportProgramme.programme,
 });
 
 window.openExport = (target) => useControlStore.getState().open("export", target);

@@ -1,6 +1,6 @@
 // The programme the export browser tests work on: a song with split parts, a bilingual passage
 // of two slides, a countdown, and an item whose text would run as script if it were not escaped.
-import type { Item, Playlist } from "../../control/library/records";
+import type { Item, Programme } from "../../control/library/records";
 import type { Slide } from "../../sync/liveState";
 
 const base = { createdAt: 0, updatedAt: 0 };
@@ -147,9 +147,9 @@ export const welcome: Item = {
   ],
 };
 
-export const exportProgramme: { items: Item[]; playlist: Playlist } = {
+export const exportProgramme: { items: Item[]; programme: Programme } = {
   items: [countdown, song, scripture, hostile, hebrew, welcome],
-  playlist: {
+  programme: {
     id: "main",
     name: "Culte du dimanche",
     itemIds: ["count", "song", "jn3", "hostile", "missing"],

@@ -71,7 +71,7 @@ export async function openRoom(
   const db = openLibrary(indexedDB);
   if (options.items) {
     await db.putItems(options.items);
-    await db.putPlaylist({
+    await db.putProgramme({
       id: "main",
       name: "Test",
       itemIds: options.programme ?? [],
