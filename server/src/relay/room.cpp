@@ -64,7 +64,6 @@ void Room::on_hello(const std::shared_ptr<Peer>& peer, const HelloFrame& hello) 
       if (members_.size() < max_members_) {
         if (!members_.emplace(peer.get(), Member{peer, hello.role, admission, ++joins_}).second)
           return;
-        join_order_.emplace(joins_, peer.get());
         std::optional<bool> active;
         if (hello.role == Role::control) {
           controls_.push_back(peer.get());
@@ -116,7 +115,6 @@ void Room::leave(const Peer* peer) {
   auto found = members_.find(peer);
   if (found == members_.end()) return;
   departing = std::move(found->second.peer);
-  join_order_.erase(found->second.joined);
   members_.erase(found);
   std::erase(controls_, peer);
   if (on_air_ == peer) on_air_ = nullptr;
@@ -279,7 +277,6 @@ std::size_t Room::revoke_rotating() {
       std::erase(controls_, it->first);
       if (on_air_ == it->first) on_air_ = nullptr;
       revoked.push_back(std::move(it->second.peer));
-      join_order_.erase(it->second.joined);
       it = members_.erase(it);
     }
     if (revoked.empty()) return 0;
@@ -312,9 +309,14 @@ const std::string* Room::state_text_locked() {
 
 Room::Snapshot Room::snapshot_locked() {
   if (!snapshot_) {
+    std::vector<const Member*> ordered;
+    ordered.reserve(members_.size());
+    for (const auto& [key, member] : members_) ordered.push_back(&member);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Member* a, const Member* b) { return a->joined < b->joined; });
     auto peers = std::make_shared<std::vector<std::shared_ptr<Peer>>>();
-    peers->reserve(members_.size());
-    for (const auto& [joined, peer] : join_order_) peers->push_back(members_.at(peer).peer);
+    peers->reserve(ordered.size());
+    for (const Member* member : ordered) peers->push_back(member->peer);
     snapshot_ = std::move(peers);
   }
   return snapshot_;

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -126,7 +125,7 @@ class Room {
     std::shared_ptr<Peer> peer;
     Role role;
     Admission admission;
-    std::uint64_t joined = 0;  // its place in join_order_
+    std::uint64_t joined = 0;  // its place in the order of hellos
   };
   using Snapshot = std::shared_ptr<const std::vector<std::shared_ptr<Peer>>>;
 
@@ -157,10 +156,7 @@ class Room {
 
   std::mutex mutex_;
   std::unordered_map<const Peer*, Member> members_;
-  // Members in the order they said hello: a fan-out serves the first joined first, the same order
-  // every time.
-  std::map<std::uint64_t, const Peer*> join_order_;
-  std::uint64_t joins_ = 0;
+  std::uint64_t joins_ = 0;  // hellos admitted so far
   // Control connections in the order they said hello.
   std::vector<Peer*> controls_;
   // The control room whose states reach the screens. When it leaves nobody replaces it until a
@@ -170,7 +166,9 @@ class Room {
   FramePtr live_item_;  // the last live item the one on air sent, for control rooms that join
   std::unordered_map<std::uint64_t, AnswerCallback> awaited_answers_;
   std::uint64_t last_answer_id_ = 0;
-  Snapshot snapshot_;  // every member in join order, rebuilt lazily after a join or leave
+  // Every member in the order they said hello, rebuilt lazily after a join or leave: a fan-out
+  // serves the first joined first, the same order every time.
+  Snapshot snapshot_;
   std::optional<json::object> state_;
   std::optional<std::string> state_text_;  // serialised lazily for welcomes and /api/state
   std::uint64_t state_seq_ = 0;
