@@ -1,5 +1,5 @@
 // Prints the gzipped size of the script each page loads before it can show anything
-// (entry chunk, the page's chunk and their static imports) and checks the budgets.
+// (entry chunk, the page's modules and their static imports) and checks the budgets.
 import { readFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
@@ -8,11 +8,14 @@ const DIST = new URL("../dist/", import.meta.url).pathname;
 // The build moves Vite's manifest out of dist/ (vite.config.ts).
 const MANIFEST = new URL("../dist-meta/manifest.json", import.meta.url).pathname;
 const KIB = 1024;
+// React pages are mounted by shell/mountApp.tsx, which the entry loads beside the page.
+const REACT = "shell/mountApp.tsx";
 const pages = [
-  { name: "sortie (/output/*)", src: "outputs/OutputPage.tsx", budgetKiB: 120 },
-  { name: "régie (/)", src: "control/ControlRoomPage.tsx", budgetKiB: 450 },
-  { name: "télécommande (/remote)", src: "remote/RemotePage.tsx" },
-  { name: "cloud", src: "cloud/CloudHomePage.tsx" },
+  { name: "sortie (/output/*)", srcs: [REACT, "outputs/OutputPage.tsx"], budgetKiB: 120 },
+  { name: "régie (/)", srcs: [REACT, "control/ControlRoomPage.tsx"], budgetKiB: 450 },
+  { name: "télécommande (/remote)", srcs: [REACT, "remote/RemotePage.tsx"] },
+  { name: "cloud", srcs: [REACT, "cloud/CloudHomePage.tsx"] },
+  { name: "paroles (/follow)", srcs: ["follow/startFollowPage.ts"], budgetKiB: 40 },
 ];
 
 const manifest = JSON.parse(readFileSync(MANIFEST, "utf8"));
@@ -28,12 +31,13 @@ function staticClosure(key, seen = new Set()) {
 const gz = (file) => gzipSync(readFileSync(join(DIST, file)), { level: 9 }).length;
 let failed = false;
 for (const page of pages) {
-  if (!manifest[page.src]) {
-    console.log(`${page.name}: module ${page.src} not in the build`);
+  const missing = page.srcs.filter((src) => !manifest[src]);
+  if (missing.length > 0) {
+    console.log(`${page.name}: module ${missing.join(", ")} not in the build`);
     failed = true;
     continue;
   }
-  const chunks = new Set([...staticClosure(entryKey), ...staticClosure(page.src)]);
+  const chunks = new Set([entryKey, ...page.srcs].flatMap((key) => [...staticClosure(key)]));
   const bytes = [...chunks].reduce((sum, k) => sum + gz(manifest[k].file), 0);
   const kib = bytes / KIB;
   const over = page.budgetKiB !== undefined && kib > page.budgetKiB;

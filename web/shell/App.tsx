@@ -1,5 +1,5 @@
 import { lazy, Suspense } from "react";
-import { routePage, type PageRoute } from "./routePage";
+import type { ReactRoute } from "./mountApp";
 
 // Each page is its own chunk, so an output page never downloads control-room code.
 const ControlRoomPage = lazy(() => import("../control/ControlRoomPage"));
@@ -7,7 +7,7 @@ const OutputPage = lazy(() => import("../outputs/OutputPage"));
 const RemotePage = lazy(() => import("../remote/RemotePage"));
 const CloudHomePage = lazy(() => import("../cloud/CloudHomePage"));
 
-function Page({ route }: { route: PageRoute }) {
+function Page({ route }: { route: ReactRoute }) {
   switch (route.page) {
     case "output":
       return <OutputPage kind={route.kind} />;
@@ -20,10 +20,7 @@ function Page({ route }: { route: PageRoute }) {
   }
 }
 
-// The route is decided once per load; changing page is always a full page load.
-const route = routePage(window.location);
-
-export function App() {
+export function App({ route }: { route: ReactRoute }) {
   return (
     <Suspense fallback={null}>
       <Page route={route} />

@@ -1,13 +1,14 @@
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
 import "./styles.css";
-import { App } from "./App";
+import { routePage } from "./routePage";
 
+// The route is decided once per load; changing page is always a full page load. The follow page
+// runs on the congregation's phones without React, so React is loaded only for the other pages.
+const route = routePage(window.location);
 const root = document.getElementById("root");
 if (root) {
-  createRoot(root).render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
-  );
+  if (route.page === "follow") {
+    void import("../follow/startFollowPage").then((m) => m.startFollowPage(root));
+  } else {
+    void import("./mountApp").then((m) => m.mountApp(root, route));
+  }
 }

@@ -40,6 +40,7 @@ describe("routePage", () => {
       note: "two segments do not match",
     },
     { href: "http://h/remote", expected: { page: "remote" }, note: "remote" },
+    { href: "http://h/follow/", expected: { page: "follow" }, note: "follow page" },
     { href: "http://h/stage", expected: { page: "output", kind: "stage" }, note: "stage shortcut" },
     {
       href: `http://h/r/${ROOM}/output/main`,
@@ -123,6 +124,12 @@ describe("routePage", () => {
       cloud: true,
       expected: { page: "remote" },
       note: "remote in a room",
+    },
+    {
+      href: `http://h/r/${ROOM}/follow#k=v_view`,
+      cloud: true,
+      expected: { page: "follow" },
+      note: "follow page in a room",
     },
     {
       href: `http://h/r/${ROOM}/output/nope#k=c_x`,

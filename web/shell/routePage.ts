@@ -12,6 +12,7 @@ export type PageRoute =
   | { page: "control" }
   | { page: "output"; kind: OutputKind }
   | { page: "remote" }
+  | { page: "follow" }
   | { page: "cloud"; denied: boolean };
 
 export type RouteEnvironment = {
@@ -44,6 +45,7 @@ export function routePage(
   }
   if (path === "/remote") return { page: "remote" };
   if (path === "/stage") return { page: "output", kind: "stage" };
+  if (path === "/follow") return { page: "follow" };
   if (env.nativeApp) return { page: "remote" };
   if (env.cloud && env.accessRole() !== "control") return { page: "cloud", denied: true };
   return { page: "control" };
