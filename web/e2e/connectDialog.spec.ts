@@ -27,7 +27,7 @@ async function decodeShownCode(dialog: Locator, link: string, file: string): Pro
   }).replace(/\n$/, "");
 }
 
-test("the code decodes to the printed link for both targets and for a second network address", async ({
+test("the code decodes to the printed link for each target and for a second network address", async ({
   page,
   relay,
 }, testInfo) => {
@@ -46,6 +46,7 @@ test("the code decodes to the printed link for both targets and for a second net
     { target: " Retour scène", address: 0, link: `http://192.0.2.10:${relay.port}/output/stage` },
     { target: " Retour scène", address: 1, link: `http://[fd00::10]:${relay.port}/output/stage` },
     { target: " Télécommande", address: 1, link: `http://[fd00::10]:${relay.port}/remote` },
+    { target: " Suivre les paroles", address: 0, link: `http://192.0.2.10:${relay.port}/follow` },
   ];
   for (const [i, { target, address, link }] of cases.entries()) {
     await dialog.getByRole("button", { name: target }).click();
@@ -54,6 +55,9 @@ test("the code decodes to the printed link for both targets and for a second net
     await expect(copied).toHaveText(link);
     expect(await decodeShownCode(dialog, link, testInfo.outputPath(`code-${i}.png`))).toBe(link);
   }
+  await expect(dialog.getByText(/imprimez ce QR Code sur la feuille de culte/)).toBeVisible();
+  await page.screenshot({ path: testInfo.outputPath("follow-target.png") });
+  await dialog.getByRole("button", { name: " Télécommande" }).click();
   await expect(
     dialog.getByText("Pilotez : suivant, précédent, noir, logo, message scène."),
   ).toBeVisible();

@@ -27,7 +27,7 @@ const kjv316 = {
 declare global {
   interface Window {
     __stateAt?: Array<{ at: number; ids: string }>;
-    __frames?: Array<{ at: number; text: string }>;
+    __wordFrames?: Array<{ at: number; text: string }>;
   }
 }
 
@@ -51,7 +51,7 @@ async function recordArrivals(page: Page) {
 async function recordWordFrames(page: Page) {
   await page.evaluate(() => {
     const frames: Array<{ at: number; text: string }> = [];
-    window.__frames = frames;
+    window.__wordFrames = frames;
     const tick = () => {
       frames.push({
         at: performance.now(),
@@ -79,7 +79,7 @@ test("follows the projector: each slide is on the phone the first frame after th
   await expect(page.locator(".follow-status")).toBeHidden();
 
   await recordWordFrames(page);
-  const frames = () => page.evaluate(() => window.__frames!);
+  const frames = () => page.evaluate(() => window.__wordFrames!);
   await expect.poll(async () => (await frames()).length).toBeGreaterThan(0);
   const next = song("s2", ["Le Seigneur m'a promis le bien", "Sa parole est mon espoir"]);
   control.publish(liveState({ program: next }));

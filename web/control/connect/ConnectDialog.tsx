@@ -1,6 +1,7 @@
-// "Connecter un mobile": a QR code of the phone remote or of the stage display, on one of the
-// network addresses the relay reports.
+// "Connecter un mobile": a QR code of the phone remote, of the stage display or of the follow page,
+// on one of the network addresses the relay reports.
 import {
+  Captions,
   Loader2,
   MonitorSmartphone,
   Smartphone,
@@ -12,7 +13,7 @@ import { DialogFrame } from "../ui/DialogFrame";
 import { CopyField } from "../outputs/CopyField";
 import { lanAddresses } from "../outputs/lanAddresses";
 import { connectLink, type ConnectTarget } from "./connectLink";
-import { connectWording, NO_ADDRESS_WARNING, TARGET_STEP } from "./connectWording";
+import { connectWording, NO_ADDRESS_WARNING, TARGET_STEP, targetNote } from "./connectWording";
 import { latestOnly, qrImage } from "./qrImage";
 import { qrPanel } from "./qrPanel";
 
@@ -94,7 +95,7 @@ export default function ConnectDialog() {
 
         <div className="flex min-w-0 flex-col gap-4">
           <div
-            className="grid grid-cols-2 gap-1 rounded-xl border border-white/8 bg-black/25 p-1"
+            className="grid grid-cols-3 gap-1 rounded-xl border border-white/8 bg-black/25 p-1"
             role="group"
             aria-label="Appareil"
           >
@@ -111,6 +112,13 @@ export default function ConnectDialog() {
               onClick={() => setTarget("stage")}
             >
               {" Retour scène"}
+            </TargetButton>
+            <TargetButton
+              icon={Captions}
+              selected={target === "follow"}
+              onClick={() => setTarget("follow")}
+            >
+              {" Suivre les paroles"}
             </TargetButton>
           </div>
 
@@ -160,7 +168,7 @@ export default function ConnectDialog() {
             </p>
           )}
 
-          <p className="mt-auto text-xs text-[#7b849a]">{wording.note}</p>
+          <p className="mt-auto text-xs text-[#7b849a]">{targetNote(wording, target)}</p>
         </div>
       </div>
     </DialogFrame>
@@ -183,7 +191,7 @@ function TargetButton({
       type="button"
       aria-pressed={selected}
       onClick={onClick}
-      className={`flex items-center justify-center gap-1 rounded-lg px-3 py-2 text-sm font-semibold transition-colors ${
+      className={`flex flex-col items-center justify-center gap-1 rounded-lg px-1.5 py-2 text-center text-[13px] leading-tight font-semibold transition-colors ${
         selected ? "bg-white/10 text-white" : "text-[#9aa3b5] hover:text-[#e8ebf2]"
       }`}
     >

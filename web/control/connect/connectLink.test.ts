@@ -1,7 +1,13 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { fakeBrowser } from "../../sync/page/testing/fakeBrowser";
 import { connectLink } from "./connectLink";
-import { cloudConnectWording, connectWording, localConnectWording } from "./connectWording";
+import {
+  CLOUD_FOLLOW_NOTE,
+  cloudConnectWording,
+  connectWording,
+  localConnectWording,
+  targetNote,
+} from "./connectWording";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -12,6 +18,7 @@ describe("connectLink", () => {
     expect(connectLink(addresses, 0, "remote")).toBe("http://192.168.1.23:8080/remote");
     expect(connectLink(addresses, 1, "remote")).toBe("http://[fd00::2]:8080/remote");
     expect(connectLink(addresses, 1, "stage")).toBe("http://[fd00::2]:8080/output/stage");
+    expect(connectLink(addresses, 0, "follow")).toBe("http://192.168.1.23:8080/follow");
     expect(connectLink(null, 0, "remote")).toBeNull();
     expect(connectLink([], 0, "stage")).toBeNull();
   });
@@ -35,7 +42,14 @@ describe("in a cloud room", () => {
     expect(connectLink(origin, 0, "stage")).toBe(
       "https://cloud.example/r/room12345678/output/stage#k=v_view",
     );
+    // The follow page only reads the words: the view key, never the remote's.
+    expect(connectLink(origin, 0, "follow")).toBe(
+      "https://cloud.example/r/room12345678/follow#k=v_view",
+    );
     expect(connectWording()).toBe(cloudConnectWording);
+    expect(targetNote(cloudConnectWording, "follow")).toBe(CLOUD_FOLLOW_NOTE);
+    expect(targetNote(cloudConnectWording, "remote")).toBe(cloudConnectWording.note);
+    expect(targetNote(localConnectWording, "follow")).toBe(localConnectWording.note);
     fakeBrowser("http://192.168.1.23:8080/");
     expect(connectWording()).toBe(localConnectWording);
   });

@@ -1,7 +1,8 @@
-// The link a phone scans: the remote or the stage display, on the chosen network address.
+// The link a phone scans: the remote, the stage display or the follow page, on the chosen network
+// address.
 import { outputAddress } from "../outputs/outputAddress";
 
-export type ConnectTarget = "remote" | "stage";
+export type ConnectTarget = "remote" | "stage" | "follow";
 
 /** Nothing while the addresses load or when there is none. */
 export function connectLink(

@@ -1,5 +1,6 @@
 // What the "Connecter un mobile" dialog says, for the page's mode.
 import { isCloudMode } from "../../sync/page/rooms";
+import type { ConnectTarget } from "./connectLink";
 
 /** A run of text, `bold` ones set in bold. */
 export type WordingPart = { text: string; bold?: boolean };
@@ -40,7 +41,21 @@ export function connectWording(): ConnectWording {
 export const NO_ADDRESS_WARNING =
   "Aucune adresse réseau trouvée : vérifiez que cet ordinateur est connecté au Wi-Fi ou au réseau local et que le serveur TaveluneLive tourne.";
 
-export const TARGET_STEP: Record<"remote" | "stage", string> = {
+export const TARGET_STEP: Record<ConnectTarget, string> = {
   remote: "Pilotez : suivant, précédent, noir, logo, message scène.",
   stage: "Le téléphone ou la tablette devient un retour scène.",
+  follow:
+    "Chacun suit les paroles sur son téléphone, en grand : imprimez ce QR Code sur la feuille de culte.",
 };
+
+/**
+ * The follow link only reads the words, so in a cloud room it is meant to be printed and shared,
+ * unlike the remote's.
+ */
+export const CLOUD_FOLLOW_NOTE =
+  "Ce lien permet seulement de lire les paroles : il peut être imprimé et partagé. Réglages › Changer les clés le révoque.";
+
+/** The note at the bottom of the dialog for the chosen target. */
+export function targetNote(wording: ConnectWording, target: ConnectTarget): string {
+  return wording === cloudConnectWording && target === "follow" ? CLOUD_FOLLOW_NOTE : wording.note;
+}

@@ -2,11 +2,14 @@
 import { isCloudMode, roleLink, type OutputKind } from "../../sync/page/rooms";
 import { resolveServerBase } from "../../sync/serverBase";
 
-/** The output kinds, plus the phone remote, which is never opened as a window. */
-export type LinkTarget = OutputKind | "remote";
+/**
+ * The output kinds, plus the phone remote and the follow page, which are never opened as
+ * windows.
+ */
+export type LinkTarget = OutputKind | "remote" | "follow";
 
 export function linkPath(target: LinkTarget): string {
-  return target === "remote" ? "/remote" : `/output/${target}`;
+  return target === "remote" || target === "follow" ? `/${target}` : `/output/${target}`;
 }
 
 /**
