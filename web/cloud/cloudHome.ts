@@ -2,8 +2,8 @@
 // gets, and the addresses it opens.
 import type { SavedRoom } from "../sync/page/rooms";
 
-export const DEFAULT_ROOM_NAME = "Mon église";
-export const UNNAMED_ROOM_LABEL = "Espace";
+const DEFAULT_ROOM_NAME = "Mon église";
+const UNNAMED_ROOM_LABEL = "Espace";
 export const FORGET_QUESTION =
   "Retirer cet espace de ce navigateur ? Sans le lien de régie, vous ne pourrez plus l'ouvrir.";
 // Where the desktop version and the mobile apps are offered (the footer's link).

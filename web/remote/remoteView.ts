@@ -2,9 +2,9 @@
 import type { LiveState, TimerAction } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 
-export const NO_ITEM_TITLE = "Aucun élément en direct";
+const NO_ITEM_TITLE = "Aucun élément en direct";
 export const NO_ITEM_HINT = "Lancez un élément depuis la régie.";
-export const EMPTY_EXCERPT = "—";
+const EMPTY_EXCERPT = "—";
 
 export const bannerTexts = {
   denied:
@@ -15,7 +15,7 @@ export const bannerTexts = {
 } as const;
 
 /** How long the relay may stay out of reach before the app offers to change its address. */
-export const UNREACHABLE_OFFER_MS = 10_000;
+const UNREACHABLE_OFFER_MS = 10_000;
 
 export type RemoteBanner = keyof typeof bannerTexts;
 

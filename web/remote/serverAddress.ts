@@ -7,7 +7,7 @@
 // Strict where a stored base would only fail later: an unfinished or malformed host, another
 // scheme or a port outside 1–65535 is refused and nothing is stored.
 
-export const DEFAULT_RELAY_PORT = 8080;
+const DEFAULT_RELAY_PORT = 8080;
 const MAX_PORT = 65_535;
 const MAX_OCTET = 255;
 

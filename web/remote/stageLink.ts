@@ -7,7 +7,7 @@
 // than to read), else the remote's own access key, the one key a phone is known to hold and that
 // also reads the room's live state.
 
-export const STAGE_DISPLAY_PATH = "/output/stage";
+const STAGE_DISPLAY_PATH = "/output/stage";
 
 export type StageLinkContext = {
   /** The page's room id in cloud mode, none otherwise. */

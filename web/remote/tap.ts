@@ -1,7 +1,7 @@
 // Taps answer with a short buzz, so a volunteer in a dark room feels that the press registered.
-export const TAP_VIBRATION_MS = 12;
+const TAP_VIBRATION_MS = 12;
 
-export function vibrateForTap(): void {
+function vibrateForTap(): void {
   try {
     navigator.vibrate?.(TAP_VIBRATION_MS);
   } catch {

@@ -8,7 +8,6 @@ export const SANS_FONT = '"Inter Variable", ui-sans-serif, system-ui, sans-serif
 export const LIGHT = 300;
 export const MEDIUM = 500;
 export const SEMIBOLD = 600;
-export const BOLD = 700;
 /** "Wide" letter spacing. */
 export const WIDE = "0.025em";
 

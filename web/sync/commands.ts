@@ -13,21 +13,6 @@ export type Command =
   | { type: "timer"; action: TimerAction }
   | { type: "bible"; reference: string; version?: string };
 
-export type CommandType = Command["type"];
-
-export const commandTypes: readonly CommandType[] = [
-  "next",
-  "prev",
-  "goto",
-  "clear",
-  "blackout",
-  "logo",
-  "dualLook",
-  "stageMessage",
-  "timer",
-  "bible",
-];
-
 const timerActions: readonly TimerAction[] = ["start", "stop", "reset"];
 
 type Fields = Record<string, unknown>;

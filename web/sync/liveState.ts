@@ -91,11 +91,11 @@ export type LiveState = {
 export const BRAND_NAME_MAX_CHARS = 60;
 export const BRAND_TAGLINE_MAX_CHARS = 80;
 export const STAGE_MESSAGE_MAX_CHARS = 280;
-export const EXCERPT_MAX_CHARS = 90;
+const EXCERPT_MAX_CHARS = 90;
 
 /** Veil opacity over an image or video background that carries no `dim`. */
 export const DEFAULT_BACKGROUND_DIM = 0.35;
-export const DEFAULT_PRESET_ID = "aurora";
+const DEFAULT_PRESET_ID = "aurora";
 
 export const sectionLabels: Readonly<Record<Section, string>> = {
   verse: "Couplet",

@@ -5,7 +5,7 @@ import type { LiveState } from "./liveState";
 import { readLiveState } from "./readLiveState";
 
 export type SyncRole = "control" | "output" | "remote";
-export const syncRoles: readonly SyncRole[] = ["control", "output", "remote"];
+const syncRoles: readonly SyncRole[] = ["control", "output", "remote"];
 
 export type HelloMessage = { type: "hello"; role: SyncRole; key?: string };
 /**

@@ -17,11 +17,11 @@ import { resolveServerBase } from "./serverBase";
 
 export type SyncStatus = "connecting" | "online" | "local" | "denied";
 
-export const CHANNEL_NAME = "tavelunelive";
-export const RECONNECT_FIRST_DELAY_MS = 400;
-export const RECONNECT_MAX_DELAY_MS = 5_000;
+const CHANNEL_NAME = "tavelunelive";
+const RECONNECT_FIRST_DELAY_MS = 400;
+const RECONNECT_MAX_DELAY_MS = 5_000;
 /** Close code by which a relay refuses the key of a "hello". */
-export const CLOSE_DENIED = 4401;
+const CLOSE_DENIED = 4401;
 const SOCKET_OPEN = 1;
 
 /** The part of a WebSocket the client uses; tests pass their own. */
@@ -52,7 +52,7 @@ export type SyncEnvironment = {
   currentAccessKey: () => string | undefined;
 };
 
-export const browserEnvironment: SyncEnvironment = {
+const browserEnvironment: SyncEnvironment = {
   createSocket: (url) => new WebSocket(url) as unknown as SocketLike,
   createChannel: (name) => {
     if (typeof BroadcastChannel !== "function") return undefined;

@@ -1,7 +1,7 @@
 // The QR symbol of a link as a PNG data address. The encoder is loaded on first use, so the
 // control room's first load does not carry it.
 
-export const QR_OPTIONS = {
+const QR_OPTIONS = {
   errorCorrectionLevel: "M",
   /** Quiet zone, in modules. */
   margin: 1,

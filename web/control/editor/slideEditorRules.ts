@@ -6,8 +6,8 @@ import { newId } from "../../sync/newId";
 
 export const COUNTDOWN_MIN_MINUTES = 1;
 export const COUNTDOWN_MAX_MINUTES = 180;
-export const ANNOUNCEMENT_LABEL_MAX_CHARS = 24;
-export const DEFAULT_ANNOUNCEMENT_LABEL = "Annonce";
+const ANNOUNCEMENT_LABEL_MAX_CHARS = 24;
+const DEFAULT_ANNOUNCEMENT_LABEL = "Annonce";
 
 /** The minutes a countdown slide's field shows. */
 export function countdownMinutes(slide: Pick<Slide, "countdownSec">): number {
@@ -15,7 +15,7 @@ export function countdownMinutes(slide: Pick<Slide, "countdownSec">): number {
 }
 
 /** A typed minutes value as saved: 1 when not a number or 0, whole, within 1 to 180. */
-export function clampCountdownMinutes(typed: string): number {
+function clampCountdownMinutes(typed: string): number {
   const n = Number(typed.trim());
   if (typed.trim() === "" || !Number.isFinite(n) || n === 0) return COUNTDOWN_MIN_MINUTES;
   return Math.min(COUNTDOWN_MAX_MINUTES, Math.max(COUNTDOWN_MIN_MINUTES, Math.round(n)));

@@ -2,7 +2,7 @@
 // width. Computed from the grid's width so every thumbnail knows its scale before it is drawn.
 import { STAGE_WIDTH } from "../../render/stage";
 
-export const CARD_MIN_WIDTH_PX = 230;
+const CARD_MIN_WIDTH_PX = 230;
 export const CARD_GAP_PX = 16;
 
 export type GridLayout = { columns: number; cardWidth: number; thumbScale: number };

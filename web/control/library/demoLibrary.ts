@@ -6,7 +6,7 @@ import { newCountdownItem, scriptureItemFromReference, songItemFromText } from "
 import { newId } from "../../sync/newId";
 import { PROGRAMME_ID, type Item, type Programme } from "./records";
 
-export const DEMO_PROGRAMME_NAME = "Culte du dimanche";
+const DEMO_PROGRAMME_NAME = "Culte du dimanche";
 
 const theme = (id: string): Background => ({ type: "preset", id });
 

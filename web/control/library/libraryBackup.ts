@@ -13,8 +13,8 @@ import {
 } from "./records";
 import { readBible, readItem, readMedia, readProgramme } from "./storedRecords";
 
-export const LIBRARY_BACKUP_FORMAT = "tavelunelive.library";
-export const LIBRARY_BACKUP_VERSION = 1;
+const LIBRARY_BACKUP_FORMAT = "tavelunelive.library";
+const LIBRARY_BACKUP_VERSION = 1;
 
 /** What the library database holds, table by table. */
 export type LibraryContents = {
@@ -34,7 +34,7 @@ export type LibraryBackup = LibraryContents & {
 
 export type BackupRead = { contents: LibraryContents; savedAt: number } | { error: string };
 
-export const backupMessages = {
+const backupMessages = {
   notJson: "Fichier illisible : ce n'est pas du JSON.",
   notBackup: "Ce fichier n'est pas une sauvegarde de bibliothèque TaveluneLive.",
   newer: (version: number) =>

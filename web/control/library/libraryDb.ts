@@ -7,7 +7,7 @@ import type { LibraryContents } from "./libraryBackup";
 import type { Item, MediaRecord, Programme, SettingRecord } from "./records";
 import { readBible, readItem, readMedia, readProgramme } from "./storedRecords";
 
-export const LIBRARY_DB_NAME = "tavelunelive";
+const LIBRARY_DB_NAME = "tavelunelive";
 /** Items handed to the database per request when a batch is imported. */
 const IMPORT_CHUNK_ITEMS = 25;
 

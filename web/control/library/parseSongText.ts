@@ -33,9 +33,9 @@ export type SongParseOptions = {
 };
 
 export const DEFAULT_MAX_LINES = 4;
-export const DEFAULT_MAX_CHARS = 180;
+const DEFAULT_MAX_CHARS = 180;
 /** A text is prose when more than half its lines are longer than this (and it has no heading). */
-export const PROSE_LINE_THRESHOLD = 90;
+const PROSE_LINE_THRESHOLD = 90;
 
 type Group = {
   section: SongSection;

@@ -4,7 +4,7 @@
 export type ProseSlide = { section: "announcement"; label: string; lines: string[] };
 
 /** Width of a wrapped prose line, in characters. */
-export const PROSE_LINE_CHARS = 48;
+const PROSE_LINE_CHARS = 48;
 
 // A sentence: non-terminators, terminators, closing marks, trailing whitespace; or the tail
 // after the last terminator.

@@ -165,7 +165,7 @@ const PATH_BASE = "http://library.invalid";
  * A background address is shown by outputs and the room: only the relay's own "/media/…" files
  * or a web address are kept; anything else ("javascript:", "data:", "/api/…") is not a medium.
  */
-export function isMediaUrl(url: string): boolean {
+function isMediaUrl(url: string): boolean {
   try {
     if (url.startsWith("/")) {
       // "/media/../api/x" and "//host/x" point elsewhere once resolved.

@@ -13,7 +13,7 @@ export const solidColors = [
 ] as const;
 
 /** The veil over an uploaded picture or video, so that text stays readable on it. */
-export const MEDIA_DIM = 0.35;
+const MEDIA_DIM = 0.35;
 
 export function themeBackground(id: string): Background {
   return { type: "preset", id };

@@ -1,7 +1,7 @@
 // The media the relay stores: one table from which the file chooser's filter and the text that
 // names the accepted formats are both built.
 
-export const MEDIA_TYPES = [
+const MEDIA_TYPES = [
   { type: "image/png", label: "PNG" },
   { type: "image/jpeg", label: "JPG" },
   { type: "image/webp", label: "WebP" },

@@ -12,7 +12,7 @@ export type RetireDeps = {
   notify(text: string, tone: "ok" | "warn"): void;
 };
 
-export const onAirText = (name: string) =>
+const onAirText = (name: string) =>
   `« ${name} » est à l'antenne : choisissez un autre fond avant de le retirer.`;
 
 // Records being retired: a second click while the first is on its way does nothing.

@@ -75,7 +75,7 @@ function bibleEntries(typed: string, installedCodes: readonly string[]): Palette
 }
 
 /** What the palette matches an item against: its title and the start of its lyrics. */
-export function itemSearchValue(item: Pick<Item, "title" | "slides">): string {
+function itemSearchValue(item: Pick<Item, "title" | "slides">): string {
   const lyrics = item.slides.flatMap((s) => s.text.lines).join(" ");
   return `${item.title} ${lyrics.slice(0, ITEM_SEARCH_CHARS)}`;
 }
@@ -135,7 +135,7 @@ export function paletteGroups(
 }
 
 /** At most this many entries of a group are drawn; the rest are counted under it. */
-export const PALETTE_GROUP_LIMIT = 50;
+const PALETTE_GROUP_LIMIT = 50;
 
 function capped(
   group: PaletteGroup,

@@ -5,7 +5,7 @@ import { useEffect, useMemo, useState } from "react";
 import { paletteScore } from "./paletteScore";
 
 /** Entries scored within the keystroke; past this the work is sliced. */
-export const SYNC_SCORED_ENTRIES = 300;
+const SYNC_SCORED_ENTRIES = 300;
 /** One slice of scoring, leaving the rest of the frame to the page. */
 const SLICE_MS = 6;
 

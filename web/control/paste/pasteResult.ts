@@ -10,7 +10,7 @@ export type PasteMode = "auto" | "song" | "prose";
 
 export const LINES_PER_SLIDE_CHOICES = [2, 3, 4, 5, 6] as const;
 export const DEFAULT_LINES_PER_SLIDE = 4;
-export const DEFAULT_PROSE_TITLE = "Texte";
+const DEFAULT_PROSE_TITLE = "Texte";
 
 export function parsePaste(text: string, maxLines: number, mode: PasteMode): SongParse {
   return parseSongText(text, { maxLines, mode: mode === "auto" ? undefined : mode });

@@ -2,7 +2,7 @@
 
 import type { BibleOverrides } from "../bible/import/bibleRecord";
 
-export const MAX_CODE_CHARS = 12;
+const MAX_CODE_CHARS = 12;
 
 /** What the chooser accepts; several files at once for a USFM Bible, one file per book. */
 export const BIBLE_FILE_TYPES = ".json,.xml,.osis,.usfm,.sfm,.txt";

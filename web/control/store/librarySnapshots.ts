@@ -27,7 +27,7 @@ export function snapshotDueAt({ firstChange, lastChange, lastAttempt }: Snapshot
 }
 
 /** Whether the library itself changed (not what is on air, the selection or a dialog). */
-export function libraryChanged(state: ControlStore, prev: ControlStore): boolean {
+function libraryChanged(state: ControlStore, prev: ControlStore): boolean {
   if (
     state.programme !== prev.programme ||
     state.bibles !== prev.bibles ||

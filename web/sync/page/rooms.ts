@@ -9,10 +9,10 @@ export type SavedRoom = { id: string; name: string; keys: RoomKeys; savedAt: num
 export const outputKinds = ["main", "stream", "lower-third", "chroma", "stage"] as const;
 export type OutputKind = (typeof outputKinds)[number];
 
-export const SAVED_ROOMS_KEY = "tavelunelive.rooms";
+const SAVED_ROOMS_KEY = "tavelunelive.rooms";
 /** Longest room name the inputs take (the service cuts longer ones to the same length). */
 export const ROOM_NAME_MAX_CHARS = 80;
-export const SESSION_KEY_PREFIX = "tavelunelive.key.";
+const SESSION_KEY_PREFIX = "tavelunelive.key.";
 const ROOM_ID_PATTERN = /^\/r\/([a-z0-9]{12})(?:\/|$)/;
 
 type HostGlobal = {
