@@ -452,10 +452,11 @@ TEST_F(Cloud, DeletingAMediumGivesItsBytesBackToTheRoom) {
   // Shown on a screen: kept.
   const auto [video_url, video_path] = path_of(second);
   auto control = page(room, "control", room.control);
+  auto output = page(room, "output", room.view);
   control->send_json(
       state_frame(3, {{"background", {{"type", "video"}, {"url", video_url}, {"dim", 0.35}}}}));
-  auto output = page(room, "output", room.view);
-  ASSERT_FALSE(output->welcome.at("state").is_null());
+  // Relayed, so kept: the deletion is judged against it.
+  ASSERT_TRUE(output->next_of_type("state"));
   EXPECT_EQ(remove(video_path, room.control), 409u);
   EXPECT_EQ(stored(), 200'000);
 }

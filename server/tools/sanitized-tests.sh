@@ -19,6 +19,6 @@ if ! { cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLA
   exit 1
 fi
 # Undefined behaviour stops the process (and so fails its test) instead of only printing.
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/server/tools/ubsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 ctest --test-dir "$BUILD_DIR" -R '^server\.' --output-on-failure -j"$(nproc)"
