@@ -238,6 +238,31 @@ TEST_F(Feed, AReconnectionWithLastEventIdGetsTheNewestRecordAtOnce) {
   EXPECT_FALSE(stream.next_event(300ms));
 }
 
+TEST_F(Feed, AStreamThatJoinedAfterAChangeNobodyFollowedStillGetsTheNextOne) {
+  auto control = client("control");
+  publish(*control, song_state(1000, "Premier"));
+  {
+    EventStream first(port(), "/api/now/events");
+    ASSERT_TRUE(first.next_event());
+    publish(*control, song_state(2000, "Deuxième"));
+    ASSERT_TRUE(first.next_event());
+  }
+  std::this_thread::sleep_for(200ms);  // the relay sees the stream end
+  // While nobody follows, the screens go back to the first slide and on to a third.
+  publish(*control, song_state(3000, "Premier"));
+  publish(*control, song_state(4000, "Troisième"));
+  ASSERT_TRUE(now_shows("Troisième"));
+  EventStream late(port(), "/api/now/events");
+  const auto joined = late.next_event();
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->data.at("slide").at("lines").at(0), "Troisième");
+  // Back to the second slide: the record the last stream was sent, but not the one this one has.
+  publish(*control, song_state(5000, "Deuxième"));
+  const auto back = late.next_event();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->data.at("slide").at("lines").at(0), "Deuxième");
+}
+
 TEST_F(Feed, AReaderThatStopsReadingGetsOnlyTheNewestRecordAndHoldsUpNobody) {
   auto control = client("control");
   EventStream stalled(port(), "/api/now/events");

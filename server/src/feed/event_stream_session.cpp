@@ -30,20 +30,22 @@ EventStreamSession::~EventStreamSession() {
   if (!finished_) feed_->remove(this);
 }
 
-void EventStreamSession::start(FramePtr head, FramePtr first, bool last) {
+void EventStreamSession::start(FramePtr head, FramePtr first, FramePtr record, bool last) {
   boost::system::error_code ec;
   socket_.non_blocking(true, ec);
   if (ec) return finish();
   last_write_ = std::chrono::steady_clock::now();
   writing_ = std::move(head);
   waiting_ = std::move(first);
+  shown_ = std::move(record);
   close_after_ = last;
   write_now();
   if (!finished_) wait_readable();
 }
 
-void EventStreamSession::deliver(const FramePtr& event) {
+void EventStreamSession::deliver(const FramePtr& event, FramePtr record) {
   if (finished_ || close_after_) return;
+  shown_ = std::move(record);
   if (writing_) {
     waiting_ = event;  // newest wins
     if (blocked_ && std::chrono::steady_clock::now() - blocked_since_ > kStreamStallLimit)

@@ -28,10 +28,15 @@ class EventStreamSession : public std::enable_shared_from_this<EventStreamSessio
                      bool ends_on_rotation, std::shared_ptr<void> hold);
   ~EventStreamSession();
 
-  // `head` is the answer's head (or a whole refusal, with `last` set: closed once written).
-  void start(FramePtr head, FramePtr first, bool last = false);
-  // A newer record: replaces the one waiting, if any.
-  void deliver(const FramePtr& event);
+  // `head` is the answer's head (or a whole refusal, with `last` set: closed once written), then
+  // `first`, the event of `record`.
+  void start(FramePtr head, FramePtr first, FramePtr record, bool last = false);
+  // Whether the last record handed to this stream is `record` (the very text).
+  bool shows(const FramePtr& record) const { return shown_ == record; }
+  // `record` equals the one this stream has: nothing to send, but it is the one to compare with.
+  void shows_now(FramePtr record) { shown_ = std::move(record); }
+  // A newer record, as `event`: replaces the one waiting, if any.
+  void deliver(const FramePtr& event, FramePtr record);
   // Drops a stalled reader; sends `heartbeat` when nothing went out for `interval`.
   void sweep(std::chrono::steady_clock::time_point now, std::chrono::milliseconds interval,
              const FramePtr& heartbeat);
@@ -52,6 +57,7 @@ class EventStreamSession : public std::enable_shared_from_this<EventStreamSessio
   FramePtr writing_;
   std::size_t written_ = 0;  // bytes of writing_ already sent
   FramePtr waiting_;
+  FramePtr shown_;  // the record of the last event queued
   std::chrono::steady_clock::time_point last_write_;
   std::chrono::steady_clock::time_point blocked_since_;
   bool blocked_ = false;

@@ -135,13 +135,22 @@ void NowFeed::fan_out() {
   if (sessions_.empty()) return;
   const auto snapshot = current();
   if (!snapshot) return;
-  // A change that leaves the record as it was (a state re-sent, a new background) makes no event.
-  if (last_sent_ && (last_sent_ == snapshot || *last_sent_->json == *snapshot->json)) return;
+  // A change that leaves the record as it was (a state re-sent, a new background) makes no event
+  // for the streams that have it; one that joined since may have another and gets it.
+  const bool unchanged = last_sent_ && *last_sent_->json == *snapshot->json;
+  const auto previous = last_sent_;
   last_sent_ = snapshot;
   std::vector<std::shared_ptr<EventStreamSession>> all;
   all.reserve(sessions_.size());
   for (auto* session : sessions_) all.push_back(session->shared_from_this());
-  for (const auto& session : all) session->deliver(snapshot->event);
+  for (const auto& session : all) {
+    if (session->shows(snapshot->json)) continue;
+    if (unchanged && session->shows(previous->json)) {
+      session->shows_now(snapshot->json);
+      continue;
+    }
+    session->deliver(snapshot->event, snapshot->json);
+  }
 }
 
 void NowFeed::stream(tcp::socket&& socket, common::ClientSlot client, std::function<bool()> admit,
@@ -154,11 +163,11 @@ void NowFeed::stream(tcp::socket&& socket, common::ClientSlot client, std::funct
     auto session = std::make_shared<EventStreamSession>(std::move(moved), self, std::move(client),
                                                         ends_on_rotation, std::move(hold));
     self->sessions_.insert(session.get());
-    if (admit && !admit()) return session->start(refusal_head(), nullptr, true);
+    if (admit && !admit()) return session->start(refusal_head(), nullptr, nullptr, true);
     const auto snapshot = self->current();
-    if (!self->last_sent_) self->last_sent_ = snapshot;
     if (!self->sweep_timer_) self->start_sweeps();
-    session->start(stream_head(), snapshot ? snapshot->event : nullptr);
+    if (!snapshot) return session->start(stream_head(), nullptr, nullptr);
+    session->start(stream_head(), snapshot->event, snapshot->json);
   });
 }
 

@@ -86,7 +86,7 @@ class NowFeed : public std::enable_shared_from_this<NowFeed> {
 
   // On the feed's thread only.
   std::unordered_set<EventStreamSession*> sessions_;
-  std::shared_ptr<const NowSnapshot> last_sent_;
+  std::shared_ptr<const NowSnapshot> last_sent_;  // of the last fan-out
   std::unique_ptr<boost::asio::steady_timer> sweep_timer_;
 
   std::atomic<std::size_t> stream_count_{0};
