@@ -1,4 +1,5 @@
 // One line per file of the upload in progress, with the share of its bytes sent so far.
+import { ProgressBar } from "../ui/ProgressBar";
 import { useUploads, type UploadRow } from "./uploads";
 
 const MEGABYTE = 1024 * 1024;
@@ -34,21 +35,12 @@ export function UploadProgress() {
               {row.state === "sending" ? `${row.percent}\u202f%` : stateText[row.state]}
             </span>
           </div>
-          <div
-            className="mt-1.5 h-1.5 overflow-hidden rounded-full bg-white/8"
-            role="progressbar"
-            aria-label={row.name}
-            aria-valuemin={0}
-            aria-valuemax={100}
-            aria-valuenow={row.percent}
-          >
-            <div
-              className={`h-full rounded-full transition-[width] duration-200 ${
-                row.state === "refused" || row.state === "skipped" ? "bg-amber-400/70" : "bg-accent"
-              }`}
-              style={{ width: `${row.percent}%` }}
-            />
-          </div>
+          <ProgressBar
+            label={row.name}
+            value={row.percent}
+            warn={row.state === "refused" || row.state === "skipped"}
+            className="mt-1.5"
+          />
         </li>
       ))}
     </ul>

@@ -15,6 +15,7 @@ import {
   IMPORT_HINT,
   type BibleImportForm,
 } from "./bibleImportForm";
+import { ProgressBar } from "../ui/ProgressBar";
 import { SettingsSection } from "../ui/SettingsSection";
 
 // Versions are records never changed in place: their counts are worth keeping.
@@ -71,20 +72,7 @@ function ImportProgress({ percent }: { percent: number }) {
         <span>Lecture du fichier…</span>
         <span>{percent} %</span>
       </div>
-      <div
-        role="progressbar"
-        aria-label="Lecture du fichier"
-        aria-valuemin={0}
-        aria-valuemax={100}
-        aria-valuenow={percent}
-        className="h-1.5 overflow-hidden rounded-full bg-white/10"
-      >
-        {/* Scaled on its own layer: no layout and no repaint of the dialog while a Bible is read. */}
-        <div
-          className="h-full origin-left rounded-full bg-gradient-to-r from-accent to-accent2 transition-transform duration-150 will-change-transform"
-          style={{ transform: `scaleX(${percent / 100})` }}
-        />
-      </div>
+      <ProgressBar label="Lecture du fichier" value={percent} />
     </div>
   );
 }

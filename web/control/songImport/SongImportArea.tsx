@@ -6,34 +6,22 @@ import { filesRead, songsRead } from "./read/importSummaryText";
 import { useControlStore } from "../store/useControlStore";
 import { dragHasFiles } from "../batch/droppedFiles";
 import { droppedSongFiles } from "./songFileSources";
+import { ProgressBar } from "../ui/ProgressBar";
 
 function ImportProgress() {
   const state = useControlStore((s) => s.songImport);
   if (state?.phase !== "reading") return null;
   // A database's songs, while it is read, say more than its one file.
   const { done, total } = state.songs ?? state;
-  const share = total ? done / total : 0;
   return (
-    <div
-      role="progressbar"
-      aria-label="Import des chants"
-      aria-valuemin={0}
-      aria-valuemax={total}
-      aria-valuenow={done}
-      className="absolute inset-x-2 bottom-2 rounded-xl border border-white/10 bg-[#12151d]/95 px-3 py-2 shadow-lg"
-    >
+    <div className="absolute inset-x-2 bottom-2 rounded-xl border border-white/10 bg-[#12151d]/95 px-3 py-2 shadow-lg">
       <p className="mb-1.5 flex justify-between text-xs text-[#c9cfdb]">
         <span>Lecture des chants…</span>
         <span className="tabular-nums">
           {state.songs ? songsRead(done, total) : filesRead(done, total)}
         </span>
       </p>
-      <div className="h-1.5 overflow-hidden rounded-full bg-white/10">
-        <div
-          className="h-full rounded-full bg-accent transition-[width] duration-150"
-          style={{ width: `${Math.round(share * 100)}%` }}
-        />
-      </div>
+      <ProgressBar label="Import des chants" value={done} max={total} />
     </div>
   );
 }
