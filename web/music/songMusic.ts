@@ -1,7 +1,7 @@
 // How a band plays a song: the key its file gives, a move in semitones and a capo. The stage shows
 // each chord moved by the transpose, then lowered by the capo to the shape the guitarist plays.
 
-import type { SlideChord } from "../sync/liveState";
+import type { SlideChord, SongMusic } from "../sync/liveState";
 import {
   keyOfChord,
   parseChord,
@@ -12,24 +12,7 @@ import {
   type Notation,
 } from "./chordName";
 
-export type SongMusic = {
-  /** As the file writes it: "G", "Em", "Bb". */
-  key?: string;
-  /** Semitones, -11 to 11; absent for none. */
-  transpose?: number;
-  /** Fret of the capo, 1 to CAPO_MAX_FRET; absent for none. */
-  capo?: number;
-  /** "german" where the file writes H for B and B for B flat. */
-  notation?: "german";
-};
-
-export const SONG_KEY_MAX_CHARS = 12;
-export const CAPO_MAX_FRET = 11;
-
-/** A move in semitones brought into -11…11, keeping its direction. */
-export function wrapSemitones(semitones: number): number {
-  return Math.trunc(semitones) % 12;
-}
+export type { SongMusic } from "../sync/liveState";
 
 /** The song's key: as its file gives it, else that of its first chord. */
 export function songKey(music: SongMusic | undefined, firstChord?: string): MusicalKey | undefined {

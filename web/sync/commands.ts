@@ -11,6 +11,9 @@ export type Command =
   | { type: "dualLook"; on?: boolean }
   | { type: "stageMessage"; message: string }
   | { type: "timer"; action: TimerAction }
+  | { type: "stageChords"; on?: boolean }
+  | { type: "transpose"; by: number }
+  | { type: "capo"; fret: number }
   | { type: "bible"; reference: string; version?: string };
 
 const timerActions: readonly TimerAction[] = ["start", "stop", "reset"];
@@ -41,13 +44,22 @@ export function parseCommand(value: unknown): Command | undefined {
         : undefined;
     case "blackout":
     case "logo":
-    case "dualLook": {
+    case "dualLook":
+    case "stageChords": {
       const on = optionalBoolean(fields);
       return on && { type: fields.type, ...on };
     }
     case "stageMessage":
       return typeof fields.message === "string"
         ? { type: "stageMessage", message: fields.message }
+        : undefined;
+    case "transpose":
+      return Number.isInteger(fields.by)
+        ? { type: "transpose", by: fields.by as number }
+        : undefined;
+    case "capo":
+      return Number.isInteger(fields.fret)
+        ? { type: "capo", fret: fields.fret as number }
         : undefined;
     case "timer":
       return timerActions.includes(fields.action as TimerAction)

@@ -66,9 +66,32 @@ export type StageTimer = {
 export type TimerAction = "start" | "stop" | "reset";
 
 export type SlideSummary = { id: string; label: string; section: Section; excerpt: string };
-export type ItemSummary = { id: string; title: string; slides: SlideSummary[] };
+export type ItemSummary = {
+  id: string;
+  title: string;
+  slides: SlideSummary[];
+  /** A song's key, transpose and capo, for the stage displays and the remote. */
+  music?: SongMusic;
+};
 
-export type StageInfo = { message: string; timer: StageTimer };
+/** How the band plays the song on air: its key as written, a move in semitones and a capo. */
+export type SongMusic = {
+  /** As the file writes it: "G", "Em", "Bb". */
+  key?: string;
+  /** Semitones, -11 to 11; absent for none. */
+  transpose?: number;
+  /** Fret of the capo; absent for none. */
+  capo?: number;
+  /** "german" where the song writes H for B and B for B flat. */
+  notation?: "german";
+};
+
+export type StageInfo = {
+  message: string;
+  timer: StageTimer;
+  /** Musicians' mode: stage displays show the chords above the lyrics. Absent means off. */
+  chords?: boolean;
+};
 export type Brand = { name: string; tagline: string };
 
 export type LiveState = {

@@ -102,6 +102,34 @@ describe("readLiveState", () => {
     expect(readLiveState(JSON.parse(JSON.stringify(full)))).toEqual(full);
   });
 
+  it("keeps a song's chords, its music and the musicians' mode, and repairs them", () => {
+    const full = {
+      ...defaultLiveState(5),
+      program: {
+        id: "p",
+        kind: "song",
+        section: "verse",
+        label: "Couplet 1",
+        text: { lines: ["Amazing grace"], chords: [{ line: 0, at: 8, chord: "C" }] },
+      },
+      item: { id: "i", title: "Grâce", slides: [], music: { key: "G", transpose: -2, capo: 3 } },
+      stage: { ...defaultLiveState(5).stage, chords: true },
+    };
+    expect(readLiveState(JSON.parse(JSON.stringify(full)))).toEqual(full);
+    const odd = readLiveState({
+      ...full,
+      program: {
+        ...full.program,
+        text: { lines: ["a"], chords: [{ line: 3, at: 0, chord: "C" }] },
+      },
+      item: { ...full.item, music: { key: 7, transpose: "2", capo: 40 } },
+      stage: { ...full.stage, chords: "yes" },
+    });
+    expect(odd?.program?.text).toEqual({ lines: ["a"] });
+    expect(odd?.item).not.toHaveProperty("music");
+    expect(odd?.stage).not.toHaveProperty("chords");
+  });
+
   it("repairs fields of the wrong shape instead of passing them on", () => {
     const repaired = readLiveState({
       program: { id: "x", kind: "song", section: "hook", label: 3, text: { lines: ["a", 2, "b"] } },

@@ -17,6 +17,8 @@ import {
   type StageTimer,
   type Transition,
 } from "./liveState";
+import { readSlideChords } from "./readSlideChords";
+import { readSongMusic } from "./readSongMusic";
 import { bool, fieldsOf as record, finite, optionalText, text, type Fields } from "./fieldReaders";
 
 /**
@@ -58,8 +60,10 @@ export function readBackground(value: unknown): Background | undefined {
 function readSlideText(value: unknown): SlideText | undefined {
   const r = record(value);
   if (!r || !Array.isArray(r.lines)) return undefined;
+  const lines = r.lines.filter((l): l is string => typeof l === "string");
   return compact<SlideText>({
-    lines: r.lines.filter((l): l is string => typeof l === "string"),
+    lines,
+    chords: readSlideChords(r.chords, lines),
     reference: optionalText(r.reference),
     version: optionalText(r.version),
   });
@@ -113,11 +117,12 @@ function readItem(value: unknown): ItemSummary | null {
   const r = record(value);
   if (!r || typeof r.id !== "string") return null;
   const slides = Array.isArray(r.slides) ? r.slides.map(readSummary) : [];
-  return {
+  return compact<ItemSummary>({
     id: r.id,
     title: text(r.title),
     slides: slides.filter((s): s is SlideSummary => s !== undefined),
-  };
+    music: readSongMusic(r.music),
+  });
 }
 
 /**
@@ -141,7 +146,11 @@ export function readLiveState(value: unknown): LiveState | undefined {
     background: readBackground(r.background) ?? defaultBackground(),
     item: readItem(r.item),
     index: Number.isInteger(r.index) ? (r.index as number) : d.index,
-    stage: { message: text(stage.message), timer: readTimer(stage.timer) },
+    stage: compact<LiveState["stage"]>({
+      message: text(stage.message),
+      timer: readTimer(stage.timer),
+      chords: stage.chords === true ? true : undefined,
+    }),
     brand: { name: text(brand.name, d.brand.name), tagline: text(brand.tagline, d.brand.tagline) },
     updatedAt: finite(r.updatedAt, 0),
   };

@@ -3,5 +3,11 @@ import type { Item } from "./records";
 
 /** The live item as remotes and the stage display list it. */
 export function summarizeItem(item: Item): ItemSummary {
-  return { id: item.id, title: item.title, slides: item.slides.map(slideSummary) };
+  const summary: ItemSummary = {
+    id: item.id,
+    title: item.title,
+    slides: item.slides.map(slideSummary),
+  };
+  if (item.music) summary.music = { ...item.music };
+  return summary;
 }

@@ -1,7 +1,13 @@
 // The records the control room keeps in its library database.
 
-import type { SongMusic } from "../../music/songMusic";
-import type { Background, DualLayout, LiveState, Slide, SlideKind } from "../../sync/liveState";
+import type {
+  Background,
+  DualLayout,
+  LiveState,
+  Slide,
+  SlideKind,
+  SongMusic,
+} from "../../sync/liveState";
 
 export type ItemKind = SlideKind;
 
@@ -18,7 +24,7 @@ export type SongCredits = {
   songbook?: Songbook;
 };
 
-export type { SongMusic } from "../../music/songMusic";
+export type { SongMusic } from "../../sync/liveState";
 
 export type Item = {
   id: string;

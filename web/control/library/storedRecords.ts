@@ -15,6 +15,7 @@ import {
 import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldReaders";
 import { readBackground } from "../../sync/readLiveState";
 import { readSlideChords } from "../../sync/readSlideChords";
+import { readSongMusic } from "../../sync/readSongMusic";
 import { hasInlineChords, splitInlineChords } from "../../music/inlineChords";
 import { bookById } from "../bible/bibleBooks";
 import type { BibleBooks, BibleVersion } from "../bible/bibleVersion";
@@ -28,9 +29,7 @@ import {
   type Programme,
   type AuthorRole,
   type SongCredits,
-  type SongMusic,
 } from "./records";
-import { CAPO_MAX_FRET, SONG_KEY_MAX_CHARS, wrapSemitones } from "../../music/songMusic";
 
 const time = (value: unknown): number => finite(value, 0);
 
@@ -100,23 +99,9 @@ export function readItem(value: unknown): Item | undefined {
   if (background) item.background = background;
   const credits = readCredits(f.credits);
   if (credits) item.credits = credits;
-  const music = readMusic(f.music);
+  const music = readSongMusic(f.music);
   if (music) item.music = music;
   return item;
-}
-
-function readMusic(value: unknown): SongMusic | undefined {
-  const f = fieldsOf(value);
-  if (!f) return undefined;
-  const music: SongMusic = {};
-  const key = optionalText(f.key)?.trim();
-  if (key && key.length <= SONG_KEY_MAX_CHARS) music.key = key;
-  if (Number.isInteger(f.transpose) && f.transpose !== 0)
-    music.transpose = wrapSemitones(f.transpose as number);
-  if (Number.isInteger(f.capo) && (f.capo as number) > 0 && (f.capo as number) <= CAPO_MAX_FRET)
-    music.capo = f.capo as number;
-  if (f.notation === "german") music.notation = "german";
-  return Object.keys(music).length ? music : undefined;
 }
 
 const authorRoles: readonly AuthorRole[] = ["words", "music", "translation"];

@@ -113,6 +113,12 @@ export type ControlActions = {
   setBrand(name: string, tagline: string): void;
   setStageMessage(text: string): void;
   timer(action: TimerAction): void;
+  /** Musicians' mode of the stage displays: chords above the lyrics; absent `on` toggles. */
+  toggleStageChords(on?: boolean | null): void;
+  /** Moves the song on air by `by` semitones, for every stage display and kept with the song. */
+  transposeSong(by: number): void;
+  /** The capo's fret (0 for none) for the song on air: the stage shows the shapes to play. */
+  setSongCapo(fret: number): void;
   /** Shows a passage live as the transient scripture item; false (and a warning) when not found. */
   showScripture(reference: string, code?: string): boolean;
   previewItem(item: Item): void;

@@ -120,6 +120,15 @@ export function relayLinkActions(ctx: StoreContext, record: LiveRecord): RelayLi
       case "timer":
         store.timer(command.action);
         break;
+      case "stageChords":
+        store.toggleStageChords(command.on);
+        break;
+      case "transpose":
+        store.transposeSong(command.by);
+        break;
+      case "capo":
+        store.setSongCapo(command.fret);
+        break;
       case "bible": {
         // Only the remote's warning shows, in place of the lookup's.
         const error = showPassage(command.reference, command.version);

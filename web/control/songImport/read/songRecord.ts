@@ -1,13 +1,8 @@
 // The one song record every reader yields, whatever the file's format, and the builder readers
 // fill it with: sections get our section kinds and French labels on the way in.
 
-import { sectionLabels, type SlideChord } from "../../../sync/liveState";
-import {
-  CAPO_MAX_FRET,
-  SONG_KEY_MAX_CHARS,
-  wrapSemitones,
-  type SongMusic,
-} from "../../../music/songMusic";
+import { sectionLabels, type SlideChord, type SongMusic } from "../../../sync/liveState";
+import { CAPO_MAX_FRET, SONG_KEY_MAX_CHARS, wrapSemitones } from "../../../sync/readSongMusic";
 import type { ParsedSlide } from "../../library/parseSongText";
 import type { AuthorRole, SongAuthor, Songbook } from "../../library/records";
 import { detectSectionHeading } from "../../library/sectionHeading";
