@@ -1,7 +1,7 @@
 // The band's controls: the stage displays' chords switch, and the live song's transpose and capo,
 // from the room and from a remote's commands.
 
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { parseMessage } from "../../sync/messages";
 import { readLiveState } from "../../sync/readLiveState";
 import { closeRooms, item, openRoom, slide, type Room } from "./testing/openRoom";
@@ -40,9 +40,10 @@ describe("song music on air", () => {
     s().transposeSong(-3);
     expect(s().live.item?.music).toEqual({ key: "G" });
     s().transposeSong(14);
-    await s().addToPlaylist("b"); // waits for the library queue
-    const stored = (await room.db.allItems()).find((i) => i.id === "s");
-    expect(stored?.music).toEqual({ key: "G", transpose: 2 });
+    await vi.waitFor(async () => {
+      const stored = (await room.db.allItems()).find((i) => i.id === "s");
+      expect(stored?.music).toEqual({ key: "G", transpose: 2 });
+    });
     // The next time it goes on air it carries its transpose.
     s().goLive("b", 0);
     s().goLive("s", 1);
