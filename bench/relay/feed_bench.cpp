@@ -73,8 +73,10 @@ struct alignas(64) Worker {
   int in_flight = 0;
   std::atomic<int> ready{0};
   std::atomic<int> failed{0};
-  std::unique_ptr<std::atomic<int>[]> seq_count{new std::atomic<int>[kMaxSeq]()};
-  std::unique_ptr<std::atomic<std::int64_t>[]> seq_last_ns{new std::atomic<std::int64_t>[kMaxSeq]()};
+  std::unique_ptr<std::atomic<int>[]> seq_count { new std::atomic<int>[ kMaxSeq ]() };
+  std::unique_ptr<std::atomic<std::int64_t>[]> seq_last_ns {
+    new std::atomic<std::int64_t>[ kMaxSeq ]()
+  };
   std::atomic<bool> stop{false};
 };
 
@@ -85,8 +87,8 @@ int seq_in(std::string_view text) {
   const auto at = text.find(kLinesMarker);
   if (at == std::string_view::npos) return 0;
   int seq = 0;
-  for (std::size_t i = at + kLinesMarker.size(); i < text.size() && text[i] >= '0' && text[i] <= '9';
-       ++i)
+  for (std::size_t i = at + kLinesMarker.size();
+       i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     seq = seq * 10 + (text[i] - '0');
   return seq;
 }
