@@ -15,6 +15,7 @@ MODE="${1:-test}"
 RUN_PACKAGES=(
   build-essential cmake pkg-config git
   libboost1.81-dev libboost-json1.81-dev libssl-dev libsqlite3-dev libbrotli-dev
+  libpq-dev  # the PostgreSQL room store shared by several cloud instances
   nodejs npm
 )
 # The desktop host's libraries: for running, only where there is a display.
@@ -26,6 +27,7 @@ TEST_PACKAGES=(
   chromium xvfb xauth fonts-noto-color-emoji
   poppler-utils
   zbar-tools  # zbarimg reads the QR codes back in the browser tests
+  postgresql nginx  # throwaway clusters and a proxy on loopback for the multi-instance tests
 )
 
 # What running builds (CMake targets); the test mode builds every target.

@@ -1,4 +1,5 @@
 #include "app/cli.hpp"
+#include "cloud/store_address.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--threads", "0"}, "not a thread count"},
         BadCase{{"--exit-with-parent=yes"}, "takes no value"},
         BadCase{{"--cloud"}, "--cloud needs --data"},
-        BadCase{{"--trust-proxy", "--data", "/d"}, "--trust-proxy needs --cloud"}));
+        BadCase{{"--trust-proxy", "--data", "/d"}, "--trust-proxy needs --cloud"},
+        BadCase{{"--store", "postgresql://db/tl", "--data", "/d"}, "--store needs --cloud"},
+        BadCase{{"--store", "mysql://u:pw@db/tl"}, "not a postgresql:// address"}));
+
+TEST(CommandLine, TheStoreAddressIsKeptAndItsPasswordNeverShown) {
+  const auto parsed = parse_command_line(
+      {"--cloud", "--data", "/srv/tl", "--store", "postgresql://tl:s3cret@db:5432/rooms"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  EXPECT_EQ(std::get<Options>(parsed).store, "postgresql://tl:s3cret@db:5432/rooms");
+  const auto refused =
+      parse_command_line({"--cloud", "--data", "/d", "--store", "pg://u:s3cret@h"});
+  ASSERT_TRUE(std::holds_alternative<UsageError>(refused));
+  EXPECT_EQ(std::get<UsageError>(refused).message.find("s3cret"), std::string::npos);
+
+  struct Case {
+    const char* address;
+    const char* shown;
+  };
+  for (const auto& [address, shown] : std::initializer_list<Case>{
+           {"postgresql://tl:s3cret@db:5432/rooms", "postgresql://tl:***@db:5432/rooms"},
+           {"postgres://tl:p@ss@db/rooms", "postgres://tl:***@db/rooms"},
+           {"postgresql://tl@db/rooms", "postgresql://tl@db/rooms"},
+           {"postgresql://db/rooms?user=tl&password=s3cret&sslmode=require",
+            "postgresql://db/rooms?user=tl&password=***&sslmode=require"},
+           {"postgresql://db/rooms?password=s3cret", "postgresql://db/rooms?password=***"},
+           {"postgresql:///rooms", "postgresql:///rooms"},
+       })
+    EXPECT_EQ(cloud::redacted_address(address), shown) << address;
+}
 
 TEST(CommandLine, ByteSizes) {
   EXPECT_EQ(parse_byte_size("1"), 1u);

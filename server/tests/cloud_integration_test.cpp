@@ -2,6 +2,7 @@
 // and /ws, rotation, quotas, expiry, restarts, and two rooms side by side.
 #include "support/fixture.hpp"
 #include "support/media_samples.hpp"
+#include "support/postgres_cluster.hpp"
 #include "support/raw_ws.hpp"
 
 #include <boost/asio/write.hpp>
@@ -41,14 +42,29 @@ json::value state_frame(std::int64_t updated_at, json::object fields = {}) {
   return json::object{{"type", "state"}, {"state", fields}};
 }
 
-class Cloud : public ServerTest {
+enum class Store { sqlite, postgres };
+
+// Every test runs on both stores: the file under --data, and a PostgreSQL database of its own.
+class Cloud : public ServerTest, public ::testing::WithParamInterface<Store> {
  protected:
   void SetUp() override {
+    if (GetParam() == Store::postgres) {
+      std::string why;
+      postgres_ = PostgresCluster::start(why);
+      if (!postgres_) GTEST_SKIP() << why;
+    }
     write_file(web_.path() / "index.html",
                "<!doctype html><html><head><title>TaveluneLive</title></head><body></body></html>");
     write_file(web_.path() / "assets" / "app-3f9a1c.js", "console.log('app');");
     start({"--cloud"});
   }
+
+  std::vector<std::string> every_start_args() const override {
+    if (!postgres_) return {};
+    return {"--store", postgres_->url()};
+  }
+
+  std::unique_ptr<PostgresCluster> postgres_;
 
   Room create(const std::string& name = "Culte", const Headers& headers = {}) {
     const auto answer = post("/api/rooms", json::serialize(json::object{{"name", name}}), [&] {
@@ -90,7 +106,7 @@ class Cloud : public ServerTest {
   }
 };
 
-TEST_F(Cloud, CreationAnswersTheRoomWithItsThreeKeys) {
+TEST_P(Cloud, CreationAnswersTheRoomWithItsThreeKeys) {
   const auto room = create("  Église de la Grâce  ");
   EXPECT_EQ(room.id.size(), 12u);
   EXPECT_EQ(room.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
@@ -117,7 +133,7 @@ TEST_F(Cloud, CreationAnswersTheRoomWithItsThreeKeys) {
   EXPECT_EQ(get("/api/rooms").status, 405u);
 }
 
-TEST_F(Cloud, EachConnectionCreatesAtMostTenRoomsAnHour) {
+TEST_P(Cloud, EachConnectionCreatesAtMostTenRoomsAnHour) {
   for (int i = 0; i < 8; ++i) create();  // two were made by nobody else: 10 in all below
   create();
   create();
@@ -129,7 +145,7 @@ TEST_F(Cloud, EachConnectionCreatesAtMostTenRoomsAnHour) {
             429u);
 }
 
-TEST_F(Cloud, BehindATrustedProxyTheClientIsTheAddressItReports) {
+TEST_P(Cloud, BehindATrustedProxyTheClientIsTheAddressItReports) {
   restart({"--cloud", "--trust-proxy"});
   for (int i = 0; i < 10; ++i) create("Culte", {{"x-forwarded-for", "203.0.113.1"}});
   EXPECT_EQ(post("/api/rooms", R"({"name":"x"})", {{"x-forwarded-for", "203.0.113.1"}}).status,
@@ -159,7 +175,7 @@ TEST_F(Cloud, BehindATrustedProxyTheClientIsTheAddressItReports) {
   EXPECT_EQ(create_raw("198.51.100.10").status, 429u);
 }
 
-TEST_F(Cloud, EachKeyGrantsExactlyItsRightsOverHttp) {
+TEST_P(Cloud, EachKeyGrantsExactlyItsRightsOverHttp) {
   const auto room = create();
   const auto other = create();
   const std::string base = "/api/r/" + room.id;
@@ -227,7 +243,7 @@ TEST_F(Cloud, EachKeyGrantsExactlyItsRightsOverHttp) {
     EXPECT_EQ(post(local).status, 404u) << local;
 }
 
-TEST_F(Cloud, EachKeyOpensExactlyItsRolesOnTheSocket) {
+TEST_P(Cloud, EachKeyOpensExactlyItsRolesOnTheSocket) {
   const auto room = create();
   const auto other = create();
   const std::string target = "/ws?room=" + room.id;
@@ -249,7 +265,7 @@ TEST_F(Cloud, EachKeyOpensExactlyItsRolesOnTheSocket) {
   EXPECT_EQ(refusal_of_hello("/ws?room=NOTANID", "output", room.view), 4401);
 }
 
-TEST_F(Cloud, AViewKeyNeverCommandsAndARemoteKeyNeverPublishes) {
+TEST_P(Cloud, AViewKeyNeverCommandsAndARemoteKeyNeverPublishes) {
   const auto room = create();
   auto control = page(room, "control", room.control);
   auto output = page(room, "output", room.view);
@@ -270,7 +286,7 @@ TEST_F(Cloud, AViewKeyNeverCommandsAndARemoteKeyNeverPublishes) {
             json::parse(R"({"logo":true,"updatedAt":6})"));
 }
 
-TEST_F(Cloud, APassageTheControlRoomCannotFindIsAnsweredWithItsMessage) {
+TEST_P(Cloud, APassageTheControlRoomCannotFindIsAnsweredWithItsMessage) {
   const auto room = create();
   auto control = page(room, "control", room.control);
   std::thread answering([&control] {
@@ -288,7 +304,7 @@ TEST_F(Cloud, APassageTheControlRoomCannotFindIsAnsweredWithItsMessage) {
   EXPECT_EQ(json::parse(answer.body).at("error"), "Jean 5:1 n'est pas dans LSG.");
 }
 
-TEST_F(Cloud, RotationEndsThePagesOfTheOldKeysAndRefusesThemAfterwards) {
+TEST_P(Cloud, RotationEndsThePagesOfTheOldKeysAndRefusesThemAfterwards) {
   const auto room = create();
   auto control = page(room, "control", room.control);
   auto output = page(room, "output", room.view);
@@ -317,7 +333,7 @@ TEST_F(Cloud, RotationEndsThePagesOfTheOldKeysAndRefusesThemAfterwards) {
             1);
 }
 
-TEST_F(Cloud, MediaAreStoredPerRoomAndServedWithRanges) {
+TEST_P(Cloud, MediaAreStoredPerRoomAndServedWithRanges) {
   const auto room = create();
   const auto other = create();
   const std::string body = media_sample("video/mp4", 10'000);
@@ -338,7 +354,7 @@ TEST_F(Cloud, MediaAreStoredPerRoomAndServedWithRanges) {
   EXPECT_EQ(upload(room, room.view, "image/png", media_sample("image/png")).status, 403u);
 }
 
-TEST_F(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
+TEST_P(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
   const auto room = create();
   // A declared body over the file limit is answered before a byte of it is sent.
   const std::string head = "POST /api/r/" + room.id +
@@ -376,7 +392,7 @@ TEST_F(Cloud, UploadsOverTheFileOrRoomLimitAreRefused) {
   EXPECT_EQ(upload(other, other.control, "image/png", media_sample("image/png")).status, 200u);
 }
 
-TEST_F(Cloud, ParallelUploadsToOneRoomAreEachAnsweredAndStored) {
+TEST_P(Cloud, ParallelUploadsToOneRoomAreEachAnsweredAndStored) {
   const auto room = create();
   constexpr int kUploads = 8;
   constexpr std::size_t kBytes = 4 * kMiB;
@@ -420,7 +436,7 @@ TEST_F(Cloud, ParallelUploadsToOneRoomAreEachAnsweredAndStored) {
   EXPECT_EQ(info.at("storedBytes"), kUploads * kBytes + snapshot.size());
 }
 
-TEST_F(Cloud, DeletingAMediumGivesItsBytesBackToTheRoom) {
+TEST_P(Cloud, DeletingAMediumGivesItsBytesBackToTheRoom) {
   const auto room = create();
   const auto stored = [&] {
     return json::parse(get("/api/r/" + room.id + "/info", bearer(room.control)).body)
@@ -461,7 +477,7 @@ TEST_F(Cloud, DeletingAMediumGivesItsBytesBackToTheRoom) {
   EXPECT_EQ(stored(), 200'000);
 }
 
-TEST_F(Cloud, TheServiceWideStorageCapHoldsAcrossRooms) {
+TEST_P(Cloud, TheServiceWideStorageCapHoldsAcrossRooms) {
   restart({"--cloud", "--max-storage", "1M"});
   const auto a = create("A");
   const auto b = create("B");
@@ -490,7 +506,7 @@ TEST_F(Cloud, TheServiceWideStorageCapHoldsAcrossRooms) {
   EXPECT_EQ(upload(b, b.control, "image/png", picture).status, 200u);
 }
 
-TEST_F(Cloud, LibrarySnapshotsGoToTheRoomAndCountInItsQuota) {
+TEST_P(Cloud, LibrarySnapshotsGoToTheRoomAndCountInItsQuota) {
   const auto room = create();
   const auto other = create();
   const std::string path = "/api/r/" + room.id + "/library-backup";
@@ -528,7 +544,7 @@ TEST_F(Cloud, LibrarySnapshotsGoToTheRoomAndCountInItsQuota) {
   EXPECT_EQ(info().at("storedBytes"), 2 * snapshot.size() + picture.size());
 }
 
-TEST_F(Cloud, ARestartKeepsRoomsTheirNamesAndTheirKeptStates) {
+TEST_P(Cloud, ARestartKeepsRoomsTheirNamesAndTheirKeptStates) {
   const auto room = create("Paroisse");
   {
     auto control = page(room, "control", room.control);
@@ -547,7 +563,7 @@ TEST_F(Cloud, ARestartKeepsRoomsTheirNamesAndTheirKeptStates) {
   EXPECT_EQ(info.at("gen"), 0);
 }
 
-TEST_F(Cloud, RoomsUnusedFor180DaysAreDeletedWithTheirMedia) {
+TEST_P(Cloud, RoomsUnusedFor180DaysAreDeletedWithTheirMedia) {
   const auto forgotten = create("Oubliée");
   const auto used = create("Utilisée");
   const auto media = upload(forgotten, forgotten.control, "image/png", media_sample("image/png"));
@@ -566,7 +582,7 @@ TEST_F(Cloud, RoomsUnusedFor180DaysAreDeletedWithTheirMedia) {
   EXPECT_EQ(get("/api/r/" + used.id + "/info", bearer(used.control)).status, 200u);
 }
 
-TEST_F(Cloud, TwoRoomsSideBySideShareNothing) {
+TEST_P(Cloud, TwoRoomsSideBySideShareNothing) {
   const auto a = create("A");
   const auto b = create("B");
   auto control_a = page(a, "control", a.control);
@@ -612,7 +628,7 @@ class StalledPage {
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
 };
 
-TEST_F(Cloud, ARoomWithAStalledPageAndAFloodDoesNotHoldUpAnother) {
+TEST_P(Cloud, ARoomWithAStalledPageAndAFloodDoesNotHoldUpAnother) {
   const auto busy = create("Flot");
   const auto quiet = create("Calme");
   auto busy_control = page(busy, "control", busy.control);
@@ -639,7 +655,7 @@ TEST_F(Cloud, ARoomWithAStalledPageAndAFloodDoesNotHoldUpAnother) {
       std::chrono::seconds{30}));
 }
 
-TEST_F(Cloud, PagesGetTheEntryDocumentWithTheCloudMarker) {
+TEST_P(Cloud, PagesGetTheEntryDocumentWithTheCloudMarker) {
   const std::string marker = R"(<meta name="tavelunelive-mode" content="cloud" />)";
   for (const char* path : {"/", "/index.html", "/r/abcdefghij12/", "/r/abcdefghij12/output/main",
                            "/r/abcdefghij12/remote", "/remote"}) {
@@ -653,6 +669,11 @@ TEST_F(Cloud, PagesGetTheEntryDocumentWithTheCloudMarker) {
   EXPECT_EQ(get("/assets/app-3f9a1c.js").body, "console.log('app');");
   EXPECT_EQ(get("/assets/missing.js").status, 404u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Cloud, ::testing::Values(Store::sqlite, Store::postgres),
+                         [](const ::testing::TestParamInfo<Store>& store) {
+                           return store.param == Store::sqlite ? "sqlite" : "postgres";
+                         });
 
 }  // namespace
 }  // namespace tavelune::testing

@@ -1,5 +1,6 @@
 #include "app/cli.hpp"
 
+#include "cloud/store_address.hpp"
 #include "http/origin_policy.hpp"
 
 #include <boost/asio/ip/address.hpp>
@@ -73,6 +74,9 @@ std::string usage_text() {
          "                      DIR of --data (required)\n"
          "  --trust-proxy       behind our own reverse proxy: X-Forwarded-For names the client\n"
          "  --max-storage BYTES with --cloud: what all rooms together may store, K/M/G/T\n"
+         "  --store postgresql://USER:PASSWORD@HOST:PORT/DB\n"
+         "                      with --cloud: keep the rooms in this PostgreSQL database,\n"
+         "                      shared by several instances (default: a file under --data)\n"
          "  --help              this text\n";
 }
 
@@ -111,7 +115,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
     const bool known = name == "--port" || name == "--bind" || name == "--static" ||
                        name == "--data" || name == "--max-upload" || name == "--threads" ||
-                       name == "--allow-origin" || name == "--max-storage";
+                       name == "--allow-origin" || name == "--max-storage" || name == "--store";
     if (!known) return UsageError{"unknown argument: " + name};
     const auto value = take_value();
     if (!value) return UsageError{name + " needs a value"};
@@ -139,6 +143,12 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       const auto bytes = parse_byte_size(*value);
       if (!bytes) return UsageError{"--max-storage: not a size: " + *value};
       options.max_storage_bytes = *bytes;
+    } else if (name == "--store") {
+      // The address carries a password: an error shows it hidden.
+      if (!cloud::is_postgres_address(*value))
+        return UsageError{"--store: not a postgresql:// address: " +
+                          cloud::redacted_address(*value)};
+      options.store = *value;
     } else if (name == "--threads") {
       const auto threads = parse_unsigned(*value);
       if (!threads || *threads == 0 || *threads > kMaxThreadsOption)
@@ -154,6 +164,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   if (options.cloud && !options.data_dir) return UsageError{"--cloud needs --data"};
   if (options.trust_proxy && !options.cloud) return UsageError{"--trust-proxy needs --cloud"};
   if (options.max_storage_bytes && !options.cloud) return UsageError{"--max-storage needs --cloud"};
+  if (options.store && !options.cloud) return UsageError{"--store needs --cloud"};
   return options;
 }
 

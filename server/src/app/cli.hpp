@@ -24,6 +24,8 @@ struct Options {
   bool trust_proxy = false;
   // --max-storage: what all cloud rooms together may store; none: no cap beyond the disk.
   std::optional<std::uint64_t> max_storage_bytes;
+  // --store: the PostgreSQL database shared by several instances; none: rooms.sqlite3 in --data.
+  std::optional<std::string> store;
   // --allow-origin, repeatable: origins of pages allowed besides the built-in ones, normalised.
   std::vector<std::string> allowed_origins;
 };

@@ -146,8 +146,8 @@ int run_server(const Options& options, pid_t parent_at_start) {
       host_list.push_back(hosts.back().get());
     }
     std::string error;
-    context->cloud =
-        cloud::CloudService::open(*options.data_dir, host_list, cloud_record_clock(), error);
+    context->cloud = cloud::CloudService::open(*options.data_dir, host_list, cloud_record_clock(),
+                                               error, options.store.value_or(""));
     if (!context->cloud) return startup_error(error);
     if (options.max_storage_bytes) context->cloud->cap_storage(*options.max_storage_bytes);
     context->trust_proxy = options.trust_proxy;

@@ -1,5 +1,6 @@
 #include "cloud/cloud_service.hpp"
 
+#include "cloud/postgres_room_store.hpp"
 #include "cloud/sqlite_room_store.hpp"
 #include "relay/live_rules.hpp"
 
@@ -43,14 +44,19 @@ Refusal refusal(bhttp_status status, std::string message) {
 
 std::shared_ptr<CloudService> CloudService::open(const fs::path& data_dir,
                                                  std::vector<relay::RelayHost*> hosts, Clock clock,
-                                                 std::string& error) {
+                                                 std::string& error,
+                                                 const std::string& store_address) {
   std::error_code ec;
   fs::create_directories(data_dir / kRoomsFolder, ec);
   if (ec) {
     error = "cannot create " + (data_dir / kRoomsFolder).string() + ": " + ec.message();
     return nullptr;
   }
-  auto store = SqliteRoomStore::open(data_dir / kStoreFile, error);
+  std::unique_ptr<RoomStore> store;
+  if (store_address.empty())
+    store = SqliteRoomStore::open(data_dir / kStoreFile, error);
+  else
+    store = PostgresRoomStore::open(store_address, error);
   if (!store) return nullptr;
   auto service = std::make_shared<CloudService>(std::move(store), data_dir, std::move(hosts),
                                                 std::move(clock));
@@ -116,6 +122,8 @@ void CloudService::repeat(net::steady_timer& timer, std::chrono::milliseconds in
     if (ec) return;
     try {
       step();
+    } catch (const StoreUnavailable&) {
+      // The store reported its outage once; the next round tries again.
     } catch (const std::exception& e) {
       // Whatever was not written stays in memory and is tried again next time.
       std::cerr << "tavelunelive-server: " << what << ": " << e.what() << std::endl;
@@ -165,6 +173,9 @@ std::variant<CloudService::Created, Refusal> CloudService::create_room(std::stri
       record.id = new_room_id();
       if (store_->create(record)) created.id = record.id;
     }
+  } catch (const StoreUnavailable&) {
+    creation_limit_.release(client);
+    return refusal(bhttp_status::service_unavailable, "the room store is unreachable: try again");
   } catch (const std::exception& e) {
     std::cerr << "tavelunelive-server: creating a room: " << e.what() << std::endl;
   }
@@ -258,6 +269,8 @@ void CloudService::adopt(std::string_view id, net::ip::tcp::socket&& socket,
     try {
       const auto room = service->find_or_load(id);
       return room ? room->room() : service->nowhere_;
+    } catch (const StoreUnavailable&) {
+      return nullptr;  // reported once by the store
     } catch (const std::exception& e) {
       std::cerr << "tavelunelive-server: loading room " << id << ": " << e.what() << std::endl;
       return nullptr;

@@ -58,10 +58,12 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   // Opens the store under `data_dir` (rooms.sqlite3, rooms/<id>/media), deletes the rooms that
   // expired while the server was down, removes the folders of rooms the store no longer has and
   // the temporary files a crash left in the others.
+  // With `store_address` (postgresql://…) the rooms are kept in that database instead.
   // Rooms are spread over `hosts`.
   static std::shared_ptr<CloudService> open(const std::filesystem::path& data_dir,
                                             std::vector<relay::RelayHost*> hosts, Clock clock,
-                                            std::string& error);
+                                            std::string& error,
+                                            const std::string& store_address = {});
   CloudService(std::unique_ptr<RoomStore> store, std::filesystem::path data_dir,
                std::vector<relay::RelayHost*> hosts, Clock clock);
   ~CloudService();

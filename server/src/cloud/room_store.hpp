@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,13 @@ struct Quota {
 };
 
 enum class FilePut { stored, room_full, service_full, no_room };
+
+// A store that cannot be reached for now (a database restarting). The store reports the outage
+// once itself; callers fail the request without logging it again.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class RoomStore {
  public:

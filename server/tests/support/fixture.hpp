@@ -59,6 +59,8 @@ class ServerTest : public ::testing::Test {
     std::vector<std::string> args{"--static", web_.path().string(), "--data",
                                   data_.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
+    const auto more = every_start_args();
+    args.insert(args.end(), more.begin(), more.end());
     server_ = std::make_unique<ServerProcess>(args, env);
   }
   void restart(std::vector<std::string> extra = {},
@@ -66,6 +68,8 @@ class ServerTest : public ::testing::Test {
     server_->stop();
     start(std::move(extra), env);
   }
+  // Given to every start of the server, after the test's own (a fixture's shared store).
+  virtual std::vector<std::string> every_start_args() const { return {}; }
   unsigned short port() const { return server_->port(); }
   std::unique_ptr<WsClient> client(const std::string& role) {
     return std::make_unique<WsClient>(port(), role);

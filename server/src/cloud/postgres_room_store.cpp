@@ -1,0 +1,416 @@
+#include "cloud/postgres_room_store.hpp"
+
+#include "cloud/store_address.hpp"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+namespace tavelune::cloud {
+
+namespace {
+
+// Advisory lock keys, one per kind of work that must run on one instance at a time.
+constexpr std::int64_t kMigrationLock = 0x7461'7665'0001;
+constexpr std::int64_t kQuotaLock = 0x7461'7665'0002;
+
+// Migration N brings a database from version N to N + 1. Never edit a step once released: add one.
+constexpr std::array<const char*, 1> kMigrations = {
+    R"sql(
+      CREATE TABLE rooms (
+        id TEXT PRIMARY KEY,
+        name TEXT NOT NULL,
+        control_digest BYTEA NOT NULL,
+        gen BIGINT NOT NULL,
+        remote_digest BYTEA NOT NULL,
+        view_digest BYTEA NOT NULL,
+        created_at BIGINT NOT NULL,
+        used_at BIGINT NOT NULL,
+        state TEXT
+      );
+      CREATE INDEX rooms_by_use ON rooms (used_at);
+      CREATE TABLE files (
+        room_id TEXT NOT NULL REFERENCES rooms (id) ON DELETE CASCADE,
+        name TEXT NOT NULL,
+        bytes BIGINT NOT NULL,
+        created_at BIGINT NOT NULL,
+        PRIMARY KEY (room_id, name)
+      );
+    )sql",
+};
+
+// The connection broke during a statement: worth one immediate reconnection.
+class ConnectionLost : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string first_line(const char* message) {
+  std::string text = message ? message : "";
+  if (const auto end = text.find('\n'); end != std::string::npos) text.resize(end);
+  return text.empty() ? "unknown error" : text;
+}
+
+struct Param {
+  std::optional<std::string> value;  // nothing: NULL
+  bool binary = false;
+};
+
+Param text(std::string_view value) { return {std::string(value), false}; }
+Param integer(std::int64_t value) { return {std::to_string(value), false}; }
+Param bytes(const KeyDigest& digest) {
+  return {std::string(reinterpret_cast<const char*>(digest.data()), digest.size()), true};
+}
+Param maybe_text(const std::optional<std::string>& value) { return value ? text(*value) : Param{}; }
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class Result {
+ public:
+  explicit Result(PGresult* result) : result_(result, &PQclear) {}
+
+  int rows() const { return PQntuples(result_.get()); }
+  bool is_null(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
+  std::string text(int row, int column) const {
+    return std::string(PQgetvalue(result_.get(), row, column),
+                       static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
+  }
+  std::int64_t integer(int row, int column) const {
+    return std::stoll(PQgetvalue(result_.get(), row, column));
+  }
+  // A BYTEA column in its text form, "\x" and hex digits.
+  KeyDigest digest(int row, int column) const {
+    KeyDigest out{};
+    const std::string hex = text(row, column);
+    if (hex.size() != 2 + 2 * out.size() || !hex.starts_with("\\x")) return out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const int high = hex_digit(hex[2 + 2 * i]);
+      const int low = hex_digit(hex[3 + 2 * i]);
+      if (high < 0 || low < 0) return KeyDigest{};
+      out[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return out;
+  }
+  PGresult* raw() const { return result_.get(); }
+  // The rows an INSERT, UPDATE or DELETE changed.
+  int changed() const { return std::atoi(PQcmdTuples(result_.get())); }
+
+ private:
+  std::unique_ptr<PGresult, void (*)(PGresult*)> result_;
+};
+
+}  // namespace
+
+// Statements on the store's connection, inside the transaction in_transaction() opened.
+class PostgresRoomStore::Session {
+ public:
+  explicit Session(PGconn* conn) : conn_(conn) {}
+
+  Result exec(const char* sql, const std::vector<Param>& params = {}) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const auto& param : params) {
+      values.push_back(param.value ? param.value->data() : nullptr);
+      lengths.push_back(param.value ? static_cast<int>(param.value->size()) : 0);
+      formats.push_back(param.binary ? 1 : 0);
+    }
+    // Without parameters, the simple protocol: a migration step holds several statements.
+    Result result(params.empty()
+                      ? PQexec(conn_, sql)
+                      : PQexecParams(conn_, sql, static_cast<int>(params.size()), nullptr,
+                                     values.data(), lengths.data(), formats.data(), 0));
+    const auto status = PQresultStatus(result.raw());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    if (PQstatus(conn_) != CONNECTION_OK) throw ConnectionLost(first_line(PQerrorMessage(conn_)));
+    throw std::runtime_error(first_line(PQresultErrorMessage(result.raw())));
+  }
+
+ private:
+  PGconn* conn_;
+};
+
+namespace {
+
+void migrate(PostgresRoomStore::Session& session) {
+  // Instances starting together wait here for the first one's migration.
+  session.exec("SELECT pg_advisory_xact_lock($1)", {integer(kMigrationLock)});
+  session.exec("CREATE TABLE IF NOT EXISTS tavelune_schema (version INTEGER NOT NULL)");
+  const auto current = session.exec("SELECT version FROM tavelune_schema");
+  int version = current.rows() ? static_cast<int>(current.integer(0, 0)) : 0;
+  if (!current.rows()) session.exec("INSERT INTO tavelune_schema (version) VALUES (0)");
+  const int known = postgres_schema_version();
+  if (version > known)
+    throw std::runtime_error("the room database has schema version " + std::to_string(version) +
+                             ", newer than this server's " + std::to_string(known));
+  for (; version < known; ++version) session.exec(kMigrations[static_cast<std::size_t>(version)]);
+  session.exec("UPDATE tavelune_schema SET version = $1", {integer(known)});
+}
+
+}  // namespace
+
+int postgres_schema_version() { return static_cast<int>(kMigrations.size()); }
+
+PostgresRoomStore::PostgresRoomStore(std::string address, PGconn* conn)
+    : address_(std::move(address)), conn_(conn) {}
+
+PostgresRoomStore::~PostgresRoomStore() { PQfinish(conn_); }
+
+std::unique_ptr<PostgresRoomStore> PostgresRoomStore::open(const std::string& address,
+                                                           std::string& error) {
+  const std::string timeout = std::to_string(kConnectTimeoutSeconds);
+  const std::array<const char*, 4> keys{"dbname", "connect_timeout", "application_name", nullptr};
+  const std::array<const char*, 4> values{address.c_str(), timeout.c_str(), "tavelunelive-server",
+                                          nullptr};
+  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+  const std::string shown = "room store " + redacted_address(address);
+  if (!conn) {
+    error = shown + ": out of memory";
+    return nullptr;
+  }
+  // Notices ("relation already exists, skipping") are not the operator's business.
+  PQsetNoticeProcessor(
+      conn, [](void*, const char*) {}, nullptr);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    error = shown + ": " + first_line(PQerrorMessage(conn));
+    PQfinish(conn);
+    return nullptr;
+  }
+  std::unique_ptr<PostgresRoomStore> store(new PostgresRoomStore(address, conn));
+  try {
+    store->in_transaction([](Session& session) { migrate(session); });
+  } catch (const std::exception& e) {
+    error = shown + ": " + e.what();
+    return nullptr;
+  }
+  return store;
+}
+
+void PostgresRoomStore::lost(const std::string& why) {
+  const auto now = Clock::now();
+  if (!down_) {
+    down_ = true;
+    down_since_ = now;
+    std::cerr << "tavelunelive-server: room store " << redacted_address(address_)
+              << " unreachable (" << why << "); retrying, loaded rooms keep working" << std::endl;
+  }
+  next_attempt_ = now + delay_;
+  delay_ = std::min(delay_ * 2, kMaxReconnectDelay);
+}
+
+void PostgresRoomStore::connect_or_throw() {
+  if (PQstatus(conn_) == CONNECTION_OK) return;
+  if (down_ && Clock::now() < next_attempt_)
+    throw StoreUnavailable("the room store is unreachable for now");
+  PQreset(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    lost(first_line(PQerrorMessage(conn_)));
+    throw StoreUnavailable("the room store is unreachable for now");
+  }
+  if (down_) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - down_since_).count();
+    std::cerr << "tavelunelive-server: room store reachable again after " << seconds << " s"
+              << std::endl;
+    down_ = false;
+    delay_ = kFirstReconnectDelay;
+  }
+}
+
+void PostgresRoomStore::in_transaction(const std::function<void(Session&)>& work) {
+  std::lock_guard lock(mutex_);
+  for (bool first_try = true;; first_try = false) {
+    connect_or_throw();
+    Session session(conn_);
+    try {
+      session.exec("BEGIN");
+      work(session);
+      session.exec("COMMIT");
+      return;
+    } catch (const ConnectionLost& e) {
+      // A connection that was fine at the last call may only have outlived a database restart.
+      if (first_try && !down_) continue;
+      lost(e.what());
+      throw StoreUnavailable("the room store is unreachable for now");
+    } catch (...) {
+      if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+      throw;
+    }
+  }
+}
+
+bool PostgresRoomStore::create(const RoomRecord& record) {
+  bool created = false;
+  in_transaction([&](Session& session) {
+    created = session
+                  .exec(
+                      "INSERT INTO rooms (id, name, control_digest, gen, remote_digest, "
+                      "view_digest, created_at, used_at, state) VALUES ($1, $2, $3, $4, $5, $6, "
+                      "$7, $8, $9) ON CONFLICT (id) DO NOTHING",
+                      {text(record.id), text(record.name), bytes(record.control_digest),
+                       integer(static_cast<std::int64_t>(record.gen)), bytes(record.remote_digest),
+                       bytes(record.view_digest), integer(record.created_at),
+                       integer(record.used_at), maybe_text(record.state)})
+                  .changed() == 1;
+  });
+  return created;
+}
+
+std::optional<RoomRecord> PostgresRoomStore::find(std::string_view id) {
+  std::optional<RoomRecord> found;
+  in_transaction([&](Session& session) {
+    const auto row = session.exec(
+        "SELECT id, name, control_digest, gen, remote_digest, view_digest, created_at, used_at, "
+        "state, (SELECT COALESCE(SUM(bytes), 0) FROM files WHERE room_id = rooms.id) "
+        "FROM rooms WHERE id = $1",
+        {text(id)});
+    found.reset();
+    if (!row.rows()) return;
+    RoomRecord record;
+    record.id = row.text(0, 0);
+    record.name = row.text(0, 1);
+    record.control_digest = row.digest(0, 2);
+    record.gen = static_cast<std::uint64_t>(row.integer(0, 3));
+    record.remote_digest = row.digest(0, 4);
+    record.view_digest = row.digest(0, 5);
+    record.created_at = row.integer(0, 6);
+    record.used_at = row.integer(0, 7);
+    if (!row.is_null(0, 8)) record.state = row.text(0, 8);
+    record.stored_bytes = static_cast<std::uint64_t>(row.integer(0, 9));
+    found = std::move(record);
+  });
+  return found;
+}
+
+bool PostgresRoomStore::exists(std::string_view id) {
+  bool found = false;
+  in_transaction([&](Session& session) {
+    found = session.exec("SELECT 1 FROM rooms WHERE id = $1", {text(id)}).rows() == 1;
+  });
+  return found;
+}
+
+bool PostgresRoomStore::rename(std::string_view id, std::string_view name) {
+  bool changed = false;
+  in_transaction([&](Session& session) {
+    changed = session.exec("UPDATE rooms SET name = $1 WHERE id = $2", {text(name), text(id)})
+                  .changed() == 1;
+  });
+  return changed;
+}
+
+bool PostgresRoomStore::rotate(std::string_view id, std::uint64_t from_gen, const KeyDigest& remote,
+                               const KeyDigest& view) {
+  bool changed = false;
+  in_transaction([&](Session& session) {
+    changed = session
+                  .exec(
+                      "UPDATE rooms SET gen = gen + 1, remote_digest = $1, view_digest = $2 "
+                      "WHERE id = $3 AND gen = $4",
+                      {bytes(remote), bytes(view), text(id),
+                       integer(static_cast<std::int64_t>(from_gen))})
+                  .changed() == 1;
+  });
+  return changed;
+}
+
+void PostgresRoomStore::save_activity(const std::vector<Activity>& rooms) {
+  if (rooms.empty()) return;
+  in_transaction([&](Session& session) {
+    for (const auto& room : rooms) {
+      if (room.state) {
+        session.exec("UPDATE rooms SET used_at = GREATEST(used_at, $1), state = $2 WHERE id = $3",
+                     {integer(room.used_at), text(*room.state), text(room.id)});
+      } else {
+        session.exec("UPDATE rooms SET used_at = GREATEST(used_at, $1) WHERE id = $2",
+                     {integer(room.used_at), text(room.id)});
+      }
+    }
+  });
+}
+
+FilePut PostgresRoomStore::put_file(std::string_view id, const StoredFile& file, const Quota& quota,
+                                    std::int64_t now) {
+  FilePut outcome = FilePut::no_room;
+  in_transaction([&](Session& session) {
+    // The service-wide total is shared by every instance: one check-and-record at a time.
+    session.exec("SELECT pg_advisory_xact_lock($1)", {integer(kQuotaLock)});
+    const auto totals = session.exec(
+        "SELECT (SELECT COUNT(*) FROM rooms WHERE id = $1), "
+        "COALESCE(SUM(CASE WHEN room_id = $1 THEN bytes END), 0), COALESCE(SUM(bytes), 0) "
+        "FROM files WHERE NOT (room_id = $1 AND name = $2)",
+        {text(id), text(file.name)});
+    const auto fits = [&](std::uint64_t others, std::uint64_t limit) {
+      return others <= limit && file.bytes <= limit - others;
+    };
+    if (totals.integer(0, 0) == 0) {
+      outcome = FilePut::no_room;
+    } else if (!fits(static_cast<std::uint64_t>(totals.integer(0, 1)), quota.room_bytes)) {
+      outcome = FilePut::room_full;
+    } else if (!fits(static_cast<std::uint64_t>(totals.integer(0, 2)), quota.service_bytes)) {
+      outcome = FilePut::service_full;
+    } else {
+      session.exec(
+          "INSERT INTO files (room_id, name, bytes, created_at) VALUES ($1, $2, $3, $4) "
+          "ON CONFLICT (room_id, name) DO UPDATE SET bytes = excluded.bytes, "
+          "created_at = excluded.created_at",
+          {text(id), text(file.name), integer(static_cast<std::int64_t>(file.bytes)),
+           integer(now)});
+      outcome = FilePut::stored;
+    }
+  });
+  return outcome;
+}
+
+bool PostgresRoomStore::remove_file(std::string_view id, std::string_view name) {
+  bool removed = false;
+  in_transaction([&](Session& session) {
+    removed =
+        session.exec("DELETE FROM files WHERE room_id = $1 AND name = $2", {text(id), text(name)})
+            .changed() == 1;
+  });
+  return removed;
+}
+
+std::uint64_t PostgresRoomStore::total_stored_bytes() {
+  std::uint64_t total = 0;
+  in_transaction([&](Session& session) {
+    total = static_cast<std::uint64_t>(
+        session.exec("SELECT COALESCE(SUM(bytes), 0) FROM files").integer(0, 0));
+  });
+  return total;
+}
+
+std::vector<std::string> PostgresRoomStore::unused_since(std::int64_t cutoff, std::size_t limit) {
+  std::vector<std::string> ids;
+  in_transaction([&](Session& session) {
+    const auto rows =
+        session.exec("SELECT id FROM rooms WHERE used_at < $1 ORDER BY used_at LIMIT $2",
+                     {integer(cutoff), integer(static_cast<std::int64_t>(limit))});
+    ids.clear();
+    for (int i = 0; i < rows.rows(); ++i) ids.push_back(rows.text(i, 0));
+  });
+  return ids;
+}
+
+bool PostgresRoomStore::remove_if_unused(std::string_view id, std::int64_t cutoff) {
+  bool removed = false;
+  in_transaction([&](Session& session) {
+    removed =
+        session
+            .exec("DELETE FROM rooms WHERE id = $1 AND used_at < $2", {text(id), integer(cutoff)})
+            .changed() == 1;
+  });
+  return removed;
+}
+
+}  // namespace tavelune::cloud
