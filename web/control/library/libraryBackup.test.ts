@@ -33,6 +33,17 @@ const contents = (): LibraryContents => ({
   bibles: [{ code: "LSG", name: "Segond", lang: "fr", source: "Démo", books: { John: [["x"]] } }],
   media: [{ id: "m", name: "fond.jpg", url: "/media/f.jpg", type: "image", createdAt: 4 }],
   settings: [{ key: "live.look", value: { transition: "zoom" } }],
+  usage: [
+    {
+      id: "2027-01-03|a",
+      itemId: "a",
+      day: "2027-01-03",
+      shownAt: 5,
+      title: "Amazing Grace",
+      authors: ["John Newton"],
+      ccli: "22025",
+    },
+  ],
 });
 
 const text = (patch: Record<string, unknown>) =>
@@ -82,9 +93,15 @@ describe("library backup file", () => {
     ],
     ["a media record cut short", text({ media: [{ id: "m" }] }), "« media »"],
     ["a setting without key", text({ settings: [{ value: 1 }] }), "« settings »"],
+    ["a usage record without its day", text({ usage: [{ itemId: "a", shownAt: 1 }] }), "« usage »"],
   ])("refuses %s", (_, file, message) => {
     const read = parseLibraryBackup(file);
     expect("error" in read && read.error).toContain(message);
+  });
+
+  it("reads a backup made before the usage report as one with no songs shown", () => {
+    const read = parseLibraryBackup(text({ usage: undefined }));
+    expect("contents" in read && read.contents.usage).toEqual([]);
   });
 
   it("names the file after the local date", () => {

@@ -12,6 +12,7 @@ import {
   type SettingRecord,
 } from "./records";
 import { readBible, readItem, readMedia, readProgramme } from "./storedRecords";
+import { readUsage, type UsageRecord } from "./usageRecord";
 
 const LIBRARY_BACKUP_FORMAT = "tavelunelive.library";
 const LIBRARY_BACKUP_VERSION = 1;
@@ -23,6 +24,8 @@ export type LibraryContents = {
   bibles: BibleVersion[];
   media: MediaRecord[];
   settings: SettingRecord[];
+  /** The songs put on air, for the usage report. */
+  usage: UsageRecord[];
 };
 
 export type LibraryBackup = LibraryContents & {
@@ -62,7 +65,7 @@ export function libraryBackupFileName(at: Date): string {
   return `tavelunelive-bibliotheque-${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}.json`;
 }
 
-const TABLES = ["items", "playlists", "bibles", "media", "settings"] as const;
+const TABLES = ["items", "playlists", "bibles", "media", "settings", "usage"] as const;
 
 /**
  * The backup as JSON text in pieces, to make a file from without one large string. Records are
@@ -128,6 +131,8 @@ export function readLibraryBackup(value: unknown): BackupRead {
       bibles: readTable(backup, "bibles", readBible),
       media: readTable(backup, "media", readMedia),
       settings: readTable(backup, "settings", readSetting),
+      // Backups made before the usage report have no such table.
+      usage: backup.usage === undefined ? [] : readTable(backup, "usage", readUsage),
     };
     const savedAt = typeof backup.savedAt === "number" ? backup.savedAt : 0;
     return { contents, savedAt };

@@ -1,7 +1,8 @@
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 import { Dexie } from "dexie";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { LibraryDb, librarySchema } from "./libraryDb";
+import { LIBRARY_SCHEMA_VERSION, LibraryDb, librarySchema, librarySchemaV1 } from "./libraryDb";
+import { usageShown } from "./testing/usageShown";
 import type { Item, MediaRecord } from "./records";
 
 const open: LibraryDb[] = [];
@@ -20,7 +21,7 @@ async function dbWithRawRows(rows: Record<string, unknown[]>): Promise<LibraryDb
   const db = freshDb(indexedDB);
   await db.countItems();
   const raw = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
-  raw.version(1).stores(librarySchema);
+  raw.version(LIBRARY_SCHEMA_VERSION).stores(librarySchema);
   for (const [table, list] of Object.entries(rows)) await raw.table(table).bulkPut(list);
   raw.close();
   return db;
@@ -46,13 +47,13 @@ const bible = (code: string, name = code) => ({
 });
 
 describe("LibraryDb", () => {
-  it("declares database 'tavelunelive' version 1 with the five tables", async () => {
+  it("declares database 'tavelunelive' version 2 with the six tables", async () => {
     const indexedDB = new IDBFactory();
     const db = freshDb(indexedDB);
     await db.countItems();
     const raw = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
     await raw.open();
-    expect(raw.verno).toBe(1);
+    expect(raw.verno).toBe(2);
     const tables = Object.fromEntries(
       raw.tables.map((t) => [
         t.name,
@@ -61,6 +62,30 @@ describe("LibraryDb", () => {
     );
     expect(tables).toEqual(librarySchema);
     raw.close();
+  });
+
+  it("opens a version 1 library with its records and an empty usage table", async () => {
+    const indexedDB = new IDBFactory();
+    const old = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
+    old.version(1).stores(librarySchemaV1);
+    await old.table("items").put(song("a", "Ancien"));
+    old.close();
+    const db = freshDb(indexedDB);
+    expect((await db.allItems()).map((i) => i.title)).toEqual(["Ancien"]);
+    expect(await db.allUsage()).toEqual([]);
+  });
+
+  it("keeps the first usage record of a song in a service and reads services by day", async () => {
+    const db = freshDb();
+    await db.addUsage(usageShown("a", "2027-01-03", 1));
+    await db.addUsage(usageShown("a", "2027-01-03", 2));
+    await db.addUsage(usageShown("a", "2027-01-10", 3));
+    await db.addUsage(usageShown("b", "2027-02-01", 4));
+    const january = await db.usageBetween("2027-01-03", "2027-01-31");
+    expect(january.map((r) => [r.id, r.shownAt])).toEqual([
+      ["2027-01-03|a", 1],
+      ["2027-01-10|a", 3],
+    ]);
   });
 
   it("keeps records whole and replaces by key", async () => {

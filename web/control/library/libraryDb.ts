@@ -1,18 +1,20 @@
 // The control room's library in the browser's IndexedDB: items, the programme, installed Bibles,
-// uploaded media and a few settings. Every record read back goes through the repair step.
+// uploaded media, a few settings and the songs put on air for the usage report. Every record read
+// back goes through the repair step.
 
 import { Dexie, type Table } from "dexie";
 import type { BibleVersion } from "../bible/bibleVersion";
 import type { LibraryContents } from "./libraryBackup";
 import type { Item, MediaRecord, Programme, SettingRecord } from "./records";
 import { readBible, readItem, readMedia, readProgramme } from "./storedRecords";
+import { readUsage, type UsageRecord } from "./usageRecord";
 
 const LIBRARY_DB_NAME = "tavelunelive";
 /** Items handed to the database per request when a batch is imported. */
 const IMPORT_CHUNK_ITEMS = 25;
 
-/** Schema version 1, the only one. The first field of each table is its key. */
-export const librarySchema = {
+/** The first schema. The first field of each table is its key. */
+export const librarySchemaV1 = {
   items: "id, kind, title, updatedAt",
   playlists: "id, updatedAt",
   bibles: "code, lang",
@@ -20,12 +22,17 @@ export const librarySchema = {
   settings: "key",
 } as const;
 
+/** Version 2 adds the usage report's table, read by service day. */
+export const LIBRARY_SCHEMA_VERSION = 2;
+export const librarySchema = { ...librarySchemaV1, usage: "id, day" } as const;
+
 type Tables = {
   items: Table<Item, string>;
   playlists: Table<Programme, string>;
   bibles: Table<BibleVersion, string>;
   media: Table<MediaRecord, string>;
   settings: Table<SettingRecord, string>;
+  usage: Table<UsageRecord, string>;
 };
 
 export type LibraryDbOptions = {
@@ -51,7 +58,8 @@ export class LibraryDb {
         ? { indexedDB: options.indexedDB, IDBKeyRange: options.IDBKeyRange }
         : {};
     this.db = new Dexie(options.name ?? LIBRARY_DB_NAME, engine) as Dexie & Tables;
-    this.db.version(1).stores(librarySchema);
+    this.db.version(1).stores(librarySchemaV1);
+    this.db.version(LIBRARY_SCHEMA_VERSION).stores(librarySchema);
   }
 
   async allItems(): Promise<Item[]> {
@@ -138,6 +146,25 @@ export class LibraryDb {
     await this.db.settings.put({ key, value });
   }
 
+  /** Keeps the first record of a song in a service; a later showing the same day changes nothing. */
+  addUsage(record: UsageRecord): Promise<void> {
+    const { usage } = this.db;
+    return this.db.transaction("rw", usage, async () => {
+      if ((await usage.get(record.id)) === undefined) await usage.add(record);
+    });
+  }
+
+  async allUsage(): Promise<UsageRecord[]> {
+    return (await this.db.usage.toArray()).map(readUsage).filter(present);
+  }
+
+  /** The usage records of the services from `fromDay` to `toDay`, both included. */
+  async usageBetween(fromDay: string, toDay: string): Promise<UsageRecord[]> {
+    if (fromDay > toDay) return [];
+    const rows = await this.db.usage.where("day").between(fromDay, toDay, true, true).toArray();
+    return rows.map(readUsage).filter(present);
+  }
+
   /** Writes the seed's items and programme, and each of its Bibles whose code is not stored. */
   writeSeed(seed: LibrarySeed): Promise<void> {
     const { items, playlists, bibles } = this.db;
@@ -167,26 +194,30 @@ export class LibraryDb {
 
   /** Every table, its records through the repair step (settings as stored). */
   async readAll(): Promise<LibraryContents> {
-    const { items, playlists, bibles, media, settings } = this.db;
-    return this.db.transaction("r", [items, playlists, bibles, media, settings], async () => ({
+    const { items, playlists, bibles, media, settings, usage } = this.db;
+    const tables = [items, playlists, bibles, media, settings, usage];
+    return this.db.transaction("r", tables, async () => ({
       items: (await items.toArray()).map(readItem).filter(present),
       playlists: (await playlists.toArray()).map(readProgramme).filter(present),
       bibles: (await bibles.toArray()).map(readBible).filter(present),
       media: (await media.toArray()).map(readMedia).filter(present),
       settings: await settings.toArray(),
+      usage: (await usage.toArray()).map(readUsage).filter(present),
     }));
   }
 
   /** Replaces every table's records in one transaction: on any failure nothing changes. */
   replaceAll(contents: LibraryContents): Promise<void> {
-    const { items, playlists, bibles, media, settings } = this.db;
-    return this.db.transaction("rw", [items, playlists, bibles, media, settings], async () => {
-      await Promise.all([items, playlists, bibles, media, settings].map((t) => t.clear()));
+    const { items, playlists, bibles, media, settings, usage } = this.db;
+    const tables = [items, playlists, bibles, media, settings, usage];
+    return this.db.transaction("rw", tables, async () => {
+      await Promise.all(tables.map((t) => t.clear()));
       await items.bulkPut(contents.items);
       await playlists.bulkPut(contents.playlists);
       await bibles.bulkPut(contents.bibles);
       await media.bulkPut(contents.media);
       await settings.bulkPut(contents.settings);
+      await usage.bulkPut(contents.usage);
     });
   }
 

@@ -1,5 +1,5 @@
 // "Réglages": the church's identity and the keys on the left; in cloud mode the cloud space, then
-// the installed Bibles and their import on the right. Each section is its own component; the dialog only places them.
+// the installed Bibles, their import and the usage report on the right. Each section is its own component; the dialog only places them.
 import { Settings } from "lucide-react";
 import { DialogFrame } from "../ui/DialogFrame";
 import { isCloudMode } from "../../sync/page/rooms";
@@ -8,6 +8,7 @@ import { BiblesSection } from "./BiblesSection";
 import { CloudSpacePanel } from "./CloudSpacePanel";
 import { IdentitySection } from "./IdentitySection";
 import { ShortcutsSection } from "./ShortcutsSection";
+import { UsageReportSection } from "./UsageReportSection";
 
 export default function SettingsDialog() {
   return (
@@ -21,6 +22,7 @@ export default function SettingsDialog() {
         <div className="flex min-w-0 flex-col gap-4">
           {isCloudMode() && <CloudSpacePanel />}
           <BiblesSection />
+          <UsageReportSection />
         </div>
       </div>
     </DialogFrame>

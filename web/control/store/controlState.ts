@@ -15,6 +15,7 @@ import type { BibleOverrides } from "../bible/import/bibleRecord";
 import type { ImportBibles } from "../bible/import/importBibles";
 import type { LibraryBackup, LibraryContents } from "../library/libraryBackup";
 import type { LibraryDb } from "../library/libraryDb";
+import type { UsageRecord } from "../library/usageRecord";
 import {
   defaultBiblePrefs,
   emptyProgramme,
@@ -152,6 +153,8 @@ export type ControlActions = {
   backupLibrary(): Promise<LibraryBackup>;
   /** Replaces the whole library with a backup's contents in one transaction. */
   restoreLibrary(contents: LibraryContents): Promise<boolean>;
+  /** The songs put on air in the services of these days (both included); null when unreadable. */
+  usageBetween(fromDay: string, toDay: string): Promise<UsageRecord[] | null>;
 };
 
 export type ControlStore = ControlState & ControlActions;

@@ -12,6 +12,7 @@ import { relayLinkActions } from "./relayLink";
 import { songMusicActions } from "./songMusicActions";
 import { libraryQueue, newRelayLink, type StoreContext } from "./storeContext";
 import { uiActions } from "./uiActions";
+import { usageActions } from "./usageActions";
 
 export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreApi<ControlStore>> {
   const now = deps.now ?? Date.now;
@@ -29,6 +30,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...libraryActions(ctx, record),
       ...importActions(ctx),
       ...relayLinkActions(ctx, record),
+      ...usageActions(ctx),
     };
   });
 }

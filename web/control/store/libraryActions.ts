@@ -164,14 +164,9 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
 
     async backupLibrary() {
       const { programme, bibles, media } = get();
+      const [settings, usage] = await Promise.all([db.allSettings(), db.allUsage()]);
       return makeLibraryBackup(
-        {
-          items: libraryItems(ctx),
-          playlists: [programme],
-          bibles,
-          media,
-          settings: await db.allSettings(),
-        },
+        { items: libraryItems(ctx), playlists: [programme], bibles, media, settings, usage },
         now(),
       );
     },

@@ -68,6 +68,7 @@ describe("backup and restore", () => {
       media: [],
       // A value IndexedDB cannot store aborts the transaction after the tables were cleared.
       settings: [{ key: "broken", value: () => 0 }],
+      usage: [],
     };
     expect(await room.state().restoreLibrary(contents)).toBe(false);
     expect(room.state().items).toBe(before);

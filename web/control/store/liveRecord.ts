@@ -9,6 +9,7 @@ import { continuationOf } from "../library/keptItem";
 import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item, type LookSettings } from "../library/records";
 import { STANDBY_REFUSAL, type ControlState } from "./controlState";
 import { ignore, type StoreContext } from "./storeContext";
+import { usageLog } from "./usageActions";
 
 export type LiveRecord = ReturnType<typeof liveRecord>;
 
@@ -21,7 +22,9 @@ function lookOf(live: LiveState): LookSettings {
   };
 }
 
-export function liveRecord({ get, set, db, now, link }: StoreContext) {
+export function liveRecord(ctx: StoreContext) {
+  const { get, set, db, now, link } = ctx;
+  const usage = usageLog(ctx);
   const onStandby = () => link.sync !== undefined && !link.sync.active;
 
   /** Live actions are refused on standby: the screens show the other room's record. */
@@ -121,6 +124,7 @@ export function liveRecord({ get, set, db, now, link }: StoreContext) {
       { ...extra, liveItemId: itemId },
       at,
     );
+    usage.noteOnAir(item, program, at);
   }
 
   /** Shows a passage live as the transient scripture item; the lookup's message when not found. */
