@@ -5,7 +5,7 @@
 import type { LiveState, Slide } from "../../sync/liveState";
 import { lookupPassage } from "../bible/lookupPassage";
 import { summarizeItem } from "../library/itemSummary";
-import { continuationOf } from "../library/keptItem";
+import { continuationOf } from "./keptItem";
 import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item, type LookSettings } from "../library/records";
 import { STANDBY_REFUSAL, type ControlState } from "./controlState";
 import { ignore, type StoreContext } from "./storeContext";

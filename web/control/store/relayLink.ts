@@ -5,7 +5,7 @@ import type { Command } from "../../sync/commands";
 import type { LiveState } from "../../sync/liveState";
 import type { SyncMessage } from "../../sync/messages";
 import { readItem } from "../library/storedRecords";
-import { welcomeStep } from "../library/welcomeStep";
+import { welcomeStep } from "./welcomeStep";
 import type { ControlActions, ControlSync } from "./controlState";
 import { loadLibrary } from "./libraryLoad";
 import type { LiveRecord } from "./liveRecord";

@@ -1,7 +1,7 @@
 // Which item carries on from the slides on air when this room takes a record it did not make (a
 // reload, a second room, a take-over), so that → and ← continue from the slide on air.
 import type { LiveState, Slide } from "../../sync/liveState";
-import { isTransientItemId, KEPT_ITEM_ID, LIVE_SCRIPTURE_ID, type Item } from "./records";
+import { isTransientItemId, KEPT_ITEM_ID, LIVE_SCRIPTURE_ID, type Item } from "../library/records";
 
 /** `item`, when given, goes into the store's items in memory only, under `liveItemId`. */
 export type Continuation = { liveItemId: string | null; item?: Item };
