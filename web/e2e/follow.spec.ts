@@ -9,6 +9,7 @@ import {
   song,
   test,
 } from "./outputsFixtures";
+import { untilLoaded } from "./pageLoad";
 import { startRelay } from "./relayServer";
 import { ScriptedClient } from "./scriptedClient";
 
@@ -229,5 +230,35 @@ test("blackout empties the phone as it does the projector, and the page comes ba
   } finally {
     await control.close();
     await relay.stop();
+  }
+});
+
+test("in a cloud room the follow link reads the words with the view key, and says so without it", async ({
+  page,
+}) => {
+  const cloud = await startRelay({ extraArgs: ["--cloud"] });
+  try {
+    const created = await fetch(`${cloud.base}/api/rooms`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ name: "Culte" }),
+    });
+    const room = (await created.json()) as { id: string; keys: { control: string; view: string } };
+    const control = await ScriptedClient.connect(cloud.base, "control", room.keys.control, room.id);
+    control.publish(liveState({ program: amazingGrace }));
+
+    await page.goto(`${cloud.base}/r/${room.id}/follow#k=${room.keys.view}`);
+    await expect(page.locator(words)).toContainText("Qui sauva le pécheur", untilLoaded);
+    await control.close();
+
+    // A browser of its own: no key in the link, none kept from before.
+    const stranger = await page.context().browser()!.newPage();
+    await stranger.goto(`${cloud.base}/r/${room.id}/follow`);
+    await expect(stranger.getByRole("heading", { name: "Lien de suivi invalide" })).toBeVisible(
+      untilLoaded,
+    );
+    await stranger.close();
+  } finally {
+    await cloud.stop();
   }
 });

@@ -21,9 +21,14 @@ export class ScriptedClient {
     });
   }
 
-  /** Opens `/ws` on the relay and says hello with the given role. */
-  static async connect(base: string, role: "control" | "output" | "remote", key?: string) {
-    const ws = new WebSocket(`${base.replace(/^http/, "ws")}/ws`);
+  /** Opens `/ws` on the relay (a cloud relay's `room`) and says hello with the given role. */
+  static async connect(
+    base: string,
+    role: "control" | "output" | "remote",
+    key?: string,
+    room?: string,
+  ) {
+    const ws = new WebSocket(`${base.replace(/^http/, "ws")}/ws${room ? `?room=${room}` : ""}`);
     await new Promise<void>((resolve, reject) => {
       ws.once("open", () => resolve());
       ws.once("error", reject);
