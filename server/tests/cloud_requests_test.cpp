@@ -37,20 +37,6 @@ TEST(CloudRequests, TheClientIsThePeerUnlessOurProxyNamesIt) {
         << c.peer << " / " << c.forwarded;
 }
 
-TEST(CloudRequests, TheCreationWindowSlides) {
-  CreationLimit limit;
-  const std::int64_t start = 1'000'000;
-  for (int i = 0; i < kRoomsPerClientPerHour; ++i)
-    EXPECT_TRUE(limit.try_acquire("a", start + i * 1000));
-  EXPECT_FALSE(limit.try_acquire("a", start + kCreationWindowMs - 1));
-  // The first creation leaves the window: one more, not ten.
-  EXPECT_TRUE(limit.try_acquire("a", start + kCreationWindowMs));
-  EXPECT_FALSE(limit.try_acquire("a", start + kCreationWindowMs + 1));
-  // A creation that failed on our side is given back.
-  limit.release("a");
-  EXPECT_TRUE(limit.try_acquire("a", start + kCreationWindowMs + 2));
-}
-
 TEST(CloudRequests, BearerKeysAndRoomPaths) {
   EXPECT_EQ(bearer_key("Bearer c_abc"), "c_abc");
   EXPECT_EQ(bearer_key("bearer   r_abc "), "r_abc");

@@ -63,7 +63,14 @@ TEST_F(PostgresStore, InstancesStartingTogetherMigrateOnceAndShareTheRooms) {
                          R"({"name":"Vêpres"})", {{"authorization", "Bearer " + control}})
                 .status,
             200u);
+  // The hourly creation limit is counted in the store: shared, and kept across a restart.
+  for (int i = 0; i < 4; ++i) create(a->port(), "A");
+  for (int i = 0; i < 5; ++i) create(b->port(), "B");
   const auto c = instance();
+  EXPECT_EQ(http_request(c->port(), bhttp::verb::post, "/api/rooms", R"({"name":"Onze"})",
+                         {{"content-type", "application/json"}})
+                .status,
+            429u);
   EXPECT_EQ(json::parse(http_request(c->port(), bhttp::verb::get, "/api/r/" + id + "/info", {},
                                      {{"authorization", "Bearer " + control}})
                             .body)

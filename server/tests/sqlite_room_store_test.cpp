@@ -2,6 +2,8 @@
 // file quota, expiry, and the schema versioning.
 #include "cloud/sqlite_room_store.hpp"
 
+#include "cloud/creation_limit.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -134,6 +136,28 @@ TEST_F(SqliteRoomStoreTest, UnusedRoomsAreListedOldestFirstAndRemovedWithTheirFi
   // Its file records went with it: a room created again under the id starts empty.
   store->create(record("old111111111", 1000));
   EXPECT_EQ(store->find("old111111111")->stored_bytes, 0u);
+}
+
+TEST_F(SqliteRoomStoreTest, TheCreationWindowSlidesAndOutlivesTheConnection) {
+  const std::int64_t start = 1'000'000;
+  {
+    auto store = open();
+    for (int i = 0; i < kRoomsPerClientPerHour; ++i)
+      EXPECT_TRUE(
+          store->count_creation("a", start + i * 1000, kRoomsPerClientPerHour, kCreationWindowMs));
+  }
+  auto store = open();
+  const auto count = [&](const char* client, std::int64_t at) {
+    return store->count_creation(client, at, kRoomsPerClientPerHour, kCreationWindowMs);
+  };
+  EXPECT_FALSE(count("a", start + kCreationWindowMs - 1));
+  EXPECT_TRUE(count("b", start + kCreationWindowMs - 1));  // another client has its own count
+  // The first creation leaves the window: one more, not ten.
+  EXPECT_TRUE(count("a", start + kCreationWindowMs));
+  EXPECT_FALSE(count("a", start + kCreationWindowMs + 1));
+  // A creation that failed on our side is given back.
+  store->uncount_creation("a", start + kCreationWindowMs);
+  EXPECT_TRUE(count("a", start + kCreationWindowMs + 2));
 }
 
 TEST_F(SqliteRoomStoreTest, TheSchemaIsVersionedAndAFileOfALaterVersionIsRefused) {

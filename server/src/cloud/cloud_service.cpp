@@ -153,8 +153,27 @@ std::variant<CloudService::Created, Refusal> CloudService::create_room(std::stri
   const std::string cleaned = clean_name(name);
   if (cleaned.empty()) return refusal(bhttp_status::bad_request, "the name is empty");
   const std::int64_t now = clock_();
-  if (!creation_limit_.try_acquire(client, now))
-    return refusal(bhttp_status::too_many_requests, "too many rooms created from this connection");
+  const auto unreachable = [] {
+    return refusal(bhttp_status::service_unavailable, "the room store is unreachable: try again");
+  };
+  try {
+    if (!store_->count_creation(client, now, kRoomsPerClientPerHour, kCreationWindowMs))
+      return refusal(bhttp_status::too_many_requests,
+                     "too many rooms created from this connection");
+  } catch (const StoreUnavailable&) {
+    return unreachable();
+  } catch (const std::exception& e) {
+    std::cerr << "tavelunelive-server: counting a room creation: " << e.what() << std::endl;
+    return refusal(bhttp_status::internal_server_error, "cannot create the room");
+  }
+  // A creation that failed on our side does not count against the client.
+  const auto give_back = [&] {
+    try {
+      store_->uncount_creation(client, now);
+    } catch (const std::exception&) {
+      // The count then simply expires with the hour.
+    }
+  };
 
   Created created;
   created.name = cleaned;
@@ -174,13 +193,13 @@ std::variant<CloudService::Created, Refusal> CloudService::create_room(std::stri
       if (store_->create(record)) created.id = record.id;
     }
   } catch (const StoreUnavailable&) {
-    creation_limit_.release(client);
-    return refusal(bhttp_status::service_unavailable, "the room store is unreachable: try again");
+    give_back();
+    return unreachable();
   } catch (const std::exception& e) {
     std::cerr << "tavelunelive-server: creating a room: " << e.what() << std::endl;
   }
   if (created.id.empty()) {
-    creation_limit_.release(client);
+    give_back();
     return refusal(bhttp_status::internal_server_error, "cannot create the room");
   }
   return created;
@@ -384,6 +403,18 @@ void CloudService::save_and_unload() {
 
 std::size_t CloudService::sweep_expired() {
   const std::int64_t cutoff = clock_() - kUnusedLifetimeMs;
+  // Another instance sharing the store is sweeping: its turn covers these rooms too.
+  if (!store_->begin_sweep()) return 0;
+  struct TurnBack {
+    RoomStore& store;
+    ~TurnBack() {
+      try {
+        store.end_sweep();
+      } catch (const std::exception&) {
+        // The lock goes with the connection that lost it.
+      }
+    }
+  } turn_back{*store_};
   std::size_t removed = 0;
   for (;;) {
     const auto ids = store_->unused_since(cutoff, kSweepBatch);

@@ -122,7 +122,6 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   std::size_t sweep_expired();
   std::size_t loaded_rooms() const;
 
-  CreationLimit& creation_limit() { return creation_limit_; }
   static std::string clean_name(std::string_view name);
 
  private:
@@ -138,7 +137,6 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   const std::vector<relay::RelayHost*> hosts_;
   const Clock clock_;
   RoomFiles files_;
-  CreationLimit creation_limit_;
   // Where pages of unknown rooms wait for their refusal.
   std::shared_ptr<relay::Room> nowhere_;
 

@@ -17,9 +17,13 @@ namespace {
 // Advisory lock keys, one per kind of work that must run on one instance at a time.
 constexpr std::int64_t kMigrationLock = 0x7461'7665'0001;
 constexpr std::int64_t kQuotaLock = 0x7461'7665'0002;
+// Held on the connection (not the transaction) for the whole sweep; a dropped connection frees it.
+constexpr std::int64_t kSweepLock = 0x7461'7665'0004;
+// With a hash of the client: one client's count and check at a time, across instances.
+constexpr int kCreationLockClass = 0x7476'0003;
 
 // Migration N brings a database from version N to N + 1. Never edit a step once released: add one.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 2> kMigrations = {
     R"sql(
       CREATE TABLE rooms (
         id TEXT PRIMARY KEY,
@@ -40,6 +44,11 @@ constexpr std::array<const char*, 1> kMigrations = {
         created_at BIGINT NOT NULL,
         PRIMARY KEY (room_id, name)
       );
+    )sql",
+    R"sql(
+      CREATE TABLE creations (client TEXT NOT NULL, at BIGINT NOT NULL);
+      CREATE INDEX creations_by_client ON creations (client, at);
+      CREATE INDEX creations_by_time ON creations (at);
     )sql",
 };
 
@@ -388,6 +397,45 @@ std::uint64_t PostgresRoomStore::total_stored_bytes() {
         session.exec("SELECT COALESCE(SUM(bytes), 0) FROM files").integer(0, 0));
   });
   return total;
+}
+
+bool PostgresRoomStore::count_creation(std::string_view client, std::int64_t now, int limit,
+                                       std::int64_t window_ms) {
+  bool allowed = false;
+  in_transaction([&](Session& session) {
+    session.exec("SELECT pg_advisory_xact_lock($1, hashtext($2))",
+                 {integer(kCreationLockClass), text(client)});
+    session.exec("DELETE FROM creations WHERE at <= $1", {integer(now - window_ms)});
+    allowed = session.exec("SELECT COUNT(*) FROM creations WHERE client = $1", {text(client)})
+                  .integer(0, 0) < limit;
+    if (allowed)
+      session.exec("INSERT INTO creations (client, at) VALUES ($1, $2)",
+                   {text(client), integer(now)});
+  });
+  return allowed;
+}
+
+void PostgresRoomStore::uncount_creation(std::string_view client, std::int64_t at) {
+  in_transaction([&](Session& session) {
+    session.exec(
+        "DELETE FROM creations WHERE ctid = (SELECT ctid FROM creations WHERE client = $1 AND "
+        "at = $2 LIMIT 1)",
+        {text(client), integer(at)});
+  });
+}
+
+bool PostgresRoomStore::begin_sweep() {
+  bool mine = false;
+  in_transaction([&](Session& session) {
+    mine = session.exec("SELECT pg_try_advisory_lock($1)", {integer(kSweepLock)}).text(0, 0) == "t";
+  });
+  return mine;
+}
+
+void PostgresRoomStore::end_sweep() {
+  in_transaction([](Session& session) {
+    session.exec("SELECT pg_advisory_unlock($1)", {integer(kSweepLock)});
+  });
 }
 
 std::vector<std::string> PostgresRoomStore::unused_since(std::int64_t cutoff, std::size_t limit) {

@@ -42,6 +42,11 @@ class PostgresRoomStore final : public RoomStore {
                    std::int64_t now) override;
   bool remove_file(std::string_view id, std::string_view name) override;
   std::uint64_t total_stored_bytes() override;
+  bool count_creation(std::string_view client, std::int64_t now, int limit,
+                      std::int64_t window_ms) override;
+  void uncount_creation(std::string_view client, std::int64_t at) override;
+  bool begin_sweep() override;
+  void end_sweep() override;
   std::vector<std::string> unused_since(std::int64_t cutoff, std::size_t limit) override;
   bool remove_if_unused(std::string_view id, std::int64_t cutoff) override;
 

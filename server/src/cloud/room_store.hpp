@@ -80,6 +80,18 @@ class RoomStore {
   // What every room's files take together.
   virtual std::uint64_t total_stored_bytes() = 0;
 
+  // Counts a room creation by `client` at `now` unless it already made `limit` in the `window_ms`
+  // before (a creation that old no longer counts); whether it may go ahead. Kept in the store so
+  // that every instance sharing it counts against the same limit, across restarts.
+  virtual bool count_creation(std::string_view client, std::int64_t now, int limit,
+                              std::int64_t window_ms) = 0;
+  // Gives back the count made at `at`, for a creation that failed on our side.
+  virtual void uncount_creation(std::string_view client, std::int64_t at) = 0;
+
+  // Whether this instance may run the expiry sweep now: one at a time among the instances sharing
+  // the store (a store of one instance always agrees). end_sweep() gives the turn back.
+  virtual bool begin_sweep() { return true; }
+  virtual void end_sweep() {}
   // Rooms last used before `cutoff`, oldest first, at most `limit`.
   virtual std::vector<std::string> unused_since(std::int64_t cutoff, std::size_t limit) = 0;
   // Deletes the room and its file records if it is still unused since `cutoff`.

@@ -14,7 +14,7 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 // Migration N brings a file from version N to N + 1. Never edit a step once released: add one.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 2> kMigrations = {
     R"sql(
       CREATE TABLE rooms (
         id TEXT PRIMARY KEY NOT NULL,
@@ -35,6 +35,11 @@ constexpr std::array<const char*, 1> kMigrations = {
         created_at INTEGER NOT NULL,
         PRIMARY KEY (room_id, name)
       ) WITHOUT ROWID;
+    )sql",
+    R"sql(
+      CREATE TABLE creations (client TEXT NOT NULL, at INTEGER NOT NULL);
+      CREATE INDEX creations_by_client ON creations (client, at);
+      CREATE INDEX creations_by_time ON creations (at);
     )sql",
 };
 
@@ -343,6 +348,32 @@ std::uint64_t SqliteRoomStore::total_stored_bytes() {
   std::lock_guard lock(mutex_);
   Statement total(db_, "SELECT COALESCE(SUM(bytes), 0) FROM files");
   return total.step() ? static_cast<std::uint64_t>(total.integer(0)) : 0;
+}
+
+bool SqliteRoomStore::count_creation(std::string_view client, std::int64_t now, int limit,
+                                     std::int64_t window_ms) {
+  std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement forget(db_, "DELETE FROM creations WHERE at <= ?");
+  forget.bind(1, now - window_ms).run();
+  Statement count(db_, "SELECT COUNT(*) FROM creations WHERE client = ?");
+  count.bind(1, client);
+  const bool allowed = count.step() && count.integer(0) < limit;
+  count.finish();
+  if (allowed) {
+    Statement insert(db_, "INSERT INTO creations (client, at) VALUES (?, ?)");
+    insert.bind(1, client).bind(2, now).run();
+  }
+  transaction.commit();
+  return allowed;
+}
+
+void SqliteRoomStore::uncount_creation(std::string_view client, std::int64_t at) {
+  std::lock_guard lock(mutex_);
+  change_one_row(db_,
+                 "DELETE FROM creations WHERE rowid = (SELECT rowid FROM creations WHERE client = "
+                 "? AND at = ? LIMIT 1)",
+                 [&](Statement& remove) { remove.bind(1, client).bind(2, at); });
 }
 
 std::vector<std::string> SqliteRoomStore::unused_since(std::int64_t cutoff, std::size_t limit) {
