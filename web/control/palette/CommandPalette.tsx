@@ -9,6 +9,7 @@ import { runRoomAction } from "../actions/roomActions";
 import {
   itemEntries,
   paletteGroups,
+  PALETTE_GROUP_LIMIT,
   rankPalette,
   type PaletteEffect,
   type PaletteEntry,
@@ -62,7 +63,7 @@ export function CommandPalette() {
   if (isOpen && built.current?.items !== items) built.current = { items, list: itemEntries(items) };
   const itemList = isOpen && built.current ? built.current.list : noEntries;
   const itemValues = useMemo(() => itemList.map((e) => e.value), [itemList]);
-  const itemScores = useEntryScores(itemValues, search);
+  const itemScores = useEntryScores(itemValues, search, PALETTE_GROUP_LIMIT);
   const groups = useMemo(
     () =>
       rankPalette(

@@ -183,3 +183,59 @@ function inner(t: Tables, valueIndex: number, abbreviationIndex: number): number
 export function paletteScore(value: string, search: string): number {
   return inner(tables(value, search), 0, 0);
 }
+
+/**
+ * Whether a typed character is missing from the value altogether, when its score is 0: every
+ * match, transposed ones included, finds each typed character somewhere in the value.
+ */
+export function searchCharsAbsent(value: string, search: string): boolean {
+  const low = tablesOfValue(value).lowValue;
+  const lowSearch = format(search);
+  for (let i = 0; i < lowSearch.length; i++) if (!low.includes(lowSearch.charAt(i))) return true;
+  return false;
+}
+
+/** Headroom for rounding in the bound of matches that break off somewhere. */
+const BOUND_MARGIN = 1 + 1e-9;
+
+/**
+ * A cheap upper bound of `paletteScore(value, search)`, for a value that holds the search's
+ * characters in order (so its score is above 0); null for any other value, or one whose lower
+ * case changes its length. A match that runs on unbroken from its first character scores that
+ * character's jump times the end's factor, computed as the scorer computes it; one that breaks
+ * off somewhere takes a jump of at most SCORE_SPACE_WORD_JUMP more (a transposition is smaller).
+ */
+export function paletteScoreBound(value: string, search: string): number | null {
+  const t = tablesOfValue(value);
+  const low = t.lowValue;
+  const lowSearch = format(search);
+  const m = lowSearch.length;
+  if (m === 0 || low.length !== value.length || m !== search.length) return null;
+  for (let i = 0, at = 0; i < m; i++, at++) {
+    at = low.indexOf(lowSearch.charAt(i), at);
+    if (at < 0) return null;
+  }
+  let unbroken = 0;
+  let firstJump = 0;
+  for (
+    let p = low.indexOf(lowSearch.charAt(0));
+    p >= 0;
+    p = low.indexOf(lowSearch.charAt(0), p + 1)
+  ) {
+    const jump =
+      p === 0
+        ? SCORE_CONTINUE_MATCH
+        : t.gap[p - 1]
+          ? SCORE_NON_SPACE_WORD_JUMP
+          : t.space[p - 1]
+            ? SCORE_SPACE_WORD_JUMP
+            : SCORE_CHARACTER_JUMP;
+    if (jump > firstJump) firstJump = jump;
+    if (low.startsWith(lowSearch, p)) {
+      const end = p + m === value.length ? SCORE_CONTINUE_MATCH : PENALTY_NOT_COMPLETE;
+      const score = end * jump;
+      if (score > unbroken) unbroken = score;
+    }
+  }
+  return Math.max(unbroken, firstJump * SCORE_SPACE_WORD_JUMP * BOUND_MARGIN);
+}

@@ -1,8 +1,11 @@
 // The palette scores of many entries for the typed text. A few hundred are scored at once; more
 // (a library of thousands of songs) are scored in short slices between frames, so typing and the
 // room's keys never wait for them; the previous scores stand in until the new ones are complete.
+// Sliced scores are exact for the entries that can rank among the first `keep`; the others that
+// match are given UNRANKED_MATCH.
 import { useEffect, useMemo, useState } from "react";
 import { paletteScore } from "./paletteScore";
+import { RankingScorer } from "./rankingScorer";
 
 /** Entries scored within the keystroke; past this the work is sliced. */
 const SYNC_SCORED_ENTRIES = 300;
@@ -22,6 +25,7 @@ const noScores: EntryScores = { search: "", values: [], scores: [] };
 export function useEntryScores(
   values: readonly string[],
   search: string,
+  keep: number,
 ): { scores: readonly number[]; pending: boolean } {
   const sliced = values.length > SYNC_SCORED_ENTRIES;
   const direct = useMemo(
@@ -32,19 +36,15 @@ export function useEntryScores(
 
   useEffect(() => {
     if (!sliced || search === "") return;
-    const scores = new Array<number>(values.length);
-    let next = 0;
+    const scorer = new RankingScorer(values, search, keep);
     let cancelled = false;
     const channel = new MessageChannel();
     const slice = () => {
       if (cancelled) return;
       const end = performance.now() + SLICE_MS;
-      while (next < values.length && performance.now() < end) {
-        scores[next] = paletteScore(values[next], search);
-        next++;
-      }
-      if (next < values.length) channel.port2.postMessage(null);
-      else setDone({ search, values, scores });
+      if (scorer.run(() => performance.now() < end))
+        setDone({ search, values, scores: scorer.scores });
+      else channel.port2.postMessage(null);
     };
     channel.port1.onmessage = slice;
     slice();
@@ -52,7 +52,7 @@ export function useEntryScores(
       cancelled = true;
       channel.port1.close();
     };
-  }, [sliced, values, search]);
+  }, [sliced, values, search, keep]);
 
   if (direct) return { scores: direct, pending: false };
   if (search === "") return { scores: [], pending: false };
