@@ -15,7 +15,10 @@ import {
   type PaletteEntry,
 } from "./paletteEntries";
 import { paletteScore } from "./paletteScore";
-import { useEntryScores } from "./useEntryScores";
+import { SYNC_SCORED_ENTRIES, useEntryScores } from "./useEntryScores";
+
+/** Keys that move the menu's choice along the list. */
+const MOVE_KEYS = new Set(["ArrowUp", "ArrowDown", "Home", "End", "PageUp", "PageDown"]);
 import "./palette.css";
 
 function runEffect(effect: PaletteEffect): void {
@@ -82,8 +85,13 @@ export function CommandPalette() {
     runEffect(entry.effect);
   }, []);
 
-  // Enter while a large library is still being scored runs the first entry once it is.
+  // Enter while a large library is still being scored runs the first entry once it is. Its
+  // scores land after the keystroke, when the menu has already chosen its first row from the
+  // list before them: so in a large library Enter runs the first entry of the ranking itself,
+  // unless the operator has moved along the list since the last keystroke.
   const [enterHeld, setEnterHeld] = useState(false);
+  const moved = useRef(false);
+  const large = itemValues.length > SYNC_SCORED_ENTRIES;
   const first = groups[0]?.entries[0];
   useEffect(() => {
     if (!enterHeld || itemScores.pending) return;
@@ -91,9 +99,14 @@ export function CommandPalette() {
     if (first) run(first);
   }, [enterHeld, itemScores.pending, first, run]);
   const holdEnter = (e: KeyboardEvent) => {
-    if (e.key !== "Enter" || !itemScores.pending) return;
+    if (MOVE_KEYS.has(e.key)) moved.current = true;
+    if (e.key !== "Enter" || !(itemScores.pending || (large && !moved.current))) return;
     e.preventDefault();
     setEnterHeld(true);
+  };
+  const type = (text: string) => {
+    moved.current = false;
+    setSearch(text);
   };
 
   return (
@@ -125,7 +138,7 @@ export function CommandPalette() {
               <Command.Input
                 autoFocus
                 value={search}
-                onValueChange={setSearch}
+                onValueChange={type}
                 placeholder="Chant, verset (Jn 3:16), action…"
                 className="h-13 min-w-0 flex-1 bg-transparent text-[15px] text-white outline-none placeholder:text-[#6b7386]"
               />

@@ -135,7 +135,7 @@ export function paletteGroups(
 }
 
 /** At most this many entries of a group are drawn; the rest are counted under it. */
-const PALETTE_GROUP_LIMIT = 50;
+export const PALETTE_GROUP_LIMIT = 50;
 
 function capped(
   group: PaletteGroup,

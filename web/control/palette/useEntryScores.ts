@@ -8,7 +8,7 @@ import { paletteScore } from "./paletteScore";
 import { RankingScorer } from "./rankingScorer";
 
 /** Entries scored within the keystroke; past this the work is sliced. */
-const SYNC_SCORED_ENTRIES = 300;
+export const SYNC_SCORED_ENTRIES = 300;
 /** One slice of scoring, leaving the rest of the frame to the page. */
 const SLICE_MS = 6;
 
