@@ -205,5 +205,40 @@ for (const viewport of [
         }
       }
     });
+
+    test("a 4-line verse with chords above it stays whole, each line on one row", async ({
+      page,
+      relay,
+      control,
+    }, info) => {
+      const lines = hymnLines.slice(4, 8);
+      // A chord on every word but the shortest, as a busy chart has them.
+      const names = ["Bbmaj7", "F/A", "Gm7", "Ebsus2", "C7sus4", "Dm"];
+      const chords = lines.flatMap((text, line) =>
+        [...text.matchAll(/\S{3,}/g)].map((m, i) => ({
+          line,
+          at: m.index,
+          chord: names[i % names.length],
+        })),
+      );
+      const stage = {
+        message: "Encore cinq minutes",
+        timer: { running: false, startedAt: null, elapsedMs: 0 },
+        chords: true,
+      };
+      const program = song("s1", lines, { text: { lines, chords } });
+      control.publish(liveState({ program, stage, item: { ...sampleItem, music: { key: "F" } } }));
+      await openOutput(page, relay, "/stage");
+      await expect(page.locator("[data-chord]")).toHaveCount(chords.length);
+      await expect.poll(() => textProblems(page)).toEqual([]);
+      const rows = await page.locator("[data-stage-line]").evaluateAll((els) =>
+        els.map((el) => {
+          const size = parseFloat(getComputedStyle(el.parentElement!).fontSize);
+          return Math.round(el.getBoundingClientRect().height / size / 1.9);
+        }),
+      );
+      expect(rows).toEqual([1, 1, 1, 1]);
+      await page.screenshot({ path: info.outputPath(`stage-chords-4-lines.png`) });
+    });
   });
 }

@@ -3,6 +3,7 @@
 
 import type { SlideChord, SongMusic } from "../sync/liveState";
 import {
+  keyName,
   keyOfChord,
   parseChord,
   parseKey,
@@ -44,4 +45,18 @@ export function playedChords(
   if (!from || shift % 12 === 0) return chords.map((c) => ({ ...c }));
   const target = playedKeys(from, music).shapes;
   return chords.map((c) => ({ ...c, chord: transposeChord(c.chord, shift, target, notation) }));
+}
+
+/**
+ * The key as the band reads it: "A", "A (+2)" after a transpose, "A · capo 2 : G" with a capo;
+ * undefined when neither the song nor its chords give one.
+ */
+export function musicLabel(music: SongMusic | undefined, firstChord?: string): string | undefined {
+  const key = songKey(music, firstChord);
+  if (!key) return undefined;
+  const notation = music?.notation ?? "standard";
+  const { sounding, shapes } = playedKeys(key, music);
+  const move = music?.transpose ? ` (${music.transpose > 0 ? "+" : ""}${music.transpose})` : "";
+  const capo = music?.capo ? ` · capo ${music.capo} : ${keyName(shapes, notation)}` : "";
+  return keyName(sounding, notation) + move + capo;
 }

@@ -1,4 +1,5 @@
 // An output page: what a projector, a browser source, a video mixer or a stage monitor opens.
+import { lazy, Suspense } from "react";
 import type { OutputKind } from "../sync/page/rooms";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";
@@ -7,9 +8,18 @@ import { StageWindow } from "../render/StageWindow";
 import { StreamComposition } from "../render/StreamComposition";
 import { DenialPage } from "./DenialPage";
 import { outputKindInfo, outputTitle } from "./outputKinds";
-import { StageDisplay } from "./StageDisplay";
 import { usePageChrome } from "./usePageChrome";
 import "./outputPage.css";
+
+// The stage display is its own chunk: projectors and browser sources never load it.
+const StageDisplay = lazy(() =>
+  import("./StageDisplay").then((m) => ({ default: m.StageDisplay })),
+);
+
+/** `?chords=1` on a stage display's address: the band's screen, with chords. */
+function chordsWanted(): boolean {
+  return new URLSearchParams(window.location.search).get("chords") === "1";
+}
 
 export default function OutputPage({ kind }: { kind: OutputKind }) {
   const { transparent, tickMs } = outputKindInfo[kind];
@@ -19,7 +29,12 @@ export default function OutputPage({ kind }: { kind: OutputKind }) {
   usePageChrome(outputTitle(kind), transparent, !denied);
 
   if (denied) return <DenialPage />;
-  if (kind === "stage") return <StageDisplay state={state} now={now} status={status} />;
+  if (kind === "stage")
+    return (
+      <Suspense fallback={<div style={{ position: "fixed", inset: 0, background: "#000" }} />}>
+        <StageDisplay state={state} now={now} status={status} chords={chordsWanted()} />
+      </Suspense>
+    );
   return (
     <StageWindow transparent={transparent}>
       {kind === "main" ? (

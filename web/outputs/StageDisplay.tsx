@@ -1,14 +1,18 @@
 // The stage monitor for musicians and speakers, laid out in fractions of the window width:
 // status, current and next text, the stage timer, the clock and flash messages.
 import { AnimatePresence, domAnimation, LazyMotion, m } from "framer-motion";
-import { useRef, type CSSProperties } from "react";
+import { lazy, Suspense, useRef, type CSSProperties } from "react";
 import type { LiveState } from "../sync/liveState";
 import { sectionColors, slideLabel } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 import { DISPLAY_FONT } from "../render/typography";
 import { stageClock, stageCurrentText, stageElapsed, stageNextText } from "./stageDisplayText";
+import { currentAreaStyle } from "./stageCurrentArea";
 import { STAGE_TEXT_LINE_HEIGHT } from "./stageTextFit";
 import { useStageTextSize } from "./useStageTextSize";
+
+// The band's view, fetched the first time a stage display shows chords.
+const StageChordText = lazy(() => import("./StageChordText"));
 
 const GREEN = "#00d294";
 const PALE_GREEN = "#5ee9b5";
@@ -181,20 +185,7 @@ function CurrentText({ text }: { text: string }) {
   const lines = empty ? ["—"] : text.split("\n");
   const size = useStageTextSize(area, block, lines);
   return (
-    <div
-      ref={area}
-      data-stage-current=""
-      style={{
-        flex: "1 1 0",
-        minHeight: 0,
-        display: "flex",
-        flexDirection: "column",
-        // "safe": a text that does not fit yet starts at the top instead of spilling both ways.
-        justifyContent: "safe center",
-        padding: "2vw 0",
-        overflow: "hidden",
-      }}
-    >
+    <div ref={area} data-stage-current="" style={currentAreaStyle}>
       <div
         ref={block}
         data-size={size}
@@ -221,13 +212,23 @@ export function StageDisplay({
   state,
   now,
   status,
+  chords = false,
 }: {
   state: LiveState;
   now: number;
   status: SyncStatus;
+  /** A band's screen (`?chords=1`): chords whatever the control room's switch says. */
+  chords?: boolean;
 }) {
   // Blackout and logo do not hide anything here: the badges say so instead.
   const current = stageCurrentText(state, now);
+  const { program } = state;
+  const chorded =
+    (chords || state.stage.chords === true) &&
+    program?.kind === "song" &&
+    !program.title &&
+    (program.text.chords?.length ?? 0) > 0;
+  const plain = <CurrentText text={current} />;
   return (
     <div
       data-stage-display=""
@@ -247,7 +248,13 @@ export function StageDisplay({
     >
       <TopBar state={state} now={now} status={status} />
       <MessageBanner message={state.stage.message} />
-      <CurrentText text={current} />
+      {chorded && program ? (
+        <Suspense fallback={plain}>
+          <StageChordText slide={program} music={state.item?.music} />
+        </Suspense>
+      ) : (
+        plain
+      )}
       <NextBox state={state} />
     </div>
   );

@@ -9,13 +9,22 @@ export const STAGE_TEXT_FLOOR_VW = 3;
 /** A text too tall for its area even wrapped at the floor shrinks down to this, so no word is lost. */
 export const STAGE_TEXT_MIN_VW = 1.2;
 export const STAGE_TEXT_LINE_HEIGHT = 1.18;
+/** Chords above the lyrics: a chord row of 0.6 em at a line height of 1.2, then the lyric line. */
+export const STAGE_CHORD_SIZE_EM = 0.6;
+export const STAGE_CHORD_ROW_LINE_HEIGHT = 1.2;
+export const STAGE_CHORDED_LINE_HEIGHT =
+  STAGE_TEXT_LINE_HEIGHT + STAGE_CHORD_SIZE_EM * STAGE_CHORD_ROW_LINE_HEIGHT;
 
-/** The projector's estimate for `lines` in `width` × `height` px, between the floor and the maximum. */
+/**
+ * The projector's estimate for `lines` in `width` × `height` px, between the floor and the maximum;
+ * `lineHeight` (in em) is taller for lines with chords above them.
+ */
 export function stageTextStartSize(
   lines: readonly string[],
   width: number,
   height: number,
   vwPx: number,
+  lineHeight = STAGE_TEXT_LINE_HEIGHT,
 ): number {
   return fitFontSize(
     lines,
@@ -23,7 +32,7 @@ export function stageTextStartSize(
     height,
     STAGE_TEXT_MAX_VW * vwPx,
     STAGE_TEXT_FLOOR_VW * vwPx,
-    STAGE_TEXT_LINE_HEIGHT,
+    lineHeight,
   );
 }
 

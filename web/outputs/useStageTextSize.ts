@@ -19,8 +19,8 @@ function contentBox(area: HTMLElement): Box {
 }
 
 /** Visual lines of the text block at its current size: more than its line elements when they wrap. */
-function visualLines(text: HTMLElement, size: number): number {
-  const lineBox = size * STAGE_TEXT_LINE_HEIGHT;
+function visualLines(text: HTMLElement, size: number, lineHeight: number): number {
+  const lineBox = size * lineHeight;
   let count = 0;
   for (const line of text.children)
     count += Math.round((line as HTMLElement).offsetHeight / lineBox);
@@ -31,6 +31,10 @@ export function useStageTextSize(
   area: RefObject<HTMLElement | null>,
   text: RefObject<HTMLElement | null>,
   lines: readonly string[],
+  /** In em: one line element's height when it does not wrap. */
+  lineHeight = STAGE_TEXT_LINE_HEIGHT,
+  /** What else changes the text's width (the chords above it): fitted again when it changes. */
+  extra = "",
 ): number {
   const [box, setBox] = useState<Box>({ width: 0, height: 0 });
   const [fontsLoaded, setFontsLoaded] = useState(0);
@@ -68,13 +72,13 @@ export function useStageTextSize(
       el.style.fontSize = `${candidate}px`;
       if (el.scrollHeight > box.height + 0.5) return false;
       // Above the floor the lines stay whole; only at the floor and below may they wrap.
-      return candidate <= floor || visualLines(el, candidate) <= count;
+      return candidate <= floor || visualLines(el, candidate, lineHeight) <= count;
     };
-    const start = stageTextStartSize(key.split("\n"), box.width, box.height, vw);
+    const start = stageTextStartSize(key.split("\n"), box.width, box.height, vw, lineHeight);
     const chosen = largestFitting(start, STAGE_TEXT_MIN_VW * vw, fits);
     el.style.fontSize = `${chosen}px`;
     setSize(chosen);
-  }, [text, key, box, fontsLoaded]);
+  }, [text, key, box, fontsLoaded, lineHeight, extra]);
 
   return size;
 }

@@ -15,6 +15,7 @@ import {
   isOnAir,
   itemTitle,
   liveSlidePosition,
+  liveSongKey,
   offersServerChange,
   remoteBanner,
 } from "./remoteView";
@@ -116,6 +117,8 @@ export function RemoteScreen({ onChangeServer }: Props) {
           stageLink={stageLink}
           onMessage={(message) => send({ type: "stageMessage", message })}
           onTimer={(action) => send({ type: "timer", action })}
+          songKey={liveSongKey(state)}
+          onTranspose={(by) => send({ type: "transpose", by })}
         />
       )}
     </main>

@@ -1,5 +1,5 @@
 import { motion } from "framer-motion";
-import { MonitorSmartphone, Send, Timer } from "lucide-react";
+import { Minus, MonitorSmartphone, Music, Plus, Send, Timer } from "lucide-react";
 import type { FormEvent } from "react";
 import type { StageTimer, TimerAction } from "../sync/liveState";
 import { timerToggle, withdrawLabel } from "./remoteView";
@@ -18,11 +18,15 @@ type Props = {
   stageLink: string;
   onMessage: (message: string) => void;
   onTimer: (action: TimerAction) => void;
+  /** The song on air's key as the band reads it; undefined when it has no chords. */
+  songKey: string | undefined;
+  onTranspose: (by: number) => void;
 };
 
 export function StageTab(props: Props) {
   const { draft, onDraftChange, message, timer, timerFigure, stageLink, onMessage, onTimer } =
     props;
+  const { songKey, onTranspose } = props;
   const toggle = timerToggle(timer.running);
 
   const submit = (event: FormEvent) => {
@@ -86,6 +90,33 @@ export function StageTab(props: Props) {
           </motion.button>
         </div>
       </div>
+
+      {songKey !== undefined && (
+        <div className="glass flex items-center gap-2 p-3" data-testid="song-key">
+          <Music size={18} aria-hidden className="text-[#a3abbd]" />
+          <span className="flex-1 font-display text-xl font-semibold text-amber-200">
+            {`Tonalité ${songKey}`}
+          </span>
+          <motion.button
+            type="button"
+            className="btn-soft h-12 w-12 p-0"
+            aria-label="Transposer d’un demi-ton plus bas"
+            whileTap={PRESSED}
+            onClick={tap(() => onTranspose(-1))}
+          >
+            <Minus size={18} aria-hidden />
+          </motion.button>
+          <motion.button
+            type="button"
+            className="btn-soft h-12 w-12 p-0"
+            aria-label="Transposer d’un demi-ton plus haut"
+            whileTap={PRESSED}
+            onClick={tap(() => onTranspose(1))}
+          >
+            <Plus size={18} aria-hidden />
+          </motion.button>
+        </div>
+      )}
 
       <a href={stageLink} className="btn-ghost h-12 w-full text-sm">
         <MonitorSmartphone size={18} aria-hidden />

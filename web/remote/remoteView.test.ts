@@ -9,6 +9,7 @@ import {
   isOnAir,
   itemTitle,
   liveSlidePosition,
+  liveSongKey,
   remoteBanner,
   excerptOrDash,
   slideHeading,
@@ -39,6 +40,31 @@ describe("liveSlidePosition", () => {
     { index: 0, item: null, expected: undefined, note: "no item" },
   ])("$note", ({ index, item, expected }) => {
     expect(liveSlidePosition({ index, item })).toBe(expected);
+  });
+});
+
+describe("liveSongKey", () => {
+  const chorded = (chord: string) =>
+    ({ ...slide, text: { lines: ["a"], chords: [{ line: 0, at: 0, chord }] } }) as Slide;
+  const plain = { ...slide, text: { lines: ["a"] } } as Slide;
+  it.each([
+    { note: "no chords, no key", item: item, program: plain, expected: undefined },
+    {
+      note: "the file's key",
+      item: { ...item, music: { key: "G" } },
+      program: plain,
+      expected: "G",
+    },
+    {
+      note: "moved, under a capo",
+      item: { ...item, music: { key: "G", transpose: 2, capo: 2 } },
+      program: plain,
+      expected: "A (+2) · capo 2 : G",
+    },
+    { note: "the first chord's key", item, program: chorded("Em7"), expected: "Em" },
+    { note: "chords that name none", item, program: chorded("N.C."), expected: "—" },
+  ])("$note", ({ item, program, expected }) => {
+    expect(liveSongKey({ item, program })).toBe(expected);
   });
 });
 

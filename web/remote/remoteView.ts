@@ -1,4 +1,5 @@
 // What the remote shows, decided from the live state and the connection alone.
+import { musicLabel } from "../music/songMusic";
 import type { LiveState, TimerAction } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 
@@ -78,4 +79,15 @@ export function withdrawLabel(message: string): string {
 /** The timer button toggles: a running timer is paused, any other one started. */
 export function timerToggle(running: boolean): { label: string; action: TimerAction } {
   return running ? { label: "Pause", action: "stop" } : { label: "Démarrer", action: "start" };
+}
+
+/**
+ * The key of the song on air as the band reads it, when it has chords or a key; "—" when its
+ * chords name none, undefined for anything else (no key row then).
+ */
+export function liveSongKey(state: Pick<LiveState, "item" | "program">): string | undefined {
+  const music = state.item?.music;
+  const firstChord = state.program?.text.chords?.[0]?.chord;
+  if (!music && firstChord === undefined) return undefined;
+  return musicLabel(music, firstChord) ?? "—";
 }

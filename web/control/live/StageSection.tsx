@@ -7,6 +7,7 @@ import { useControlStore } from "../store/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { IconButton } from "../ui/IconButton";
 import { leaveField } from "../ui/leaveField";
+import { StageChordsRow, StageChordsToggle } from "./StageChordsRow";
 
 const smallButton = "size-7 text-[#c9cfdb] hover:bg-white/10 hover:text-white";
 
@@ -51,6 +52,7 @@ export function StageSection({ now }: { now: number }) {
           className={smallButton}
           onClick={() => runTimer("reset")}
         />
+        <StageChordsToggle />
         <span aria-hidden className="h-4 w-px bg-white/10" />
         <button
           type="button"
@@ -60,6 +62,7 @@ export function StageSection({ now }: { now: number }) {
           Ouvrir
         </button>
       </div>
+      <StageChordsRow />
       <form
         className="flex gap-2"
         onSubmit={(e) => {
