@@ -563,6 +563,27 @@ TEST_P(Cloud, ARestartKeepsRoomsTheirNamesAndTheirKeptStates) {
   EXPECT_EQ(info.at("gen"), 0);
 }
 
+TEST_P(Cloud, SigtermAsksPagesToReconnectSavesAndExitsPromptly) {
+  const auto room = create("Paroisse");
+  auto control = page(room, "control", room.control);
+  auto output = page(room, "output", room.view);
+  // Published just before the stop, long before the next periodic save.
+  control->send_json(state_frame(91, {{"blackout", true}}));
+  ASSERT_TRUE(output->next_of_type("state"));
+  const auto status = server_->stop(SIGTERM, 5s);
+  ASSERT_TRUE(status.exited);
+  EXPECT_EQ(status.code, 0);
+  // 1012: the client's reconnection, which the proxy sends to another instance.
+  ASSERT_TRUE(output->wait_closed(1s));
+  EXPECT_EQ(output->close_code(), 1012);
+  ASSERT_TRUE(control->wait_closed(1s));
+  EXPECT_EQ(control->close_code(), 1012);
+
+  start({"--cloud"});
+  auto again = page(room, "output", room.view);
+  EXPECT_EQ(again->welcome.at("state"), json::parse(R"({"blackout":true,"updatedAt":91})"));
+}
+
 TEST_P(Cloud, RoomsUnusedFor180DaysAreDeletedWithTheirMedia) {
   const auto forgotten = create("Oubliée");
   const auto used = create("Utilisée");

@@ -35,6 +35,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr unsigned kMaxDefaultThreads = 4;
+// How long a stopping cloud instance gives its close frames to reach the pages.
+constexpr std::chrono::milliseconds kLeaveGrace{300};
 
 // An io_context whose pending handlers can be released while the other contexts still exist.
 class IoContext : public net::io_context {
@@ -191,10 +193,19 @@ int run_server(const Options& options, pid_t parent_at_start) {
     listener->stop();
     for (auto& c : contexts) c->stop();
   };
+  // A cloud instance being stopped tells its pages to reconnect (to another instance, behind the
+  // proxy) and lets the close frames go out before it stops; the kept states are saved after.
+  net::steady_timer leave_grace(ioc);
   net::signal_set signals(ioc, SIGINT, SIGTERM);
-  signals.async_wait([stop](const boost::system::error_code& wait_ec, int) {
-    if (!wait_ec) stop();
-  });
+  signals.async_wait(
+      [stop, &hosts, &leave_grace, listener](const boost::system::error_code& wait_ec, int) {
+        if (wait_ec) return;
+        if (hosts.empty()) return stop();
+        listener->stop();
+        for (auto& host : hosts) host->ask_all_to_leave(relay::kCloseServiceRestart);
+        leave_grace.expires_after(kLeaveGrace);
+        leave_grace.async_wait([stop](const boost::system::error_code&) { stop(); });
+      });
   if (options.exit_with_parent) {
     if (parent_gone(parent_at_start)) return parent_already_gone();  // it died during start-up
     watch_parent(ioc, parent_at_start, stop);

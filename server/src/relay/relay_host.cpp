@@ -35,6 +35,10 @@ void RelayHost::adopt(tcp::socket&& socket, std::string handshake_answer, std::s
 
 void RelayHost::close_all() { registry_.close_all(); }
 
+void RelayHost::ask_all_to_leave(std::uint16_t code) {
+  net::post(ioc_, [this, code] { registry_.ask_all_to_leave(code); });
+}
+
 void RelayHost::stop() {
   net::post(ioc_, [this] { registry_.stop(); });
 }

@@ -32,6 +32,8 @@ class RelayHost {
              std::string early_bytes, common::ClientSlot client, RoomFinder find_room = {});
 
   void stop();
+  // Asks every page to reconnect (a close frame with `code`) while the io_context still runs.
+  void ask_all_to_leave(std::uint16_t code);
   // Ends every connection at once; for teardown, once no thread runs the io_context any more.
   void close_all();
 

@@ -33,6 +33,9 @@ inline constexpr std::chrono::milliseconds kPresenceCoalesceWindow{40};
 inline constexpr std::uint16_t kCloseDenied = 4401;
 // Close code for a hello past the room's page limit: the page retries later.
 inline constexpr std::uint16_t kCloseTryAgainLater = 1013;
+// The server is stopping (an upgrade, one instance at a time): the page reconnects at once, which
+// behind the proxy brings it to another instance.
+inline constexpr std::uint16_t kCloseServiceRestart = 1012;
 
 // One connected page, as the room sees it. deliver() and refuse() may be called from any thread
 // and must not call back into the room synchronously.

@@ -40,6 +40,12 @@ void SessionRegistry::close_all() {
   to_flush_.clear();
 }
 
+void SessionRegistry::ask_all_to_leave(std::uint16_t code) {
+  std::vector<std::shared_ptr<WebSocketSession>> all;
+  for (auto* session : sessions_) all.push_back(session->shared_from_this());
+  for (auto& session : all) session->refuse(code);
+}
+
 void SessionRegistry::start_sweeps() {
   sweep_timer_.expires_after(kSweepTick);
   sweep_timer_.async_wait([this](const boost::system::error_code& ec) {

@@ -41,6 +41,8 @@ class SessionRegistry {
 
   // Ends every session (each leaves its room, which breaks the room's hold on it).
   void close_all();
+  // Sends every page a close frame with `code`, from the registry's own thread.
+  void ask_all_to_leave(std::uint16_t code);
 
   void start_sweeps();
   void stop();
