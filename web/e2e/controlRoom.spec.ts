@@ -97,7 +97,7 @@ test.describe("keys and clicks", () => {
     await expectOnAir(output, "au milieu de la nuit");
     await room.keyboard.press("ArrowLeft");
     await expectOnAir(output, "Et mon cœur se lève");
-    await room.keyboard.press("PageDown");
+    await room.keyboard.press("ArrowRight");
     await expectOnAir(output, "au milieu de la nuit");
 
     // Digits send slide n of the selected item; a digit past its end does nothing.
@@ -115,6 +115,34 @@ test.describe("keys and clicks", () => {
     await expect(programmeRow(room, "Jean 3:16-18")).toHaveAttribute("data-selected", "true");
     await expect(slideCards(room).nth(0)).toContainText("LIVE");
     await expect(programmeRow(room, "Jean 3:16-18").locator("[data-live-dot]")).toBeVisible();
+  });
+
+  test("Page Down and Page Up go to the first slide of the next and previous items", async ({
+    room,
+    output,
+  }) => {
+    await firstSongSlideOnAir(room, output);
+    await room.keyboard.press("ArrowRight");
+    await expectOnAir(output, "Et mon cœur se lève");
+
+    await room.keyboard.press("PageDown");
+    await expectOnAir(output, "Car Dieu a tant aimé le monde");
+    await expect(programmeRow(room, "Jean 3:16-18")).toHaveAttribute("data-selected", "true");
+    // Back from the scripture: the song starts again from its first slide, not its last.
+    await room.keyboard.press("PageUp");
+    await expectOnAir(output, "Au petit matin");
+    await expect(programmeRow(room, "Tu es la lumière")).toHaveAttribute("data-selected", "true");
+    await room.keyboard.press("PageUp");
+    await expectOnAir(output, "Bienvenue à la maison");
+
+    // The palette offers the jump with its key.
+    await pressOnRoom(room, "Control+k");
+    const palette = room.getByRole("dialog", { name: "Palette de commandes" });
+    await room.keyboard.type("élément suivant");
+    const entry = palette.getByRole("option", { name: /Élément suivant/ });
+    await expect(entry).toContainText("Page ↓");
+    await entry.click();
+    await expectOnAir(output, "Au petit matin");
   });
 
   test("B, L, D and Escape act; Shift does not block, Alt does", async ({ room, output }) => {

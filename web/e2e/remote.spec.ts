@@ -113,6 +113,8 @@ test("every button sends its command to the control room and vibrates", async ({
   const taps: [string, unknown][] = [
     ["Précédent", { type: "prev" }],
     ["Suivant", { type: "next" }],
+    ["Élément précédent", { type: "prevItem" }],
+    ["Élément suivant", { type: "nextItem" }],
     ["Effacer", { type: "clear" }],
     ["Noir", { type: "blackout" }],
     ["Logo", { type: "logo" }],

@@ -38,6 +38,8 @@ test("lists the room's keys", async ({ page, relay }) => {
   await expect(keys.locator("dt")).toHaveText([
     "→ / Espace",
     "←",
+    "Page ↓",
+    "Page ↑",
     "1 … 9",
     "Échap",
     "B",
@@ -48,6 +50,8 @@ test("lists the room's keys", async ({ page, relay }) => {
   await expect(keys.locator("dd")).toHaveText([
     "Diapositive suivante (enchaîne l'élément suivant)",
     "Diapositive précédente (revient à l'élément précédent)",
+    "Première diapositive de l'élément suivant",
+    "Première diapositive de l'élément précédent",
     "Aller à la diapositive n",
     "Effacer (fond seul) ; dans un champ : rend les touches à la régie",
     "Noir",

@@ -1,5 +1,14 @@
 import { motion } from "framer-motion";
-import { ChevronLeft, ChevronRight, Eraser, Moon, Sparkles, type LucideIcon } from "lucide-react";
+import {
+  ChevronLeft,
+  ChevronRight,
+  ChevronsLeft,
+  ChevronsRight,
+  Eraser,
+  Moon,
+  Sparkles,
+  type LucideIcon,
+} from "lucide-react";
 import { tap } from "./tap";
 
 const PRESSED_TRANSPORT = { scale: 0.96 };
@@ -36,6 +45,25 @@ export function TransportButtons({ disabled, onPrev, onNext }: TransportProps) {
         Suivant
         <ChevronRight size={24} aria-hidden />
       </motion.button>
+    </div>
+  );
+}
+
+type ItemProps = { disabled: boolean; onPrevItem: () => void; onNextItem: () => void };
+
+/** Jumps to the previous or next programme item's first slide, below the step buttons. */
+export function ItemButtons({ disabled, onPrevItem, onNextItem }: ItemProps) {
+  const base = "btn-soft flex h-11 flex-1 items-center justify-center gap-1 rounded-2xl text-sm";
+  return (
+    <div className="flex gap-3">
+      <button type="button" className={base} disabled={disabled} onClick={tap(onPrevItem)}>
+        <ChevronsLeft size={18} aria-hidden />
+        Élément précédent
+      </button>
+      <button type="button" className={base} disabled={disabled} onClick={tap(onNextItem)}>
+        Élément suivant
+        <ChevronsRight size={18} aria-hidden />
+      </button>
     </div>
   );
 }

@@ -6,7 +6,7 @@ import { currentAccessKey, currentRoomId, savedKeys } from "../sync/page/rooms";
 import { timerElapsedMs } from "../sync/liveState";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";
-import { TransportButtons, ScreenButtons } from "./LiveButtons";
+import { ItemButtons, TransportButtons, ScreenButtons } from "./LiveButtons";
 import { RemoteBannerView } from "./RemoteBannerView";
 import { RemoteHeader } from "./RemoteHeader";
 import {
@@ -91,6 +91,11 @@ export function RemoteScreen({ onChangeServer }: Props) {
         disabled={!stepping}
         onPrev={() => send({ type: "prev" })}
         onNext={() => send({ type: "next" })}
+      />
+      <ItemButtons
+        disabled={!stepping}
+        onPrevItem={() => send({ type: "prevItem" })}
+        onNextItem={() => send({ type: "nextItem" })}
       />
       <ScreenButtons
         blackout={state.blackout}

@@ -4,6 +4,8 @@ import type { TimerAction } from "./liveState";
 export type Command =
   | { type: "next" }
   | { type: "prev" }
+  | { type: "nextItem" }
+  | { type: "prevItem" }
   | { type: "goto"; index: number }
   | { type: "clear" }
   | { type: "blackout"; on?: boolean }
@@ -36,6 +38,8 @@ export function parseCommand(value: unknown): Command | undefined {
   switch (fields.type) {
     case "next":
     case "prev":
+    case "nextItem":
+    case "prevItem":
     case "clear":
       return { type: fields.type };
     case "goto":

@@ -27,6 +27,8 @@ describe("the room actions' table", () => {
     expect(shortcutHelp.map(([key]) => key)).toEqual([
       "→ / Espace",
       "←",
+      "Page ↓",
+      "Page ↑",
       "1 … 9",
       "Échap",
       "B",

@@ -7,6 +7,8 @@ import {
   Cast,
   ChevronLeft,
   ChevronRight,
+  ChevronsLeft,
+  ChevronsRight,
   ClipboardPaste,
   Eraser,
   Image,
@@ -25,6 +27,8 @@ import type { ControlStore } from "../store/controlState";
 export type RoomActionName =
   | "next"
   | "prev"
+  | "nextItem"
+  | "prevItem"
   | "clear"
   | "blackout"
   | "logo"
@@ -58,7 +62,7 @@ export const roomActions: readonly RoomAction[] = [
     name: "next",
     label: "Diapositive suivante",
     icon: ChevronRight,
-    keys: ["ArrowRight", "PageDown", " "],
+    keys: ["ArrowRight", " "],
     hint: "→",
     help: ["→ / Espace", "Diapositive suivante (enchaîne l'élément suivant)"],
     perform: (store) => store.next(),
@@ -67,10 +71,28 @@ export const roomActions: readonly RoomAction[] = [
     name: "prev",
     label: "Diapositive précédente",
     icon: ChevronLeft,
-    keys: ["ArrowLeft", "PageUp"],
+    keys: ["ArrowLeft"],
     hint: "←",
     help: ["←", "Diapositive précédente (revient à l'élément précédent)"],
     perform: (store) => store.prev(),
+  },
+  {
+    name: "nextItem",
+    label: "Élément suivant",
+    icon: ChevronsRight,
+    keys: ["PageDown"],
+    hint: "Page ↓",
+    help: ["Page ↓", "Première diapositive de l'élément suivant"],
+    perform: (store) => store.nextItem(),
+  },
+  {
+    name: "prevItem",
+    label: "Élément précédent",
+    icon: ChevronsLeft,
+    keys: ["PageUp"],
+    hint: "Page ↑",
+    help: ["Page ↑", "Première diapositive de l'élément précédent"],
+    perform: (store) => store.prevItem(),
   },
   {
     name: "clear",

@@ -5,9 +5,9 @@ import { roomActions } from "./roomActions";
 const actionLines = roomActions.flatMap((action) => (action.help ? [action.help] : []));
 
 export const shortcutHelp: readonly (readonly [key: string, meaning: string])[] = [
-  // → and ← first, then the digits that jump to a slide, then the switches.
-  ...actionLines.slice(0, 2),
+  // → and ←, Page ↓ and Page ↑ first, then the digits that jump to a slide, then the switches.
+  ...actionLines.slice(0, 4),
   ["1 … 9", "Aller à la diapositive n"],
-  ...actionLines.slice(2),
+  ...actionLines.slice(4),
   ["Ctrl / ⌘ + K", "Palette de commandes"],
 ];

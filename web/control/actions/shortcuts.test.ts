@@ -16,10 +16,10 @@ const dialog = { modalOpen: true, hasSelection: true };
 describe("decideShortcut", () => {
   it.each([
     { note: "right arrow", p: press("ArrowRight"), want: "next", prevent: true },
-    { note: "page down", p: press("PageDown"), want: "next", prevent: true },
+    { note: "page down", p: press("PageDown"), want: "nextItem", prevent: true },
     { note: "space outside fields", p: press(" "), want: "next", prevent: true },
     { note: "left arrow", p: press("ArrowLeft"), want: "prev", prevent: true },
-    { note: "page up", p: press("PageUp"), want: "prev", prevent: true },
+    { note: "page up", p: press("PageUp"), want: "prevItem", prevent: true },
     { note: "escape clears", p: press("Escape"), want: "clear", prevent: false },
     { note: "b", p: press("b"), want: "blackout", prevent: false },
     { note: "Shift+B still toggles", p: press("B"), want: "blackout", prevent: false },

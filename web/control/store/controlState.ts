@@ -105,6 +105,10 @@ export type ControlActions = {
   goLive(itemId: string, index: number): void;
   next(): void;
   prev(): void;
+  /** The first slide of the programme item after the live one (the first item when none is). */
+  nextItem(): void;
+  /** The first slide of the programme item before the live one. */
+  prevItem(): void;
   clear(): void;
   toggleBlackout(on?: boolean | null): void;
   toggleLogo(on?: boolean | null): void;

@@ -20,6 +20,8 @@ type LiveActions = Pick<
   | "goLive"
   | "next"
   | "prev"
+  | "nextItem"
+  | "prevItem"
   | "clear"
   | "toggleBlackout"
   | "toggleLogo"
@@ -80,6 +82,24 @@ export function liveActions({ get, set, now }: StoreContext, record: LiveRecord)
       const preceding = neighbour(liveItemId, -1);
       if (preceding !== undefined)
         goLiveWith(preceding, items[preceding].slides.length - 1, { selectedId: preceding });
+    },
+
+    nextItem() {
+      const { liveItemId, items } = get();
+      if (liveItemId === null || !items[liveItemId]) {
+        const [first] = programItemIds();
+        if (first !== undefined) goLiveWith(first, 0);
+        return;
+      }
+      const following = neighbour(liveItemId, 1);
+      if (following !== undefined) goLiveWith(following, 0, { selectedId: following });
+    },
+
+    prevItem() {
+      const { liveItemId } = get();
+      if (liveItemId === null) return;
+      const preceding = neighbour(liveItemId, -1);
+      if (preceding !== undefined) goLiveWith(preceding, 0, { selectedId: preceding });
     },
 
     clear: liveChange(() => ({

@@ -99,6 +99,12 @@ export function relayLinkActions(ctx: StoreContext, record: LiveRecord): RelayLi
       case "prev":
         store.prev();
         break;
+      case "nextItem":
+        store.nextItem();
+        break;
+      case "prevItem":
+        store.prevItem();
+        break;
       case "goto":
         if (store.liveItemId !== null) store.goLive(store.liveItemId, command.index);
         break;
