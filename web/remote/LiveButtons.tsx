@@ -53,7 +53,8 @@ type ItemProps = { disabled: boolean; onPrevItem: () => void; onNextItem: () => 
 
 /** Jumps to the previous or next programme item's first slide, below the step buttons. */
 export function ItemButtons({ disabled, onPrevItem, onNextItem }: ItemProps) {
-  const base = "btn-soft flex h-11 flex-1 items-center justify-center gap-1 rounded-2xl text-sm";
+  const base =
+    "btn-soft flex h-11 flex-1 items-center justify-center gap-1 rounded-2xl px-2 text-[13px] whitespace-nowrap";
   return (
     <div className="flex gap-3">
       <button type="button" className={base} disabled={disabled} onClick={tap(onPrevItem)}>
