@@ -133,12 +133,13 @@ TEST_F(Media, AStoredMediumIsDeletedUnlessOnAir) {
 
   // On air: the kept state shows it, so the screens would lose their picture.
   auto control = client("control");
+  auto output = client("output");
   control->send_json(json::object{
       {"type", "state"},
       {"state",
        {{"updatedAt", 5}, {"background", {{"type", "video"}, {"url", second}, {"dim", 0.35}}}}}});
-  auto output = client("output");
-  ASSERT_FALSE(output->welcome.at("state").is_null());
+  // Relayed, so kept: the deletion is judged against it.
+  ASSERT_TRUE(output->next_of_type("state"));
   EXPECT_EQ(remove("/api/media/" + name_of(second)), 409u);
   EXPECT_EQ(get(second).status, 200u);
   // A page of a foreign origin may not delete, and nothing outside the folder can be named.
