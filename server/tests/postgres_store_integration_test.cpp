@@ -66,7 +66,11 @@ TEST_F(PostgresStore, InstancesStartingTogetherMigrateOnceAndShareTheRooms) {
   // The hourly creation limit is counted in the store: shared, and kept across a restart.
   for (int i = 0; i < 4; ++i) create(a->port(), "A");
   for (int i = 0; i < 5; ++i) create(b->port(), "B");
-  const auto c = instance();
+  // A third instance takes the address from its environment, out of its command line.
+  const auto c = std::make_unique<ServerProcess>(
+      std::vector<std::string>{"--static", web_.path().string(), "--data", data_.path().string(),
+                               "--cloud"},
+      std::vector<std::pair<std::string, std::string>>{{"TAVELUNE_STORE", postgres_->url()}});
   EXPECT_EQ(http_request(c->port(), bhttp::verb::post, "/api/rooms", R"({"name":"Onze"})",
                          {{"content-type", "application/json"}})
                 .status,

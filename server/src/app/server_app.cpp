@@ -4,6 +4,7 @@
 #include "app/parent_watch.hpp"
 #include "app/usable_cpus.hpp"
 #include "cloud/cloud_service.hpp"
+#include "cloud/store_address.hpp"
 #include "common/throttled_log.hpp"
 #include "feed/now_feed.hpp"
 #include "relay/relay_host.hpp"
@@ -148,8 +149,17 @@ int run_server(const Options& options, pid_t parent_at_start) {
       host_list.push_back(hosts.back().get());
     }
     std::string error;
-    context->cloud = cloud::CloudService::open(*options.data_dir, host_list, cloud_record_clock(),
-                                               error, options.store.value_or(""));
+    // The address carries a password: from the environment it stays out of `ps`.
+    std::string store = options.store.value_or("");
+    if (const char* from_env = std::getenv("TAVELUNE_STORE");
+        store.empty() && from_env && *from_env) {
+      if (!cloud::is_postgres_address(from_env))
+        return startup_error("TAVELUNE_STORE: not a postgresql:// address: " +
+                             cloud::redacted_address(from_env));
+      store = from_env;
+    }
+    context->cloud =
+        cloud::CloudService::open(*options.data_dir, host_list, cloud_record_clock(), error, store);
     if (!context->cloud) return startup_error(error);
     if (options.max_storage_bytes) context->cloud->cap_storage(*options.max_storage_bytes);
     context->trust_proxy = options.trust_proxy;

@@ -1,5 +1,7 @@
 #include "support/postgres_cluster.hpp"
 
+#include "support/loopback_port.hpp"
+
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -38,21 +40,6 @@ fs::path server_programs() {
     }
   }
   return best;
-}
-
-unsigned short free_loopback_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  unsigned short port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
 }
 
 std::string random_password() {
