@@ -150,3 +150,53 @@ test("imported chords reach the band's stage screen only, and follow a transpose
   expect(await projector.locator("[data-chord]").count()).toBe(0);
   await stage.screenshot({ path: test.info().outputPath("stage-chords-1080.png") });
 });
+
+test("chords typed in a paste are previewed beside the slides and reach only the stage", async ({
+  page,
+  context,
+}) => {
+  await page.setViewportSize({ width: 1366, height: 768 });
+  await page.goto(relay.base + "/");
+  await expect(page.getByRole("region", { name: "Bibliothèque" })).toBeVisible(untilLoaded);
+  const stage = await context.newPage();
+  await stage.goto(relay.base + "/stage?chords=1");
+  const projector = await context.newPage();
+  await projector.goto(relay.base + "/output/main");
+
+  await page.getByRole("button", { name: "Coller", exact: true }).click();
+  const paste = page.getByRole("dialog", { name: "Smart Auto-Split & Paste" });
+  await paste
+    .getByLabel("Texte à découper")
+    .fill(
+      [
+        "Viens, Saint-Esprit",
+        "",
+        "Couplet 1",
+        "G            C",
+        "Viens, Saint-Esprit,",
+        "[Em]Souffle de [D]vie",
+      ].join("\n"),
+    );
+  await expect(paste.locator("[data-paste-summary]")).toHaveText(
+    "1 diapositive · chant détecté · accords gardés pour le retour scène",
+  );
+  await expect(paste.locator("[data-preview-chords]")).toHaveText("G C Em D");
+  // The slide as it will be projected: lyrics only.
+  const drawn = paste.locator("[data-preview-slide='0'] > :first-child");
+  await expect(drawn).toContainText("Souffle de vie");
+  expect(await drawn.innerText()).not.toMatch(/\b(Em|G|C|D)\b|\[/);
+  await paste.getByRole("button", { name: "Créer les diapositives" }).click();
+  await expect(paste).toHaveCount(0);
+  await page.locator("[data-slide-card='0']").click();
+
+  await expect(projector.getByText("Souffle de vie").first()).toBeVisible(untilLoaded);
+  expect(await projector.locator("body").innerText()).not.toMatch(/\b(Em|G|C|D)\b|\[/);
+  await expect
+    .poll(() => placed(stage))
+    .toEqual([
+      { chord: "G", syllable: "Viens, ", dx: 0 },
+      { chord: "C", syllable: "Esprit,", dx: 0 },
+      { chord: "Em", syllable: "Souffle ", dx: 0 },
+      { chord: "D", syllable: "vie", dx: 0 },
+    ]);
+});

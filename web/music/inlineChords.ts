@@ -18,22 +18,30 @@ export function hasInlineChords(
   );
 }
 
+/** One line without its bracketed chords, as typed (spaces kept), and where they were. */
+export function unbracketLine(
+  line: string,
+  notation: Notation = "standard",
+): { text: string; chords: { at: number; chord: string }[] } {
+  const chords: { at: number; chord: string }[] = [];
+  let text = "";
+  let last = 0;
+  for (const m of line.matchAll(BRACKETED)) {
+    if (!parseChord(m[1], notation)) continue;
+    text += line.slice(last, m.index);
+    chords.push({ at: text.length, chord: m[1].trim() });
+    last = m.index + m[0].length;
+  }
+  return { text: text + line.slice(last), chords };
+}
+
 export function splitInlineChords(
   lines: readonly string[],
   notation: Notation = "standard",
 ): ChordedLines {
   const out: ChordedLines = { lines: [], chords: [] };
   for (const line of lines) {
-    const found: { at: number; chord: string }[] = [];
-    let plain = "";
-    let last = 0;
-    for (const m of line.matchAll(BRACKETED)) {
-      if (!parseChord(m[1], notation)) continue;
-      plain += line.slice(last, m.index);
-      found.push({ at: plain.length, chord: m[1].trim() });
-      last = m.index + m[0].length;
-    }
-    plain += line.slice(last);
+    const { text: plain, chords: found } = unbracketLine(line, notation);
     const indent = plain.length - plain.trimStart().length;
     const text = plain.trim();
     if (!text && found.length) continue;

@@ -8,6 +8,7 @@ import {
   COUNTDOWN_MAX_MINUTES,
   COUNTDOWN_MIN_MINUTES,
   countdownMinutes,
+  linesText,
   newAnnouncementSlide,
   slidesForSave,
   withCountdownMinutes,
@@ -49,7 +50,7 @@ function SlideRow({ slide, onChange }: { slide: Slide; onChange: (slide: Slide) 
         <textarea
           aria-label="Lignes"
           rows={Math.max(2, slide.text.lines.length)}
-          value={slide.text.lines.join("\n")}
+          value={linesText(slide)}
           onChange={(e) => onChange(withLinesText(slide, e.target.value))}
           className="input resize-y"
         />

@@ -4,6 +4,7 @@ import { withItemBackground, itemBackgroundValue } from "./itemBackground";
 import { item, slide } from "../room/testing/sampleItems";
 import {
   countdownMinutes,
+  linesText,
   slidesForSave,
   withCountdownMinutes,
   withLinesText,
@@ -68,6 +69,45 @@ describe("saved slides", () => {
     const [ann, cd] = slidesForSave([typed, countdown]);
     expect(ann.text.lines).toEqual(["  Mercredi 19 h", "Samedi "]);
     expect(cd.label).toBe("5:00");
+  });
+});
+
+describe("a song slide's chords in the editor", () => {
+  const song: Slide = {
+    id: "s",
+    kind: "song",
+    section: "verse",
+    label: "Couplet 1",
+    text: {
+      lines: ["Amazing grace", "How sweet"],
+      chords: [
+        { line: 0, at: 8, chord: "C" },
+        { line: 1, at: 0, chord: "G" },
+      ],
+    },
+  };
+
+  it("shows them in brackets and reads them back as typed, a moved or new one included", () => {
+    expect(linesText(song)).toBe("Amazing [C]grace\n[G]How sweet");
+    const typed = withLinesText(song, "[D]Amazing [C]grace \n\n[G]How [Em]sweet");
+    // A trailing space stays while typing; the blank line drops at save, its neighbour's chords move up.
+    expect(typed.text.lines).toEqual(["Amazing grace ", "", "How sweet"]);
+    const [saved] = slidesForSave([typed]);
+    expect(saved.text).toEqual({
+      lines: ["Amazing grace ", "How sweet"],
+      chords: [
+        { line: 0, at: 0, chord: "D" },
+        { line: 0, at: 8, chord: "C" },
+        { line: 1, at: 0, chord: "G" },
+        { line: 1, at: 4, chord: "Em" },
+      ],
+    });
+    expect(withLinesText(song, "Amazing grace").text).toEqual({ lines: ["Amazing grace"] });
+  });
+
+  it("leaves brackets in an announcement as its text", () => {
+    const notice: Slide = { ...song, kind: "announcement", text: { lines: [] } };
+    expect(withLinesText(notice, "Salle [A]").text).toEqual({ lines: ["Salle [A]"] });
   });
 });
 

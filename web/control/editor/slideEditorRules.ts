@@ -1,6 +1,8 @@
 // The rules of the announcement and countdown editor: what a typed value becomes, and what is
 // saved. The editor works on a copy of the slides and hands the result to `saveItem`.
-import type { Slide } from "../../sync/liveState";
+import { withInlineChords } from "../../music/chordLines";
+import { unbracketLine } from "../../music/inlineChords";
+import type { Slide, SlideChord } from "../../sync/liveState";
 import { DEFAULT_COUNTDOWN_SEC } from "../library/itemTemplates";
 import { newId } from "../../sync/newId";
 
@@ -26,8 +28,32 @@ export function withCountdownMinutes(slide: Slide, typed: string): Slide {
   return { ...slide, countdownSec: minutes * 60, label: `${minutes}:00` };
 }
 
+/** The lines as the editor shows them: a song's chords in brackets where they sit. */
+export function linesText(slide: Slide): string {
+  const { lines, chords = [] } = slide.text;
+  return lines
+    .map((line, i) =>
+      withInlineChords(
+        line,
+        chords.filter((c) => c.line === i),
+      ),
+    )
+    .join("\n");
+}
+
+/** Typed lines; in a song, chords in brackets come out of the lines and stay beside them. */
 export function withLinesText(slide: Slide, text: string): Slide {
-  return { ...slide, text: { ...slide.text, lines: text.split(/\r?\n/) } };
+  const typed = text.split(/\r?\n/);
+  const { chords: _old, ...rest } = slide.text;
+  if (slide.kind !== "song") return { ...slide, text: { ...rest, lines: typed } };
+  // Spaces stay as typed: the operator is still typing the line.
+  const chords: SlideChord[] = [];
+  const lines = typed.map((line, index) => {
+    const { text, chords: found } = unbracketLine(line);
+    chords.push(...found.map((c) => ({ ...c, line: index })));
+    return text;
+  });
+  return { ...slide, text: chords.length ? { ...rest, lines, chords } : { ...rest, lines } };
 }
 
 export function newAnnouncementSlide(): Slide {
@@ -48,8 +74,18 @@ function firstChars(text: string, max: number): string {
 /** The edited slides as saved: announcement labels from their titles, blank lines dropped. */
 export function slidesForSave(slides: readonly Slide[]): Slide[] {
   return slides.map((s) => {
-    const lines = s.text.lines.filter((line) => line.trim() !== "");
-    const saved: Slide = { ...s, text: { ...s.text, lines } };
+    const kept = s.text.lines.flatMap((line, i) => (line.trim() !== "" ? [i] : []));
+    const lines = kept.map((i) => s.text.lines[i]);
+    const { chords: written, ...text } = s.text;
+    // Chords follow their line when blank lines above it drop out; a blank line's go with it.
+    const chords = (written ?? []).flatMap((c) => {
+      const line = kept.indexOf(c.line);
+      return line < 0 ? [] : [{ ...c, line, at: Math.min(c.at, lines[line].length) }];
+    });
+    const saved: Slide = {
+      ...s,
+      text: chords.length ? { ...text, lines, chords } : { ...text, lines },
+    };
     if (s.kind === "announcement") {
       const title = (s.title ?? "").trim();
       saved.label = firstChars(title || DEFAULT_ANNOUNCEMENT_LABEL, ANNOUNCEMENT_LABEL_MAX_CHARS);

@@ -1,8 +1,10 @@
 // The text the paste dialog starts from when it edits an existing song: the title, then each
-// section under its heading. Parsing it again gives back the title and the headings.
+// section under its heading, chords in brackets where they sit. Parsing it again gives back the
+// title, the headings and the chords.
 
 import type { Item } from "./records";
 import { stripPartSuffix } from "./parseSongText";
+import { withInlineChords } from "../../music/chordLines";
 
 export function itemToLyricsText(item: Pick<Item, "title" | "slides">): string {
   const out: string[] = [item.title, ""];
@@ -10,7 +12,15 @@ export function itemToLyricsText(item: Pick<Item, "title" | "slides">): string {
   for (const slide of item.slides) {
     const label = stripPartSuffix(slide.label);
     if (label !== previous) out.push("", label);
-    out.push(...slide.text.lines);
+    const { lines, chords = [] } = slide.text;
+    out.push(
+      ...lines.map((line, i) =>
+        withInlineChords(
+          line,
+          chords.filter((c) => c.line === i),
+        ),
+      ),
+    );
     previous = label;
   }
   return out

@@ -55,6 +55,15 @@ const PreviewCard = memo(
         >
           {index + 1}. {slide.label || sectionLabels[slide.section]}
         </figcaption>
+        {slide.text.chords?.length ? (
+          // Chords are for the stage display: listed here, never drawn on the slide.
+          <p
+            data-preview-chords=""
+            className="m-0 truncate text-[11px] font-semibold text-amber-200"
+          >
+            {slide.text.chords.map((c) => c.chord).join(" ")}
+          </p>
+        ) : null}
       </figure>
     );
   },
@@ -64,7 +73,8 @@ const PreviewCard = memo(
     a.slide.kind === b.slide.kind &&
     a.slide.section === b.slide.section &&
     a.slide.label === b.slide.label &&
-    a.slide.text.lines.join("\n") === b.slide.text.lines.join("\n"),
+    a.slide.text.lines.join("\n") === b.slide.text.lines.join("\n") &&
+    JSON.stringify(a.slide.text.chords) === JSON.stringify(b.slide.text.chords),
 );
 
 export default function PasteDialog() {

@@ -6,6 +6,7 @@ import {
   createdToast,
   parsePaste,
   parseSummary,
+  previewSlide,
   resultTitle,
   savedSlides,
   sectionChips,
@@ -48,6 +49,50 @@ describe("paste result", () => {
     expect(savedSlides(auto).every((s) => s.kind === "song")).toBe(true);
     expect(parsePaste(prose, 4, "song").mode).toBe("song");
     expect(parsePaste(pastedHymn, 4, "prose").mode).toBe("prose");
+  });
+
+  it("keeps typed chords beside the lines, in brackets or above them, and edits them back", () => {
+    const pasted = [
+      "Jésus, je veux",
+      "",
+      "Couplet 1",
+      "G          C      D",
+      "Jésus, je veux te suivre",
+      "[Em]Chaque jour de ma [C]vie [x2]",
+      "",
+      "Refrain",
+      "   G    D/F#",
+      "Alléluia, alléluia",
+      "G  C  D  G",
+    ].join("\n");
+    const parse = parsePaste(pasted, 4, "auto");
+    expect(parseSummary(parse)).toBe(
+      "2 diapositives · chant détecté · accords gardés pour le retour scène",
+    );
+    const [verse, chorus] = savedSlides(parse);
+    expect(verse.text).toEqual({
+      lines: ["Jésus, je veux te suivre", "Chaque jour de ma vie [x2]"],
+      chords: [
+        { line: 0, at: 0, chord: "G" },
+        { line: 0, at: 11, chord: "C" },
+        { line: 0, at: 18, chord: "D" },
+        { line: 1, at: 0, chord: "Em" },
+        { line: 1, at: 18, chord: "C" },
+      ],
+    });
+    // The trailing chord-only line is for musicians: not a projected line.
+    expect(chorus.text.lines).toEqual(["Alléluia, alléluia"]);
+    expect(chorus.text.chords).toEqual([
+      { line: 0, at: 3, chord: "G" },
+      { line: 0, at: 8, chord: "D/F#" },
+    ]);
+    expect(previewSlide(parse.slides[0], 0, parse.mode).text).toEqual(verse.text);
+    const again = parsePaste(
+      itemToLyricsText({ title: "Jésus, je veux", slides: [verse, chorus] }),
+      4,
+      "auto",
+    );
+    expect(savedSlides(again).map((s) => s.text)).toEqual([verse.text, chorus.text]);
   });
 
   it("an edited song's lyrics parse back to its slides", () => {
