@@ -74,6 +74,52 @@ test("first start shows the loading word, then the demonstration programme; a re
   await expect(page.locator("[data-library-row]").filter({ hasText: "Bienvenue" })).toHaveCount(1);
 });
 
+test("rows marked with Ctrl and Shift leave the programme together; Vider le programme asks first", async ({
+  room,
+}) => {
+  const titles = (n: number) => DEMO_TITLES[n].split(" · ")[0];
+  await programmeRow(room, titles(0))
+    .getByRole("button", { name: titles(0) })
+    .click();
+  await programmeRow(room, titles(2))
+    .getByRole("button", { name: titles(2) })
+    .click({ modifiers: ["ControlOrMeta"] });
+  await programmeRow(room, titles(4))
+    .getByRole("button", { name: titles(4) })
+    .click({ modifiers: ["Shift"] });
+  const bar = room.getByRole("toolbar", { name: "Sélection du programme" });
+  await expect(bar).toContainText("4 sélectionnés");
+  await expect(room.locator("[data-marked]")).toHaveCount(4);
+  await room.screenshot({ path: test.info().outputPath("programme-marked.png") });
+  await bar.getByRole("button", { name: "Retirer la sélection" }).click();
+  expect(await rowTitles(room)).toEqual([DEMO_TITLES[1]]);
+  await expect(bar).toHaveCount(0);
+  // They left the programme, not the library.
+  await expect(room.locator("[data-library-row]").filter({ hasText: titles(2) })).toHaveCount(1);
+
+  const questions: string[] = [];
+  let answer = false;
+  room.on("dialog", (dialog) => {
+    questions.push(dialog.message());
+    void (answer ? dialog.accept() : dialog.dismiss());
+  });
+  const empty = room.getByRole("button", { name: "Vider le programme" });
+  await empty.click();
+  expect(questions).toEqual([
+    "Vider le programme (1 élément) ? Les éléments restent dans la bibliothèque.",
+  ]);
+  await expect(programmeRows(room)).toHaveCount(1);
+  answer = true;
+  await empty.click();
+  await expect(programmeRows(room)).toHaveCount(0);
+  await expect(room.locator("[data-programme-count]")).toHaveText("0");
+  await expect(empty).toBeDisabled();
+  await room.reload();
+  await expect(room.getByText("Ajoutez des éléments depuis la bibliothèque.")).toBeVisible(
+    untilLoaded,
+  );
+});
+
 test.describe("keys and clicks", () => {
   test("a click and the arrows walk through a song and into the next programme item", async ({
     room,

@@ -12,6 +12,7 @@ import {
   ClipboardPaste,
   Eraser,
   Image,
+  ListX,
   MessageSquareText,
   MonitorPlay,
   Moon,
@@ -34,6 +35,7 @@ export type RoomActionName =
   | "logo"
   | "dualLook"
   | "paste"
+  | "clearProgramme"
   | "bible"
   | "media"
   | "connect"
@@ -136,6 +138,13 @@ export const roomActions: readonly RoomAction[] = [
     icon: ClipboardPaste,
     keys: [],
     perform: (store) => store.open("paste"),
+  },
+  {
+    name: "clearProgramme",
+    label: "Vider le programme",
+    icon: ListX,
+    keys: [],
+    perform: (store) => void store.clearProgramme(),
   },
   {
     name: "bible",

@@ -14,17 +14,17 @@ import {
 const codes = ["KJV", "LSG"];
 
 describe("palette groups", () => {
-  it("with nothing typed: items, then the sixteen actions, then the seven themes", () => {
+  it("with nothing typed: items, then the seventeen actions, then the seven themes", () => {
     const groups = paletteGroups("", codes, itemEntries({ a: item("a", "Tu es la lumière") }));
     expect(groups.map((g) => [g.heading, g.entries.length])).toEqual([
       ["Chants & éléments", 1],
-      ["Actions", 16],
+      ["Actions", 17],
       ["Fonds", 7],
     ]);
     const actions = groups[1].entries;
     expect(actions[0]).toMatchObject({ label: "Diapositive suivante", hint: "→" });
     expect(actions[2]).toMatchObject({ label: "Élément suivant", hint: "Page ↓" });
-    expect(actions[15].label).toBe("Réglages (Bibles, logo, église)");
+    expect(actions[16].label).toBe("Réglages (Bibles, logo, église)");
     expect(groups[2].entries[0]).toMatchObject({ value: "fond Aurore", label: "Fond « Aurore »" });
   });
 

@@ -1,4 +1,5 @@
-// The programme: its rows in order, reorderable with the row buttons or by dragging.
+// The programme: its rows in order, reorderable with the row buttons or by dragging; rows marked
+// with Ctrl / Shift + click are removed together.
 import { ChevronDown, ChevronUp, X } from "lucide-react";
 import {
   memo,
@@ -16,6 +17,7 @@ import { IconButton } from "../ui/IconButton";
 import { RowActions, rowActionButton } from "../ui/RowActions";
 import { KindTile } from "../ui/KindTile";
 import { dropPosition, programmeRowDetail, programmeRows } from "./programmeRows";
+import { markHow, markRow, noMarks, type MarkHow, type RowMarks } from "./rowMarks";
 
 const DRAG_TYPE = "application/x-tavelune-programme-position";
 type DropMark = { over: number; after: boolean } | null;
@@ -25,17 +27,22 @@ const ProgrammeRow = memo(function ProgrammeRow({
   position,
   selected,
   live,
+  marked,
   mark,
   onDragMark,
   onDropAt,
+  onMark,
 }: {
   item: Item;
   position: number;
   selected: boolean;
   live: boolean;
+  /** One of several rows marked together. */
+  marked: boolean;
   mark: "before" | "after" | null;
   onDragMark: (mark: DropMark) => void;
   onDropAt: (from: number, over: number, after: boolean) => void;
+  onMark: (position: number, how: MarkHow) => void;
 }) {
   const { select, moveProgramme, removeFromProgramme } = useControlStore(
     useShallow((s) => ({
@@ -53,6 +60,7 @@ const ProgrammeRow = memo(function ProgrammeRow({
       draggable
       data-programme-row={position}
       data-selected={selected || undefined}
+      data-marked={marked || undefined}
       onDragStart={(e) => {
         e.dataTransfer.setData(DRAG_TYPE, String(position));
         e.dataTransfer.effectAllowed = "move";
@@ -71,7 +79,7 @@ const ProgrammeRow = memo(function ProgrammeRow({
       onDragEnd={() => onDragMark(null)}
       className={`group relative rounded-xl transition-colors ${
         selected ? "select-glow bg-accent/10" : "hover:bg-white/[0.05]"
-      }`}
+      } ${marked ? "ring-1 ring-accent2/70" : ""}`}
     >
       {mark && (
         <span
@@ -81,7 +89,11 @@ const ProgrammeRow = memo(function ProgrammeRow({
       )}
       <button
         type="button"
-        onClick={() => select(item.id)}
+        onClick={(e) => {
+          const how = markHow(e);
+          onMark(position, how);
+          if (how === "only") select(item.id);
+        }}
         className="flex w-full cursor-pointer items-center gap-2.5 rounded-xl px-2 py-1.5 text-left group-focus-within:pr-[88px] group-hover:pr-[88px]"
       >
         <KindTile kind={item.kind} />
@@ -133,9 +145,26 @@ export function ProgrammeList() {
   const selectedId = useControlStore((s) => s.selectedId);
   const liveItemId = useControlStore((s) => (s.live.program === null ? null : s.liveItemId));
   const moveProgramme = useControlStore((s) => s.moveProgramme);
+  const removeFromProgramme = useControlStore((s) => s.removeFromProgramme);
   const rows = useMemo(() => programmeRows(programme, items), [programme, items]);
   const [mark, setMark] = useState<DropMark>(null);
   const list = useRef<HTMLOListElement>(null);
+  // Positions name other entries once the programme changed: marks hold for the one they were
+  // made on only.
+  const [marking, setMarking] = useState<{ on: string[]; marks: RowMarks }>({
+    on: programme.itemIds,
+    marks: noMarks,
+  });
+  const marks = marking.on === programme.itemIds ? marking.marks : noMarks;
+  const onMark = useCallback(
+    (position: number, how: MarkHow) =>
+      setMarking((was) => ({
+        on: programme.itemIds,
+        marks: markRow(was.on === programme.itemIds ? was.marks : noMarks, position, how),
+      })),
+    [programme.itemIds],
+  );
+  const several = marks.positions.size > 1;
 
   // Entries are added at the end: the new one is brought into view, also on a short screen where
   // the programme is scrolled.
@@ -163,19 +192,48 @@ export function ProgrammeList() {
     );
   }
   return (
-    <ol ref={list} aria-label="Programme" className="flex flex-col gap-0.5 p-1.5">
-      {rows.map(({ item, position }) => (
-        <ProgrammeRow
-          key={position}
-          item={item}
-          position={position}
-          selected={item.id === selectedId}
-          live={item.id === liveItemId}
-          mark={mark?.over === position ? (mark.after ? "after" : "before") : null}
-          onDragMark={setMark}
-          onDropAt={onDropAt}
-        />
-      ))}
-    </ol>
+    <>
+      {several && (
+        <div
+          role="toolbar"
+          aria-label="Sélection du programme"
+          className="sticky top-0 z-10 mx-1.5 mt-1.5 flex items-center gap-2 rounded-xl bg-[#1a1f2b] px-2.5 py-1.5 text-xs text-[#c9cfdb]"
+        >
+          <span className="flex-1 whitespace-nowrap">{marks.positions.size} sélectionnés</span>
+          <button
+            type="button"
+            className="btn-soft px-2 py-1 text-xs"
+            onClick={() => setMarking({ on: programme.itemIds, marks: noMarks })}
+          >
+            Annuler
+          </button>
+          <button
+            type="button"
+            aria-label="Retirer la sélection"
+            title="Retirer la sélection du programme"
+            className="btn-soft px-2 py-1 text-xs hover:text-live"
+            onClick={() => void removeFromProgramme(...marks.positions)}
+          >
+            Retirer
+          </button>
+        </div>
+      )}
+      <ol ref={list} aria-label="Programme" className="flex flex-col gap-0.5 p-1.5">
+        {rows.map(({ item, position }) => (
+          <ProgrammeRow
+            key={position}
+            item={item}
+            position={position}
+            selected={item.id === selectedId}
+            live={item.id === liveItemId}
+            marked={several && marks.positions.has(position)}
+            mark={mark?.over === position ? (mark.after ? "after" : "before") : null}
+            onDragMark={setMark}
+            onDropAt={onDropAt}
+            onMark={onMark}
+          />
+        ))}
+      </ol>
+    </>
   );
 }

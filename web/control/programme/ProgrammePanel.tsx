@@ -1,7 +1,8 @@
 // The left column: the programme above the library.
-import { ClipboardPaste, Megaphone, Timer } from "lucide-react";
+import { ClipboardPaste, ListX, Megaphone, Timer } from "lucide-react";
 import { newAnnouncementItem, newCountdownItem } from "../library/itemTemplates";
 import { useControlStore } from "../store/useControlStore";
+import { IconButton } from "../ui/IconButton";
 import { LabelButton } from "../ui/LabelButton";
 import { useSingleRun } from "../ui/useSingleRun";
 import { ImportSongsButton } from "../songImport/ImportSongsButton";
@@ -16,6 +17,7 @@ function ProgrammeSection() {
   const count = useControlStore((s) => s.programme.itemIds.length);
   const open = useControlStore((s) => s.open);
   const saveItem = useControlStore((s) => s.saveItem);
+  const clearProgramme = useControlStore((s) => s.clearProgramme);
   const announcementOnce = useSingleRun();
   const countdownOnce = useSingleRun();
   return (
@@ -25,12 +27,22 @@ function ProgrammeSection() {
           <h2 className="small-caps text-[#7b849a]">Programme</h2>
           <p className="truncate font-display text-[15px] font-semibold text-white">{name}</p>
         </div>
-        <span
-          data-programme-count=""
-          className="mt-0.5 rounded-full bg-white/[0.08] px-2 py-0.5 text-xs font-semibold text-[#c9cfdb]"
-        >
-          {count}
-        </span>
+        <div className="flex items-center gap-1">
+          <IconButton
+            label="Vider le programme"
+            icon={ListX}
+            size={14}
+            disabled={count === 0}
+            className="size-6 text-[#7b849a] hover:bg-white/[0.08] hover:text-live"
+            onClick={() => void clearProgramme()}
+          />
+          <span
+            data-programme-count=""
+            className="mt-0.5 rounded-full bg-white/[0.08] px-2 py-0.5 text-xs font-semibold text-[#c9cfdb]"
+          >
+            {count}
+          </span>
+        </div>
       </div>
       <div className="min-h-0 flex-1 overflow-y-auto">
         <ProgrammeList />

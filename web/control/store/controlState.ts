@@ -130,7 +130,10 @@ export type ControlActions = {
   saveItem(item: Item, addToProgramme?: boolean): Promise<boolean>;
   deleteItem(id: string): Promise<boolean>;
   addToProgramme(id: string): Promise<boolean>;
-  removeFromProgramme(position: number): Promise<boolean>;
+  /** Takes the entries at these positions out of the programme (the items stay in the library). */
+  removeFromProgramme(...positions: number[]): Promise<boolean>;
+  /** Empties the programme once the operator confirmed; false when empty, refused or failed. */
+  clearProgramme(): Promise<boolean>;
   moveProgramme(from: number, to: number): Promise<boolean>;
   addBible(bible: BibleVersion): Promise<boolean>;
   /**

@@ -137,6 +137,38 @@ describe("programme operations", () => {
     expect(room.state().programme.itemIds).toEqual(["a", "b"]);
   });
 
+  it("removes several positions in one write, ignoring those out of range", async () => {
+    const room = await openRoom({
+      items: [item("a", 1), item("b", 1), item("c", 1)],
+      programme: ["a", "b", "a", "c"],
+    });
+    const writes = vi.spyOn(room.db, "putProgramme");
+    expect(await room.state().removeFromProgramme(3, 0, 9, -1, 0)).toBe(true);
+    expect(room.state().programme.itemIds).toEqual(["b", "a"]);
+    expect((await room.db.programme("main"))?.itemIds).toEqual(["b", "a"]);
+    expect(writes).toHaveBeenCalledTimes(1);
+    expect(await room.state().removeFromProgramme(5)).toBe(false);
+  });
+
+  it.each([
+    { note: "confirmed: emptied, the items stay", answer: true, want: [] as string[] },
+    { note: "refused: unchanged", answer: false, want: ["a", "b"] },
+  ])("clearProgramme $note", async ({ answer, want }) => {
+    const asked: string[] = [];
+    const room = await openRoom({
+      items: [item("a", 1), item("b", 1)],
+      programme: ["a", "b"],
+      deps: { confirm: (q) => (asked.push(q), answer) },
+    });
+    expect(await room.state().clearProgramme()).toBe(answer);
+    expect(asked).toEqual([
+      "Vider le programme (2 éléments) ? Les éléments restent dans la bibliothèque.",
+    ]);
+    expect(room.state().programme.itemIds).toEqual(want);
+    expect((await room.db.programme("main"))?.itemIds).toEqual(want);
+    expect(Object.keys(room.state().items)).toEqual(expect.arrayContaining(["a", "b"]));
+  });
+
   it.each([
     { from: 0, to: 3 },
     { from: 0, to: -1 },

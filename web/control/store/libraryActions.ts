@@ -26,6 +26,7 @@ type LibraryActions = Pick<
   | "deleteItem"
   | "addToProgramme"
   | "removeFromProgramme"
+  | "clearProgramme"
   | "moveProgramme"
   | "addBible"
   | "removeBible"
@@ -55,7 +56,7 @@ function without<T>(record: Record<string, T>, key: string): Record<string, T> {
 }
 
 export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryActions {
-  const { get, set, db, now, serial } = ctx;
+  const { get, set, db, now, serial, deps } = ctx;
   const { publishLive, goLiveWith } = record;
 
   async function writeProgramme(itemIds: string[]): Promise<boolean> {
@@ -111,11 +112,23 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
 
     addToProgramme: (id) => serial(() => appendToProgramme(id)),
 
-    removeFromProgramme: (position) =>
+    removeFromProgramme: (...positions) =>
       serial(async () => {
         const ids = get().programme.itemIds;
-        if (!Number.isInteger(position) || position < 0 || position >= ids.length) return false;
-        return writeProgramme(ids.filter((_, i) => i !== position));
+        const gone = new Set(
+          positions.filter((p) => Number.isInteger(p) && p >= 0 && p < ids.length),
+        );
+        if (gone.size === 0) return false;
+        return writeProgramme(ids.filter((_, i) => !gone.has(i)));
+      }),
+
+    clearProgramme: () =>
+      serial(async () => {
+        const count = get().programme.itemIds.length;
+        if (count === 0) return false;
+        const question = `Vider le programme (${count} élément${count > 1 ? "s" : ""}) ? Les éléments restent dans la bibliothèque.`;
+        if (!(deps.confirm ?? (() => false))(question)) return false;
+        return writeProgramme([]);
       }),
 
     moveProgramme: (from, to) =>
