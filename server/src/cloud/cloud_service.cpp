@@ -89,7 +89,8 @@ CloudService::~CloudService() { stop(); }
 
 void CloudService::start() {
   repeat(
-      save_timer_, kSaveInterval, [this] { save_and_unload(); }, "saving rooms");
+      save_timer_, store_->shared_by_instances() ? kSharedSaveInterval : kSaveInterval,
+      [this] { save_and_unload(); }, "saving rooms");
   repeat(
       sweep_timer_, kExpirySweepInterval, [this] { sweep_expired(); }, "removing expired rooms");
   background_thread_ = std::thread([this] {

@@ -45,6 +45,9 @@ inline constexpr std::size_t kMaxPagesPerRoom = 500;
 // state, which its control room publishes again when it reconnects; a stop loses nothing), and
 // how often expired rooms are looked for.
 inline constexpr std::chrono::milliseconds kSaveInterval{10'000};
+// With a store shared by several instances: when one dies, its pages reconnect to another, which
+// loads the room from the store; what it finds there is at most this old.
+inline constexpr std::chrono::milliseconds kSharedSaveInterval{500};
 inline constexpr std::chrono::minutes kExpirySweepInterval{60};
 // A loaded room with no page and no request for this long is saved and unloaded.
 inline constexpr std::int64_t kUnloadAfterIdleMs = 60 * 1000;

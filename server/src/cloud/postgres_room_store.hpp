@@ -45,6 +45,7 @@ class PostgresRoomStore final : public RoomStore {
   bool count_creation(std::string_view client, std::int64_t now, int limit,
                       std::int64_t window_ms) override;
   void uncount_creation(std::string_view client, std::int64_t at) override;
+  bool shared_by_instances() const override { return true; }
   bool begin_sweep() override;
   void end_sweep() override;
   std::vector<std::string> unused_since(std::int64_t cutoff, std::size_t limit) override;

@@ -88,6 +88,9 @@ class RoomStore {
   // Gives back the count made at `at`, for a creation that failed on our side.
   virtual void uncount_creation(std::string_view client, std::int64_t at) = 0;
 
+  // Whether other instances may read what this one writes (a page moving to another instance
+  // finds the room's kept state here).
+  virtual bool shared_by_instances() const { return false; }
   // Whether this instance may run the expiry sweep now: one at a time among the instances sharing
   // the store (a store of one instance always agrees). end_sweep() gives the turn back.
   virtual bool begin_sweep() { return true; }
