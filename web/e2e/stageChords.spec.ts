@@ -1,6 +1,7 @@
 // Chords for the band, end to end: songs imported with their chords, on air with none on the
 // projector, above their syllables on a band's stage screen, and moved from the room and the
 // remote on every stage display at once.
+import { execFileSync } from "node:child_process";
 import { resolve } from "node:path";
 import { expect, test, type Page } from "@playwright/test";
 import { untilLoaded } from "./pageLoad";
@@ -149,6 +150,22 @@ test("imported chords reach the band's stage screen only, and follow a transpose
   await expect(projector.getByText(/Amazing grace how sweet/).first()).toBeVisible();
   expect(await projector.locator("[data-chord]").count()).toBe(0);
   await stage.screenshot({ path: test.info().outputPath("stage-chords-1080.png") });
+
+  // The chord sheet of the song, from "Publier & exporter".
+  await page.getByRole("button", { name: "Exporter" }).click();
+  const exports = page.getByRole("dialog", { name: "Publier & exporter" });
+  const [file] = await Promise.all([
+    page.waitForEvent("download"),
+    exports.getByRole("button", { name: "Accords de « Amazing Grace »" }).click(),
+  ]);
+  const path = test.info().outputPath(file.suggestedFilename());
+  await file.saveAs(path);
+  expect(file.suggestedFilename()).toBe("amazing-grace-accords.pdf");
+  const sheet = execFileSync("pdftotext", ["-layout", "-enc", "UTF-8", path, "-"], {
+    encoding: "utf8",
+  });
+  expect(sheet).toMatch(/D\s+D7\s+G\s+D/);
+  expect(sheet).toContain("Amazing grace how sweet the sound");
 });
 
 test("chords typed in a paste are previewed beside the slides and reach only the stage", async ({

@@ -1,10 +1,11 @@
 // The PDF tab: the item alone or the whole programme as an A4 order of service. The PDF writer
 // loads on the first click, not with the dialog.
-import { FileDown, TriangleAlert } from "lucide-react";
+import { FileDown, Music, TriangleAlert } from "lucide-react";
 import type { Item } from "../library/records";
 import { downloadFile } from "./downloadFile";
 import { pdfFileName } from "./exportFiles";
 import { ItemOrProgrammeButtons } from "./ItemOrProgrammeButtons";
+import { hasChords } from "./chordSheetLayout";
 import { pdfLosses } from "./pdfCoverage";
 import { UNPRINTABLE_MARK } from "./pdfText";
 
@@ -15,7 +16,13 @@ async function exportPdf(title: string, items: Item[]): Promise<void> {
   downloadFile(await programmePdf(items, title), pdfFileName(title));
 }
 
+async function exportChordSheet(title: string, items: Item[]): Promise<void> {
+  const { chordSheetPdf } = await import("./chordSheetPdf");
+  downloadFile(await chordSheetPdf(items, title), pdfFileName(`${title} accords`));
+}
+
 export function PdfTab({ item, programme, programmeName }: Props) {
+  const chorded = programme.filter(hasChords);
   const { lostScripts, omittedMarks } = pdfLosses([item, ...programme], programmeName);
   return (
     <div className="space-y-4">
@@ -30,6 +37,22 @@ export function PdfTab({ item, programme, programmeName }: Props) {
         itemLabel={`« ${item.title} »`}
         make={exportPdf}
       />
+      {(hasChords(item) || chorded.length > 0) && (
+        <>
+          <p className="text-sm text-[#c9cfdb]">
+            Grille d’accords pour les musiciens : accords au-dessus des paroles, transposition et
+            capo appliqués ; le recueil du programme a un index.
+          </p>
+          <ItemOrProgrammeButtons
+            item={item}
+            programme={chorded}
+            programmeName={programmeName}
+            icon={Music}
+            itemLabel={`Accords de « ${item.title} »`}
+            make={exportChordSheet}
+          />
+        </>
+      )}
       {(lostScripts.length > 0 || omittedMarks.length > 0) && (
         <p
           role="note"

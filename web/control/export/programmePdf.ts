@@ -277,7 +277,7 @@ export async function programmePdf(
  * poppler reject as unknown ("Identity" is the name). The name is mended in place, padded with
  * spaces so that no byte offset of the file moves.
  */
-function withIdentityOrdering(pdf: ArrayBuffer): Uint8Array<ArrayBuffer> {
+export function withIdentityOrdering(pdf: ArrayBuffer): Uint8Array<ArrayBuffer> {
   const bytes = new Uint8Array(pdf);
   const codes = (text: string) => [...text].map((c) => c.charCodeAt(0));
   const wrong = codes("/Ordering (Identity-H)");
