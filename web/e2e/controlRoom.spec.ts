@@ -15,6 +15,7 @@ import {
 } from "./controlRoomFixtures";
 import { pastedHymn } from "../control/paste/testing/pastedHymn";
 import { untilLoaded } from "./pageLoad";
+import { untilLabel } from "../render/countdown";
 
 const DEMO_TITLES = [
   "Le culte commence dans 5 min",
@@ -404,6 +405,40 @@ test.describe("paste dialog and editors", () => {
       await expect(room.locator("[data-slide-editor]")).toHaveCount(0);
       await expect(slideCards(room).nth(0)).toContainText(label);
     }
+  });
+
+  test("a countdown to a clock time reaches zero at that time on the projection", async ({
+    room,
+    relay,
+    browser,
+  }) => {
+    // Two minutes ahead on the real clock: the control room, unfaked, stamps when it goes on air.
+    const end = new Date(Math.ceil((Date.now() + 120_000) / 60_000) * 60_000);
+    const until = `${String(end.getHours()).padStart(2, "0")}:${String(end.getMinutes()).padStart(2, "0")}`;
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    const output = await context.newPage();
+    await output.clock.install({ time: end.getTime() - 60_000 });
+    await output.goto(relay.base + "/output/main");
+    await expect(output).toHaveTitle("TaveluneLive — main", untilLoaded);
+
+    await room.getByRole("button", { name: "Rebours", exact: true }).click();
+    await room.getByRole("button", { name: "Modifier" }).click();
+    await room.getByLabel("Compte à rebours").selectOption("Jusqu'à une heure");
+    await room.getByLabel("Heure de fin").fill(until);
+    await room.getByRole("button", { name: "Enregistrer" }).click();
+    await expect(slideCards(room).nth(0)).toContainText(untilLabel(until));
+
+    await output.clock.pauseAt(end.getTime() - 10_000);
+    await slideCards(room).nth(0).click();
+    await expectOnAir(output, "0:10");
+    await room.screenshot({ path: test.info().outputPath("until-room.png") });
+    await output.clock.runFor(9_000);
+    await expectOnAir(output, "0:01");
+    await output.clock.runFor(1_000);
+    await expectOnAir(output, "0:00");
+    await output.clock.runFor(30_000);
+    await expectOnAir(output, "0:00");
+    await context.close();
   });
 
   test("deleting an item asks first; refusing keeps it", async ({ room }) => {

@@ -1,6 +1,6 @@
 // A countdown: its caption, a ring showing the time left and the figure in its centre.
 import type { Slide } from "../sync/liveState";
-import { countdownRemaining, formatMinSec } from "./countdown";
+import { countdownRemaining, countdownTotal, formatMinSec, restingFigure } from "./countdown";
 import { centredColumn, fill } from "./layers";
 import { useSvgId } from "./svgId";
 import { DISPLAY_FONT, LIGHT, SEMIBOLD, stageTextShadow, white } from "./typography";
@@ -22,7 +22,9 @@ export function CountdownView({
 }) {
   const gradientId = useSvgId("cdg");
   const remaining = countdownRemaining(slide, now, programAt);
-  const progress = 1 - remaining / Math.max(1, slide.countdownSec ?? 1);
+  // Drawn without a clock (a thumbnail): the full ring and the figure at rest.
+  const still = now === 0;
+  const progress = still ? 0 : 1 - remaining / Math.max(1, countdownTotal(slide, programAt));
   const centre = RING_BOX / 2;
   return (
     <div
@@ -96,7 +98,7 @@ export function CountdownView({
             fontVariantNumeric: "tabular-nums",
           }}
         >
-          {formatMinSec(remaining)}
+          {still ? restingFigure(slide) : formatMinSec(remaining)}
         </div>
       </div>
     </div>

@@ -149,6 +149,11 @@ describe("CountdownView", () => {
     expect(Number(/stroke-dashoffset="([^"]+)"/.exec(progress)?.[1])).toBeCloseTo(offset, 6);
     expect(progress).toContain(`stroke-dasharray="${circumference} ${circumference}"`);
   });
+
+  it("draws a countdown to a clock time at rest as that time in a thumbnail", () => {
+    const slide = { ...fiveMinutes, countdownUntil: "10:30" };
+    expect(html(<CountdownView slide={slide} now={0} programAt={0} />)).toContain(">10:30</div>");
+  });
 });
 
 describe("compositions", () => {

@@ -52,6 +52,8 @@ export type Slide = {
   secondary?: SlideText;
   dualLayout?: DualLayout;
   countdownSec?: number;
+  /** A countdown to this local clock time ("HH:MM") rather than of `countdownSec`. */
+  countdownUntil?: string;
   background?: Background;
 };
 

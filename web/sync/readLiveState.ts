@@ -17,6 +17,7 @@ import {
   type StageTimer,
   type Transition,
 } from "./liveState";
+import { clockTime } from "./clockTime";
 import { readSlideChords } from "./readSlideChords";
 import { readSongMusic } from "./readSongMusic";
 import { bool, fieldsOf as record, finite, optionalText, text, type Fields } from "./fieldReaders";
@@ -86,6 +87,9 @@ export function readSlide(value: unknown): Slide | null {
     secondary,
     dualLayout: r.dualLayout === "stacked" || r.dualLayout === "split" ? r.dualLayout : undefined,
     countdownSec: Number.isInteger(r.countdownSec) ? r.countdownSec : undefined,
+    countdownUntil: clockTime(optionalText(r.countdownUntil))
+      ? (r.countdownUntil as string)
+      : undefined,
     background: readBackground(r.background),
   });
 }

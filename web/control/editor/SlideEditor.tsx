@@ -11,7 +11,9 @@ import {
   linesText,
   newAnnouncementSlide,
   slidesForSave,
+  suggestedUntil,
   withCountdownMinutes,
+  withCountdownUntil,
   withLinesText,
 } from "./slideEditorRules";
 
@@ -28,7 +30,35 @@ function SlideRow({ slide, onChange }: { slide: Slide; onChange: (slide: Slide) 
         onChange={(e) => onChange({ ...slide, title: e.target.value })}
         className="input"
       />
-      {countdown ? (
+      {countdown && (
+        <select
+          aria-label="Compte à rebours"
+          value={slide.countdownUntil === undefined ? "length" : "until"}
+          onChange={(e) =>
+            onChange(
+              e.target.value === "until"
+                ? withCountdownUntil(slide, suggestedUntil(Date.now()))
+                : withCountdownMinutes(slide, minutes),
+            )
+          }
+          className="input w-auto"
+        >
+          <option value="length">D'une durée</option>
+          <option value="until">Jusqu'à une heure</option>
+        </select>
+      )}
+      {countdown && slide.countdownUntil !== undefined ? (
+        <label className="flex items-center gap-2 text-sm text-[#c9cfdb]">
+          jusqu'à
+          <input
+            type="time"
+            aria-label="Heure de fin"
+            value={slide.countdownUntil}
+            onChange={(e) => onChange(withCountdownUntil(slide, e.target.value))}
+            className="input w-32"
+          />
+        </label>
+      ) : countdown ? (
         <label className="flex items-center gap-2 text-sm text-[#c9cfdb]">
           <input
             type="number"

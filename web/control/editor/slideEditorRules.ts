@@ -5,6 +5,8 @@ import { unbracketLine } from "../../music/inlineChords";
 import type { Slide, SlideChord } from "../../sync/liveState";
 import { DEFAULT_COUNTDOWN_SEC } from "../library/itemTemplates";
 import { newId } from "../../sync/newId";
+import { clockTime } from "../../sync/clockTime";
+import { untilLabel } from "../../render/countdown";
 
 export const COUNTDOWN_MIN_MINUTES = 1;
 export const COUNTDOWN_MAX_MINUTES = 180;
@@ -25,7 +27,22 @@ function clampCountdownMinutes(typed: string): number {
 
 export function withCountdownMinutes(slide: Slide, typed: string): Slide {
   const minutes = clampCountdownMinutes(typed);
-  return { ...slide, countdownSec: minutes * 60, label: `${minutes}:00` };
+  const { countdownUntil: _, ...length } = slide;
+  return { ...length, countdownSec: minutes * 60, label: `${minutes}:00` };
+}
+
+const HALF_HOUR_MS = 1_800_000;
+
+/** The clock time first offered for a countdown to a time: the next half hour but one. */
+export function suggestedUntil(now: number): string {
+  const at = new Date(Math.ceil(now / HALF_HOUR_MS) * HALF_HOUR_MS + HALF_HOUR_MS);
+  return `${String(at.getHours()).padStart(2, "0")}:${String(at.getMinutes()).padStart(2, "0")}`;
+}
+
+/** A countdown to the typed clock time; unchanged while the field holds no whole time. */
+export function withCountdownUntil(slide: Slide, typed: string): Slide {
+  if (!clockTime(typed)) return slide;
+  return { ...slide, countdownUntil: typed, label: untilLabel(typed) };
 }
 
 /** The lines as the editor shows them: a song's chords in brackets where they sit. */

@@ -1,6 +1,8 @@
 // An item as printed text: each slide as lines, and the slides grouped into labelled sections.
 import type { Item } from "../library/records";
 import { stripPartSuffix } from "../library/parseSongText";
+import { untilLabel } from "../../render/countdown";
+import { clockTime } from "../../sync/clockTime";
 import { sectionLabels, type Slide } from "../../sync/liveState";
 
 export type ExportSection = {
@@ -17,6 +19,8 @@ const withVersion = (text: string, version: string | undefined) =>
 
 export function slideTextLines(slide: Slide): string[] {
   if (slide.kind === "countdown") {
+    if (clockTime(slide.countdownUntil))
+      return [`${slide.title ?? ""} (${untilLabel(slide.countdownUntil!)})`];
     const minutes = Math.round((slide.countdownSec ?? 0) / SECONDS_PER_MINUTE);
     return [`${slide.title ?? ""} (${minutes} min)`];
   }

@@ -20,6 +20,11 @@ describe("slideTextLines", () => {
       note: "no caption",
     },
     {
+      slide: { ...countdown(300).slides[0], countdownUntil: "10:30" },
+      lines: ["Le culte commence dans (jusqu'à 10 h 30)"],
+      note: "to a clock time",
+    },
+    {
       slide: slide("announcement", "announcement", "Annonce", {
         title: "Cette semaine",
         text: { lines: ["Mercredi 19 h — Étude biblique"] },

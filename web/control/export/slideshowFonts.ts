@@ -9,7 +9,7 @@ import interLatinExt from "@fontsource-variable/inter/files/inter-latin-ext-wght
 import outfitLatin from "@fontsource-variable/outfit/files/outfit-latin-wght-normal.woff2?url";
 import outfitLatinExt from "@fontsource-variable/outfit/files/outfit-latin-ext-wght-normal.woff2?url";
 import type { Slide } from "../../sync/liveState";
-import { formatMinSec } from "../../render/countdown";
+import { restingFigure } from "../../render/countdown";
 import { DISPLAY_FAMILY, SANS_FAMILY, SERIF_FAMILY } from "./slideshowHtml";
 
 // The subsets' character ranges, as the font packages declare them.
@@ -50,7 +50,7 @@ function textByFamily(slide: Slide): [string, string][] {
       [SANS_FAMILY, texts.map((t) => `${t.reference ?? ""} ${t.version ?? ""}`).join(" ")],
     ];
   }
-  const figure = slide.kind === "countdown" ? formatMinSec(slide.countdownSec ?? 0) : "";
+  const figure = slide.kind === "countdown" ? restingFigure(slide) : "";
   return [[DISPLAY_FAMILY, [slide.title ?? "", figure, ...slide.text.lines].join(" ")]];
 }
 

@@ -5,7 +5,7 @@
 // so lyrics can never become markup.
 import type { Item } from "../library/records";
 import type { Slide, SlideText } from "../../sync/liveState";
-import { formatMinSec } from "../../render/countdown";
+import { restingFigure } from "../../render/countdown";
 import { scriptureFit, SONG_LINE_HEIGHT, SONG_SIDE, songFontSize } from "./slideshowFit";
 import type { EmbeddedFont } from "./slideshowFonts";
 
@@ -124,7 +124,7 @@ function slideBody(slide: Slide): string {
       return scriptureBody(slide);
     case "countdown": {
       const title = slide.title ? `<h2>${escapeHtml(slide.title)}</h2>` : "";
-      const figure = formatMinSec(slide.countdownSec ?? 0);
+      const figure = restingFigure(slide);
       return `<div class="c count">${title}<div class="ring">${ring}<div class="l">${figure}</div></div></div>`;
     }
     case "announcement": {

@@ -12,6 +12,7 @@ import {
   type SlideKind,
   type SlideText,
 } from "../../sync/liveState";
+import { clockTime } from "../../sync/clockTime";
 import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldReaders";
 import { readBackground } from "../../sync/readLiveState";
 import { readSlideChords } from "../../sync/readSlideChords";
@@ -77,6 +78,8 @@ export function readSlide(value: unknown, itemKind: SlideKind): Slide | undefine
   if (typeof f.countdownSec === "number" && f.countdownSec > 0)
     slide.countdownSec = Math.round(f.countdownSec);
   else if (kind === "countdown") slide.countdownSec = 300;
+  if (kind === "countdown" && typeof f.countdownUntil === "string" && clockTime(f.countdownUntil))
+    slide.countdownUntil = f.countdownUntil;
   const background = readBackground(f.background);
   if (background) slide.background = background;
   return slide;
