@@ -1,5 +1,6 @@
 // An output page: what a projector, a browser source, a video mixer or a stage monitor opens.
-import { lazy, Suspense } from "react";
+import { lazy, Suspense, useMemo } from "react";
+import { stateInLanguage } from "../sync/outputLanguage";
 import type { OutputKind } from "../sync/page/rooms";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";
@@ -23,7 +24,8 @@ function chordsWanted(): boolean {
 
 export default function OutputPage({ kind }: { kind: OutputKind }) {
   const { transparent, tickMs } = outputKindInfo[kind];
-  const { state, status } = useLiveSubscription("output");
+  const { state: record, status } = useLiveSubscription("output");
+  const state = useMemo(() => stateInLanguage(record, kind), [record, kind]);
   const now = useNow(tickMs);
   const denied = status === "denied";
   usePageChrome(outputTitle(kind), transparent, !denied);

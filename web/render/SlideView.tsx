@@ -12,8 +12,18 @@ const SONG_WIDTH = 1600;
 const SONG_HEIGHT = 820;
 const SONG_SIDE = 140;
 
+/** A second language under the first, a little smaller and dimmer, as a scripture's second version. */
+const SECOND_LANGUAGE_SCALE = 0.8;
+const SECOND_LANGUAGE_GAP_EM = 0.5;
+
 function SongView({ slide }: { slide: Slide }) {
-  const size = fitFontSize(slide.text.lines, SONG_WIDTH, SONG_HEIGHT);
+  const second = slide.secondary?.lines.length ? slide.secondary.lines : [];
+  // Both languages share the area: the first at the fitted size, the second a little smaller.
+  const size = fitFontSize(
+    second.length ? [...slide.text.lines, ...second] : slide.text.lines,
+    SONG_WIDTH,
+    SONG_HEIGHT,
+  );
   return (
     <div
       data-slide-kind={slide.kind}
@@ -32,6 +42,21 @@ function SongView({ slide }: { slide: Slide }) {
       {slide.text.lines.map((line, i) => (
         <div key={i}>{line}</div>
       ))}
+      {second.length > 0 && (
+        <div
+          data-second-language=""
+          style={{
+            marginTop: `${SECOND_LANGUAGE_GAP_EM}em`,
+            fontSize: `${SECOND_LANGUAGE_SCALE}em`,
+            fontStyle: "italic",
+            opacity: 0.82,
+          }}
+        >
+          {second.map((line, i) => (
+            <div key={i}>{line}</div>
+          ))}
+        </div>
+      )}
     </div>
   );
 }

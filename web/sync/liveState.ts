@@ -96,6 +96,10 @@ export type StageInfo = {
 };
 export type Brand = { name: string; tagline: string };
 
+/** Which text of a two-language slide an output shows: the first, the second, or both. */
+export const languageChoices = ["primary", "secondary", "both"] as const;
+export type LanguageChoice = (typeof languageChoices)[number];
+
 export type LiveState = {
   program: Slide | null;
   next: Slide | null;
@@ -109,6 +113,8 @@ export type LiveState = {
   index: number;
   stage: StageInfo;
   brand: Brand;
+  /** Per output kind ("main", "stream"…); an output not named shows both. */
+  languages?: Partial<Record<string, LanguageChoice>>;
   updatedAt: number;
 };
 

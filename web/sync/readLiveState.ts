@@ -20,6 +20,7 @@ import {
 import { clockTime } from "./clockTime";
 import { readSlideChords } from "./readSlideChords";
 import { readSongMusic } from "./readSongMusic";
+import { readLanguages } from "./outputLanguage";
 import { bool, fieldsOf as record, finite, optionalText, text, type Fields } from "./fieldReaders";
 
 /**
@@ -139,7 +140,9 @@ export function readLiveState(value: unknown): LiveState | undefined {
   const d = defaultLiveState(0);
   const stage = record(r.stage) ?? {};
   const brand = record(r.brand) ?? {};
+  const languages = readLanguages(r.languages);
   return {
+    ...(languages ? { languages } : {}),
     program: readSlide(r.program),
     next: readSlide(r.next),
     programAt: finite(r.programAt, d.programAt),

@@ -4,6 +4,7 @@ import { Cast } from "lucide-react";
 import { useEffect, useState } from "react";
 import { DialogFrame } from "../ui/DialogFrame";
 import { CopyField } from "./CopyField";
+import { OutputLanguageSelect } from "./OutputLanguageSelect";
 import { lanAddresses, thisComputerBase } from "./lanAddresses";
 import { outputAddress } from "./outputAddress";
 import { outputKindLabels } from "./outputKindLabels";
@@ -90,6 +91,9 @@ export default function OutputsDialog() {
               <div className="min-w-0">
                 <div className="font-display text-sm font-semibold text-white">{title}</div>
                 <div className="text-xs text-[#9aa3b5]">{hint}</div>
+                <div className="mt-1">
+                  <OutputLanguageSelect kind={kind} title={title} />
+                </div>
               </div>
               <CopyField value={outputAddress(kind, base)} />
             </li>

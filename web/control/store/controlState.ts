@@ -8,7 +8,8 @@ import {
   type LiveState,
   type Slide,
 } from "../../sync/liveState";
-import type { TimerAction, Transition } from "../../sync/liveState";
+import type { LanguageChoice, TimerAction, Transition } from "../../sync/liveState";
+import type { OutputKind } from "../../sync/page/rooms";
 import type { SyncClient, SyncStatus } from "../../sync/syncClient";
 import type { BibleVersion } from "../bible/bibleVersion";
 import type { BibleOverrides } from "../bible/import/bibleRecord";
@@ -124,6 +125,8 @@ export type ControlActions = {
   transposeSong(by: number): void;
   /** The capo's fret (0 for none) for the song on air: the stage shows the shapes to play. */
   setSongCapo(fret: number): void;
+  /** What one output shows of a two-language slide: the first text, the second or both. */
+  setOutputLanguage(kind: OutputKind, choice: LanguageChoice): void;
   /** Shows a passage live as the transient scripture item; false (and a warning) when not found. */
   showScripture(reference: string, code?: string): boolean;
   previewItem(item: Item): void;

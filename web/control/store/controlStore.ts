@@ -9,6 +9,7 @@ import { libraryActions } from "./libraryActions";
 import { liveActions } from "./liveActions";
 import { liveRecord } from "./liveRecord";
 import { relayLinkActions } from "./relayLink";
+import { outputLanguageActions } from "./outputLanguageActions";
 import { songMusicActions } from "./songMusicActions";
 import { libraryQueue, newRelayLink, type StoreContext } from "./storeContext";
 import { uiActions } from "./uiActions";
@@ -27,6 +28,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...uiActions(ctx),
       ...liveActions(ctx, record),
       ...songMusicActions(ctx, record),
+      ...outputLanguageActions(ctx, record),
       ...libraryActions(ctx, record),
       ...importActions(ctx),
       ...relayLinkActions(ctx, record),

@@ -78,3 +78,16 @@ describe("song music on air", () => {
     expect(readLiveState(room.sync.last)?.stage.chords).toBe(true);
   });
 });
+
+describe("each output's language", () => {
+  it("is kept in the live record; 'both' is not written", async () => {
+    const room = await openRoom({ items: [song], programme: ["s"] });
+    const s = room.state;
+    s().setOutputLanguage("stream", "secondary");
+    s().setOutputLanguage("main", "primary");
+    expect(room.sync.last?.languages).toEqual({ stream: "secondary", main: "primary" });
+    s().setOutputLanguage("stream", "both");
+    s().setOutputLanguage("main", "both");
+    expect(s().live.languages).toBeUndefined();
+  });
+});
