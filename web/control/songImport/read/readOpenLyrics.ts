@@ -81,8 +81,23 @@ export function readOpenLyrics(root: XmlElement): ImportedSong {
   const language = primaryLanguage(verses.find((v) => v.attributes.lang)?.attributes.lang);
   const byName = new Map<string, number>();
   const fileOrder: number[] = [];
+  // A second language: that of the first verse in another one, shown under the first.
+  const second = primaryLanguage(
+    verses.find((v) => v.attributes.lang && primaryLanguage(v.attributes.lang) !== language)
+      ?.attributes.lang,
+  );
+  const translated = new Map<string, string[]>();
   for (const verse of verses) {
     const lang = verse.attributes.lang;
+    if (lang && second && primaryLanguage(lang) === second) {
+      const key = (verse.attributes.name ?? "").trim().toLowerCase();
+      if (!translated.has(key))
+        translated.set(
+          key,
+          childElements(verse, "lines").flatMap((l) => linesOf(l).lines),
+        );
+      continue;
+    }
     if (lang && primaryLanguage(lang) !== language) continue;
     const name = (verse.attributes.name ?? "").trim();
     const key = name.toLowerCase();
@@ -104,6 +119,8 @@ export function readOpenLyrics(root: XmlElement): ImportedSong {
     byName.set(key, index);
     fileOrder.push(index);
   }
+
+  for (const [key, lines] of translated) song.setSecondary(byName.get(key), lines);
 
   const named = childText(properties, "verseorder")
     .split(/\s+/)

@@ -272,4 +272,12 @@ describe("real song files", () => {
       authors: [{ name: "A.J. Showalter" }, { name: "E.A. Hoffman" }],
     });
   });
+
+  it("keeps an OpenLyrics song's verses in a second language under the first", () => {
+    const item = songToItem(song("openlyrics/complex.xml"), 0);
+    // v1 has two parts in English, one line in German: the German goes with the first part.
+    const v1 = item.slides.filter((s) => s.label.startsWith("Couplet 1"));
+    expect(v1.map((s) => s.secondary?.lines)).toEqual([["Erstaunliche Ahmut, wie"], undefined]);
+    expect(item.slides.find((s) => s.label === "Refrain")?.secondary).toBeUndefined();
+  });
 });

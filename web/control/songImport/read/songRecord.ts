@@ -52,6 +52,8 @@ export type ImportedSection = {
   breaks?: number[];
   /** For musicians: never projected. */
   chords?: SectionChord[];
+  /** The same section in the song's second language, when the file has one. */
+  secondary?: string[];
 };
 
 export type ImportedSong = {
@@ -200,6 +202,12 @@ export class SongBuilder {
       .filter((c) => c.line >= 0 && c.line < lines.length)
       .map((c) => ({ ...c, at: Math.min(Math.max(0, c.at), lines[c.line].length) }));
     if (kept.length) this.sections[index].chords = kept;
+  }
+
+  /** The section's lines in the song's second language. */
+  setSecondary(index: number | undefined, lines: readonly string[]): void {
+    const clean = cleanLines(lines);
+    if (index !== undefined && clean.length) this.sections[index].secondary = clean;
   }
 
   /** The lines of a section added before, to tell a written-out repeat from a new section. */

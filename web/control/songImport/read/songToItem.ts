@@ -28,6 +28,13 @@ function chordsOfLines(
     .map((c) => ({ ...c, line: c.line - first }));
 }
 
+/** `lines` cut into `count` runs as even as can be, for a second language beside the slides. */
+function inParts(lines: readonly string[], count: number): string[][] {
+  if (!lines.length || count < 1) return [];
+  const size = Math.ceil(lines.length / count);
+  return Array.from({ length: count }, (_, i) => lines.slice(i * size, (i + 1) * size));
+}
+
 /** The section's lines cut where the file started a new slide. */
 function slidesOf(section: ImportedSection): string[][] {
   if (!section.breaks?.length) return [section.lines];
@@ -40,9 +47,11 @@ export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_M
   for (const index of song.order) {
     const section = song.sections[index];
     const chunks = slidesOf(section).flatMap((lines) => splitLinesEvenly(lines, maxLines));
+    const seconds = inParts(section.secondary ?? [], chunks.length);
     let first = 0;
     chunks.forEach((lines, i) => {
       const text: SlideText = { lines };
+      const secondary = seconds[i];
       const chords = chordsOfLines(section.chords, first, lines.length);
       if (chords.length) text.chords = chords;
       first += lines.length;
@@ -52,6 +61,7 @@ export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_M
         section: section.section,
         label: chunks.length > 1 ? `${section.label} (${i + 1}/${chunks.length})` : section.label,
         text,
+        ...(secondary?.length ? { secondary: { lines: secondary } } : {}),
       });
     });
   }
