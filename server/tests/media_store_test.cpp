@@ -63,6 +63,13 @@ TEST(MediaStoreFolder, CommitsCheckedFilesAtomicallyAndCleansUpAfterACrash) {
   std::ofstream(broken.temp_path) << "half a video";
   ASSERT_TRUE(MediaStore::open(data, error));
   EXPECT_TRUE(fs::exists(broken.temp_path));
+  // Where other processes share the folder, only files nobody has written to for a while go.
+  const auto old = store->begin(*media_type_for("video/mp4"));
+  std::ofstream(old.temp_path) << "left an hour ago";
+  fs::last_write_time(old.temp_path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  MediaStore::remove_leftovers(data, std::chrono::minutes(10));
+  EXPECT_FALSE(fs::exists(old.temp_path));
+  EXPECT_TRUE(fs::exists(broken.temp_path));
   MediaStore::remove_leftovers(data);  // as after a crash and a restart
   EXPECT_FALSE(fs::exists(broken.temp_path));
   EXPECT_TRUE(store->find(upload.name));

@@ -1,6 +1,7 @@
 #include "backup/library_backups.hpp"
 
 #include "common/file_sync.hpp"
+#include "common/leftover_files.hpp"
 #include "common/random_hex.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
@@ -155,15 +156,8 @@ std::shared_ptr<LibraryBackups> LibraryBackups::open(const fs::path& folder, std
   return std::make_shared<LibraryBackups>(canonical);
 }
 
-void LibraryBackups::remove_leftovers(const fs::path& folder) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix)) {
-      std::error_code ignored;
-      fs::remove(entry.path(), ignored);
-    }
-  }
+void LibraryBackups::remove_leftovers(const fs::path& folder, std::chrono::seconds untouched_for) {
+  common::remove_leftover_files(folder, kTempPrefix, kTempSuffix, untouched_for);
 }
 
 LibraryBackups::Incoming LibraryBackups::begin() const {

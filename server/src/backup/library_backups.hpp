@@ -3,6 +3,7 @@
 // the newest ones are kept. One instance per folder, so a hosted room can own its own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,9 +44,10 @@ class LibraryBackups {
 
   // Creates the folder if needed.
   static std::shared_ptr<LibraryBackups> open(const fs::path& folder, std::string& error);
-  // Removes the temporary files a crash left in `folder`. Only while no snapshot is being
-  // received there (at start): one in progress looks just the same.
-  static void remove_leftovers(const fs::path& folder);
+  // Removes the temporary files a crash left in `folder`. With no `untouched_for`, only while no
+  // snapshot is being received there (at start): one in progress looks just the same.
+  static void remove_leftovers(const fs::path& folder,
+                               std::chrono::seconds untouched_for = std::chrono::seconds{0});
 
   // Ids start with the time in milliseconds, one later than the previous id's at least, so that
   // snapshots stored within one millisecond still sort in the order they came.

@@ -29,6 +29,9 @@ constexpr int kRoomIdAttempts = 8;
 constexpr std::size_t kSweepBatch = 256;
 // The background thread's nice value (the relay threads keep the process's).
 constexpr int kBackgroundNice = 10;
+// A temporary file no one has written to for this long is a leftover: far past the time an upload
+// may go without bytes before it is dropped.
+constexpr std::chrono::minutes kLeftoverUntouchedFor{10};
 
 // Relay rooms keep show times (timers) on the real clock, whatever clock the records use.
 std::int64_t wall_clock_ms() {
@@ -455,9 +458,11 @@ void CloudService::remove_orphan_folders() {
     const std::string name = entry.path().filename().string();
     if (!is_room_id(name) || !entry.is_directory()) continue;
     if (store_->exists(name)) {
-      // Before the first request: nothing is being uploaded yet.
-      media::MediaStore::remove_leftovers(entry.path());
-      backup::LibraryBackups::remove_leftovers(entry.path() / kBackupsFolder);
+      // Other instances sharing the folder may be receiving files into it right now: only what
+      // nobody has written to for a while is a leftover.
+      media::MediaStore::remove_leftovers(entry.path(), kLeftoverUntouchedFor);
+      backup::LibraryBackups::remove_leftovers(entry.path() / kBackupsFolder,
+                                               kLeftoverUntouchedFor);
       continue;
     }
     std::error_code ignored;

@@ -1,6 +1,7 @@
 #include "media/media_store.hpp"
 
 #include "common/file_sync.hpp"
+#include "common/leftover_files.hpp"
 #include "common/path_safety.hpp"
 #include "common/random_hex.hpp"
 
@@ -64,15 +65,8 @@ std::optional<MediaStore> MediaStore::open(const fs::path& data_dir, std::string
   return MediaStore(canonical, true);
 }
 
-void MediaStore::remove_leftovers(const fs::path& data_dir) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(data_dir / kFolder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix)) {
-      std::error_code ignored;
-      fs::remove(entry.path(), ignored);
-    }
-  }
+void MediaStore::remove_leftovers(const fs::path& data_dir, std::chrono::seconds untouched_for) {
+  common::remove_leftover_files(data_dir / kFolder, kTempPrefix, kTempSuffix, untouched_for);
 }
 
 MediaStore::Upload MediaStore::begin(const MediaType& type) const {

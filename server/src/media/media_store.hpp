@@ -6,6 +6,7 @@
 #include "media/media_inspection.hpp"
 #include "media/media_types.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,9 +43,10 @@ class MediaStore {
   // folder cannot be created; a store that is not writable() when files cannot be written in it
   // (its files are still served). `problem` says what is wrong in either case.
   static std::optional<MediaStore> open(const fs::path& data_dir, std::string& problem);
-  // Removes the temporary files a crash left in <data>/media. Only while no upload runs there
-  // (at start): another upload's file in progress looks just the same.
-  static void remove_leftovers(const fs::path& data_dir);
+  // Removes the temporary files a crash left in <data>/media. With no `untouched_for`, only while
+  // no upload runs there (at start): another upload's file in progress looks just the same.
+  static void remove_leftovers(const fs::path& data_dir,
+                               std::chrono::seconds untouched_for = std::chrono::seconds{0});
 
   bool writable() const { return writable_; }
 
