@@ -77,7 +77,7 @@ TEST(NowRecord, ACountdownTellsWhenItEnds) {
                 "title": "Le culte commence dans", "text": {"lines": []}, "countdownSec": 300},
     "programAt": 1767400000000})");
   EXPECT_EQ(record.at("countdown"), json::parse(R"({"seconds": 300, "startedAt": 1767400000000,
-                            "endsAt": 1767400300000})"));
+                            "endsAt": 1767400300000, "until": null})"));
   EXPECT_EQ(record.at("slide").at("title"), "Le culte commence dans");
   EXPECT_EQ(now_text(record), "");
 
@@ -89,7 +89,21 @@ TEST(NowRecord, ACountdownTellsWhenItEnds) {
   EXPECT_EQ(record_of(R"({"programAt": 9223372036854775807, "program": {"kind": "countdown",
                          "countdownSec": 300}})")
                 .at("countdown"),
-            json::parse(R"({"seconds": 300, "startedAt": 0, "endsAt": 300000})"));
+            json::parse(R"({"seconds": 300, "startedAt": 0, "endsAt": 300000, "until": null})"));
+
+  // To a time of day: the time itself, since the end depends on the reader's clock; a time that
+  // is not one falls back on the length.
+  EXPECT_EQ(record_of(R"({"programAt": 5, "program": {"kind": "countdown", "countdownSec": 300,
+                         "countdownUntil": "10:30"}})")
+                .at("countdown"),
+            json::parse(R"({"seconds": null, "startedAt": 5, "endsAt": null, "until": "10:30"})"));
+  for (const std::string bad : {"24:00", "9:30", "10:60", "10h30", ""}) {
+    const std::string state =
+        "{\"programAt\": 5, \"program\": {\"kind\": \"countdown\", "
+        "\"countdownSec\": 300, \"countdownUntil\": \"" +
+        bad + "\"}}";
+    EXPECT_EQ(record_of(state).at("countdown").at("until"), nullptr) << bad;
+  }
 }
 
 TEST(NowRecord, NothingIsOnAirOnceClearedAndTheVeilEmptiesTheText) {

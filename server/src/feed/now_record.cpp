@@ -132,13 +132,31 @@ json::object timer_record(const json::object* timer) {
                       {"elapsedMs", integer_at(timer, "elapsedMs").value_or(0)}};
 }
 
+// "HH:MM" on a 24-hour clock, as a countdown to a time of day holds it.
+bool is_clock_time(std::string_view text) {
+  const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+  if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4))
+    return false;
+  const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+  return hours < 24 && text[3] < '6';
+}
+
 json::value countdown_record(const json::object* program, const json::object& state) {
   if (text_at(program, "kind") != "countdown") return nullptr;
+  const std::int64_t started_at = integer_at(&state, "programAt").value_or(0);
+  // A countdown to a time of day ends by each reader's own clock and time zone, which the relay
+  // does not know: it gives the time, not a length or an end.
+  if (const auto until = text_at(program, "countdownUntil"); until && is_clock_time(*until))
+    return json::object{{"seconds", nullptr},
+                        {"startedAt", started_at},
+                        {"endsAt", nullptr},
+                        {"until", json::string(*until)}};
   const auto seconds = integer_at(program, "countdownSec");
   if (!seconds || *seconds <= 0) return nullptr;
-  const std::int64_t started_at = integer_at(&state, "programAt").value_or(0);
-  return json::object{
-      {"seconds", *seconds}, {"startedAt", started_at}, {"endsAt", started_at + *seconds * 1000}};
+  return json::object{{"seconds", *seconds},
+                      {"startedAt", started_at},
+                      {"endsAt", started_at + *seconds * 1000},
+                      {"until", nullptr}};
 }
 
 // Who wrote the song, where the state carries it: on the live item, or on the slide.
