@@ -56,3 +56,39 @@ test("the projector shows both languages while the stream shows the second", asy
   await expect(layout(stream)).toContainText("For God so loved");
   await expect(layout(stream)).not.toContainText("Car Dieu a tant aimé");
 });
+
+test("the stage display follows its own choice: both languages, then the second", async ({
+  page,
+  relay,
+  control,
+}, info) => {
+  const next = song("b2", ["Gloire à toi"], { secondary: { lines: ["Glory to you"] } });
+  control.publish(
+    liveState({ program: bilingual, next, languages: { main: "primary", stream: "primary" } }),
+  );
+  await openOutput(page, relay, "/stage");
+  const current = page.locator("[data-stage-current]");
+  const second = current.locator("[data-second-language]");
+  await expect(current.locator("[data-stage-line]").first()).toHaveText(
+    "Ton amour, ô Dieu, remplit mon cœur",
+  );
+  await expect(second).toHaveText("Your love, O God, fills my heart");
+  // The second language sits under the first, smaller and in italics.
+  const [first, under] = await current.locator("[data-stage-line]").evaluateAll((els) =>
+    els.map((el) => ({
+      top: el.getBoundingClientRect().top,
+      size: parseFloat(getComputedStyle(el).fontSize),
+      style: getComputedStyle(el).fontStyle,
+    })),
+  );
+  expect(under.top).toBeGreaterThan(first.top);
+  expect(under.size).toBeLessThan(first.size);
+  expect(under.style).toBe("italic");
+  await page.screenshot({ path: info.outputPath("stage-both-languages.png") });
+
+  control.publish(liveState({ program: bilingual, next, languages: { stage: "secondary" } }));
+  await expect(current).toHaveText("Your love, O God, fills my heart");
+  await expect(second).toHaveCount(0);
+  await expect(page.locator("[data-stage-next]")).toContainText("Glory to you");
+  await expect(page.locator("[data-stage-next]")).not.toContainText("Gloire à toi");
+});

@@ -206,6 +206,37 @@ for (const viewport of [
       }
     });
 
+    test("a 4-line verse in two languages stays whole, each line on one row", async ({
+      page,
+      relay,
+      control,
+    }, info) => {
+      const lines = hymnLines.slice(4, 8);
+      const second = [
+        "He is my victory, my mighty stay, my life and my glory,",
+        "My hope and my joy whatever the day, my song in the story,",
+        "The Lord who has promised to hold me fast through every trial,",
+        "He is my victory, my mighty stay, my life and my glory.",
+      ];
+      const stage = {
+        message: "Encore cinq minutes",
+        timer: { running: false, startedAt: null, elapsedMs: 0 },
+      };
+      const program = song("s1", lines, { secondary: { lines: second } });
+      control.publish(liveState({ program, stage }));
+      await openOutput(page, relay, "/stage");
+      await expect(page.locator("[data-stage-current] [data-second-language]")).toHaveCount(4);
+      await expect.poll(() => textProblems(page)).toEqual([]);
+      const rows = await page.locator("[data-stage-line]").evaluateAll((els) =>
+        els.map((el) => {
+          const size = parseFloat(getComputedStyle(el).fontSize);
+          return Math.round(el.getBoundingClientRect().height / size / 1.18);
+        }),
+      );
+      expect(rows).toEqual([1, 1, 1, 1, 1, 1, 1, 1]);
+      await page.screenshot({ path: info.outputPath(`stage-two-languages-4-lines.png`) });
+    });
+
     test("a 4-line verse with chords above it stays whole, each line on one row", async ({
       page,
       relay,

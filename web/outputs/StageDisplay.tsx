@@ -6,7 +6,13 @@ import type { LiveState } from "../sync/liveState";
 import { sectionColors, slideLabel } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 import { DISPLAY_FONT } from "../render/typography";
-import { stageClock, stageCurrentText, stageElapsed, stageNextText } from "./stageDisplayText";
+import {
+  stageClock,
+  stageCurrentText,
+  stageElapsed,
+  stageNextText,
+  stageSecondLines,
+} from "./stageDisplayText";
 import { currentAreaStyle } from "./stageCurrentArea";
 import { STAGE_TEXT_LINE_HEIGHT } from "./stageTextFit";
 import { useStageTextSize } from "./useStageTextSize";
@@ -177,13 +183,25 @@ function NextBox({ state }: { state: LiveState }) {
   );
 }
 
-/** The current text, sized to stay whole between the bar (or banner) and the next box. */
-function CurrentText({ text }: { text: string }) {
+/** The second language as the projector draws it: a little smaller, dimmer and in italics. */
+const SECOND_LANGUAGE_GAP = "0.5em";
+const secondLanguageLine: CSSProperties = {
+  fontSize: "0.8em",
+  fontStyle: "italic",
+  opacity: 0.82,
+};
+
+/**
+ * The current text, sized to stay whole between the bar (or banner) and the next box. A second
+ * language follows as lines of the same block, so the fit counts and measures them with the first.
+ */
+function CurrentText({ text, second }: { text: string; second: readonly string[] }) {
   const area = useRef<HTMLDivElement>(null);
   const block = useRef<HTMLDivElement>(null);
   const empty = text.trim() === "";
   const lines = empty ? ["—"] : text.split("\n");
-  const size = useStageTextSize(area, block, lines);
+  const shown = empty ? [] : second;
+  const size = useStageTextSize(area, block, [...lines, ...shown]);
   return (
     <div ref={area} data-stage-current="" style={currentAreaStyle}>
       <div
@@ -200,6 +218,16 @@ function CurrentText({ text }: { text: string }) {
       >
         {lines.map((line, i) => (
           <div key={i} data-stage-line="">
+            {line}
+          </div>
+        ))}
+        {shown.map((line, i) => (
+          <div
+            key={`second-${i}`}
+            data-stage-line=""
+            data-second-language=""
+            style={{ ...secondLanguageLine, marginTop: i === 0 ? SECOND_LANGUAGE_GAP : 0 }}
+          >
             {line}
           </div>
         ))}
@@ -228,7 +256,7 @@ export function StageDisplay({
     program?.kind === "song" &&
     !program.title &&
     (program.text.chords?.length ?? 0) > 0;
-  const plain = <CurrentText text={current} />;
+  const plain = <CurrentText text={current} second={stageSecondLines(state)} />;
   return (
     <div
       data-stage-display=""

@@ -1,6 +1,14 @@
 import { describe, expect, it } from "vitest";
 import type { Slide, StageTimer } from "../sync/liveState";
-import { stageClock, stageCurrentText, stageElapsed, stageNextText } from "./stageDisplayText";
+import type { LanguageChoice, LiveState } from "../sync/liveState";
+import { stateInLanguage } from "../sync/outputLanguage";
+import {
+  stageClock,
+  stageCurrentText,
+  stageElapsed,
+  stageNextText,
+  stageSecondLines,
+} from "./stageDisplayText";
 
 const AT = 1_700_000_000_000;
 
@@ -62,5 +70,69 @@ describe("stage display texts", () => {
     const nineOhFive = new Date(2024, 0, 1, 9, 5, 59).getTime();
     expect(stageClock(nineOhFive)).toBe("09:05");
     expect(stageClock(new Date(2024, 0, 1, 21, 30).getTime())).toBe("21:30");
+  });
+});
+
+describe("stage display languages", () => {
+  const bilingual: Slide = {
+    ...song,
+    text: { lines: ["Ton amour remplit mon cœur", "", "Ta grâce me suffit"] },
+    secondary: { lines: ["Your love fills my heart", "", "Your grace is enough"] },
+  };
+  const onStage = (program: Slide, choice: LanguageChoice | undefined) => {
+    const record = { program, programAt: AT, languages: choice && { stage: choice } };
+    const state = stateInLanguage(record as unknown as LiveState, "stage");
+    return { current: stageCurrentText(state, AT), second: stageSecondLines(state) };
+  };
+
+  it.each<{
+    program: Slide;
+    choice: LanguageChoice | undefined;
+    current: string;
+    second: string[];
+  }>([
+    {
+      program: bilingual,
+      choice: undefined,
+      current: "Ton amour remplit mon cœur\nTa grâce me suffit",
+      second: ["Your love fills my heart", "Your grace is enough"],
+    },
+    {
+      program: bilingual,
+      choice: "both",
+      current: "Ton amour remplit mon cœur\nTa grâce me suffit",
+      second: ["Your love fills my heart", "Your grace is enough"],
+    },
+    {
+      program: bilingual,
+      choice: "primary",
+      current: "Ton amour remplit mon cœur\nTa grâce me suffit",
+      second: [],
+    },
+    {
+      program: bilingual,
+      choice: "secondary",
+      current: "Your love fills my heart\nYour grace is enough",
+      second: [],
+    },
+    // A slide with no second text keeps its first on "secondary": the stage never goes blank.
+    { program: song, choice: "secondary", current: "Première ligne\nTroisième ligne", second: [] },
+    {
+      program: { ...bilingual, secondary: { lines: [] } },
+      choice: "secondary",
+      current: "Ton amour remplit mon cœur\nTa grâce me suffit",
+      second: [],
+    },
+  ])("$choice → $current / $second", ({ program, choice, current, second }) => {
+    expect(onStage(program, choice)).toEqual({ current, second });
+  });
+
+  it("follows the stage's own choice, not another output's", () => {
+    const record = {
+      program: { ...song, secondary: { lines: ["Second"] } },
+      programAt: AT,
+      languages: { main: "primary", stream: "secondary" },
+    } as unknown as LiveState;
+    expect(stageSecondLines(stateInLanguage(record, "stage"))).toEqual(["Second"]);
   });
 });

@@ -32,6 +32,16 @@ export function stageCurrentText(
   return titleAndLines(program).join("\n");
 }
 
+/**
+ * The second language shown under the big text: a song's or passage's second text when the stage's
+ * language choice keeps it (the state is already in the stage's language), blank lines left out.
+ */
+export function stageSecondLines(state: Pick<LiveState, "program">): string[] {
+  const { program } = state;
+  if (!program || program.kind === "countdown") return [];
+  return (program.secondary?.lines ?? []).filter((line) => line !== "");
+}
+
 /** The next slide on one line, or "—". */
 export function stageNextText(next: Slide | null): string {
   return next ? titleAndLines(next).join(" / ") || "—" : "—";
