@@ -8,6 +8,10 @@ describe("isChordLine", () => {
     { line: "Bbsus4", expected: true },
     { line: "A E I O U", expected: false, note: "vowels sung, not chords" },
     { line: "Amazing grace", expected: false },
+    { line: "  F#m7b5  C/E  Dsus2  Gmaj7  ", expected: true },
+    { line: "Alléluia", expected: false, note: "a one-word lyric, not A with a quality" },
+    { line: "Amen", expected: false },
+    { line: "Christ", expected: false },
     { line: "| |", expected: false, note: "bars without a chord" },
     { line: "", expected: false },
   ])("$line", ({ line, expected }) => {

@@ -8,13 +8,18 @@ import { parseChord, type Notation } from "./chordName";
 // Bar lines and repeat marks a chord line may carry beside its chords.
 const CHORD_LINE_MARKS = /^(\||\/|-|–|\(?x\d+\)?)$/i;
 
+// What may follow a chord's root on a chord line: quality words, figures and accidentals. Stricter
+// than a chord in brackets, so a one-word lyric line ("Alléluia", "Amen") stays a lyric.
+const CHORD_LINE_QUALITY =
+  /^(?:maj|min|dim|aug|sus|add|alt|omit|no|m|M|[0-9]|[#b♯♭+\-°ø△^()/,.])*$/;
+
 /** A line made only of chords (and bar marks), at least one of them a chord. */
 export function isChordLine(line: string, notation: Notation = "standard"): boolean {
   const tokens = line.trim().split(/\s+/).filter(Boolean);
   if (!tokens.length) return false;
   let chords = 0;
   for (const token of tokens) {
-    if (parseChord(token, notation)) chords++;
+    if (CHORD_LINE_QUALITY.test(parseChord(token, notation)?.quality ?? "?")) chords++;
     else if (!CHORD_LINE_MARKS.test(token)) return false;
   }
   return chords > 0;

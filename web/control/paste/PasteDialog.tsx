@@ -7,7 +7,7 @@ import { SlideView } from "../../render/SlideView";
 import { StagePreview } from "../../render/StagePreview";
 import { sectionColors, sectionLabels, type Background, type Slide } from "../../sync/liveState";
 import { DialogFrame } from "../ui/DialogFrame";
-import { itemToLyricsText } from "../library/itemToLyricsText";
+import { alternatesLanguages, itemToLyricsText } from "../library/itemToLyricsText";
 import { useControlStore } from "../store/useControlStore";
 import { tint } from "../ui/kindStyles";
 import { useSingleRun } from "../ui/useSingleRun";
@@ -18,7 +18,6 @@ import {
   EDITED_TOAST,
   editedItem,
   LINES_PER_SLIDE_CHOICES,
-  parsePaste,
   parseSummary,
   previewSlide,
   resultTitle,
@@ -26,6 +25,12 @@ import {
   sectionChips,
   type PasteMode,
 } from "./pasteResult";
+import {
+  parsePasteLanguages,
+  pasteLanguageForms,
+  pasteLanguageLabels,
+  type PasteLanguageForm,
+} from "./pasteLanguages";
 
 const PREVIEW_BACKGROUND: Background = { type: "preset", id: "aurora" };
 const TEXT_PLACEHOLDER = [
@@ -74,6 +79,7 @@ const PreviewCard = memo(
     a.slide.section === b.slide.section &&
     a.slide.label === b.slide.label &&
     a.slide.text.lines.join("\n") === b.slide.text.lines.join("\n") &&
+    a.slide.secondary?.lines.join("\n") === b.slide.secondary?.lines.join("\n") &&
     JSON.stringify(a.slide.text.chords) === JSON.stringify(b.slide.text.chords),
 );
 
@@ -88,10 +94,17 @@ export default function PasteDialog() {
   const [text, setText] = useState(() => (edited ? itemToLyricsText(edited) : ""));
   const [maxLines, setMaxLines] = useState(DEFAULT_LINES_PER_SLIDE);
   const [mode, setMode] = useState<PasteMode>("auto");
+  // A bilingual song opens with its lines in turn, so saving it keeps its second language.
+  const [languages, setLanguages] = useState<PasteLanguageForm>(() =>
+    edited && alternatesLanguages(edited) ? "alternating" : "single",
+  );
   const [saving, setSaving] = useState(false);
   const once = useSingleRun();
 
-  const parse = useMemo(() => parsePaste(text, maxLines, mode), [text, maxLines, mode]);
+  const parse = useMemo(
+    () => parsePasteLanguages(text, maxLines, mode, languages),
+    [text, maxLines, mode, languages],
+  );
   const previews = useMemo(
     () => parse.slides.map((s, i) => previewSlide(s, i, parse.mode)),
     [parse],
@@ -180,6 +193,21 @@ export default function PasteDialog() {
                 <option value="auto">Détection auto</option>
                 <option value="song">Chant</option>
                 <option value="prose">Texte / discours</option>
+              </select>
+            </label>
+            <label className="flex items-center gap-2 text-sm text-[#c9cfdb]">
+              <span className="sr-only">Langues</span>
+              <select
+                aria-label="Langues"
+                value={languages}
+                onChange={(e) => setLanguages(e.target.value as PasteLanguageForm)}
+                className="input w-auto py-1"
+              >
+                {pasteLanguageForms.map((form) => (
+                  <option key={form} value={form}>
+                    {pasteLanguageLabels[form]}
+                  </option>
+                ))}
               </select>
             </label>
           </div>

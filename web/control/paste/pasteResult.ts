@@ -14,7 +14,8 @@ export const LINES_PER_SLIDE_CHOICES = [2, 3, 4, 5, 6] as const;
 export const DEFAULT_LINES_PER_SLIDE = 4;
 const DEFAULT_PROSE_TITLE = "Texte";
 
-export type PastedSlide = ParsedSlide & { chords?: SlideChord[] };
+/** A parsed slide with its chords and, for a paste in two languages, its second language. */
+export type PastedSlide = ParsedSlide & { chords?: SlideChord[]; secondary?: string[] };
 export type PasteParse = Omit<SongParse, "slides"> & { slides: PastedSlide[] };
 
 /**
@@ -75,6 +76,7 @@ export function previewSlide(parsed: PastedSlide, index: number, mode: SongParse
     section: parsed.section,
     label: parsed.label,
     text: textOf(parsed),
+    ...(parsed.secondary?.length ? { secondary: { lines: parsed.secondary } } : {}),
   };
 }
 
@@ -86,6 +88,7 @@ export function savedSlides(parse: PasteParse): Slide[] {
     section: s.section,
     label: s.label,
     text: textOf(s),
+    ...(s.secondary?.length ? { secondary: { lines: s.secondary } } : {}),
   }));
 }
 
