@@ -2,7 +2,7 @@
 // status, current and next text, the stage timer, the clock and flash messages.
 import { AnimatePresence, domAnimation, LazyMotion, m } from "framer-motion";
 import { lazy, Suspense, useRef, type CSSProperties } from "react";
-import type { LiveState } from "../sync/liveState";
+import type { LiveState, StageTimer } from "../sync/liveState";
 import { sectionColors, slideLabel } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 import { DISPLAY_FONT } from "../render/typography";
@@ -14,6 +14,7 @@ import {
   stageSecondLines,
 } from "./stageDisplayText";
 import { currentAreaStyle } from "./stageCurrentArea";
+import { speakerCountdown, type SpeakerPhase } from "./speakerCountdown";
 import { STAGE_TEXT_LINE_HEIGHT } from "./stageTextFit";
 import { useStageTextSize } from "./useStageTextSize";
 
@@ -98,18 +99,52 @@ function TopBar({ state, now, status }: { state: LiveState; now: number; status:
           whiteSpace: "nowrap",
         }}
       >
-        <span
-          data-stage-timer=""
-          data-running={stage.timer.running}
-          style={{ fontSize: "3vw", color: stage.timer.running ? PALE_GREEN : white(0.5) }}
-        >
-          {`⏱ ${stageElapsed(stage.timer, now)}`}
-        </span>
+        {stage.speakerLengthMs ? (
+          <SpeakerTimer timer={stage.timer} lengthMs={stage.speakerLengthMs} now={now} />
+        ) : (
+          <span
+            data-stage-timer=""
+            data-running={stage.timer.running}
+            style={{ fontSize: "3vw", color: stage.timer.running ? PALE_GREEN : white(0.5) }}
+          >
+            {`⏱ ${stageElapsed(stage.timer, now)}`}
+          </span>
+        )}
         <span data-stage-clock="" style={{ fontSize: "3.6vw" }}>
           {stageClock(now)}
         </span>
       </div>
     </div>
+  );
+}
+
+const SPEAKER_COLORS: Readonly<Record<SpeakerPhase, string>> = {
+  normal: PALE_GREEN,
+  warning: AMBER,
+  overrun: "#ff5a5f",
+};
+
+/** The speaker's time left; a paused countdown is dimmed unless it is already over. */
+function SpeakerTimer({
+  timer,
+  lengthMs,
+  now,
+}: {
+  timer: StageTimer;
+  lengthMs: number;
+  now: number;
+}) {
+  const { phase, text } = speakerCountdown(timer, lengthMs, now);
+  const dimmed = !timer.running && phase !== "overrun";
+  return (
+    <span
+      data-stage-timer=""
+      data-speaker-phase={phase}
+      data-running={timer.running}
+      style={{ fontSize: "3vw", color: SPEAKER_COLORS[phase], opacity: dimmed ? 0.6 : 1 }}
+    >
+      {`⏱ ${text}`}
+    </span>
   );
 }
 

@@ -93,6 +93,9 @@ export type StageInfo = {
   timer: StageTimer;
   /** Musicians' mode: stage displays show the chords above the lyrics. Absent means off. */
   chords?: boolean;
+  /** The speaker's allotted time: the stage timer then counts down from it. Absent means a
+   * plain stopwatch. */
+  speakerLengthMs?: number;
 };
 export type Brand = { name: string; tagline: string };
 
@@ -122,6 +125,8 @@ export type LiveState = {
 export const BRAND_NAME_MAX_CHARS = 60;
 export const BRAND_TAGLINE_MAX_CHARS = 80;
 export const STAGE_MESSAGE_MAX_CHARS = 280;
+/** Longest speaker's countdown: a whole service. */
+export const SPEAKER_LENGTH_MAX_MS = 4 * 60 * 60_000;
 const EXCERPT_MAX_CHARS = 90;
 
 /** Veil opacity over an image or video background that carries no `dim`. */

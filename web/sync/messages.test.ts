@@ -113,7 +113,7 @@ describe("readLiveState", () => {
         text: { lines: ["Amazing grace"], chords: [{ line: 0, at: 8, chord: "C" }] },
       },
       item: { id: "i", title: "Grâce", slides: [], music: { key: "G", transpose: -2, capo: 3 } },
-      stage: { ...defaultLiveState(5).stage, chords: true },
+      stage: { ...defaultLiveState(5).stage, chords: true, speakerLengthMs: 600_000 },
     };
     expect(readLiveState(JSON.parse(JSON.stringify(full)))).toEqual(full);
     const odd = readLiveState({
@@ -123,11 +123,12 @@ describe("readLiveState", () => {
         text: { lines: ["a"], chords: [{ line: 3, at: 0, chord: "C" }] },
       },
       item: { ...full.item, music: { key: 7, transpose: "2", capo: 40 } },
-      stage: { ...full.stage, chords: "yes" },
+      stage: { ...full.stage, chords: "yes", speakerLengthMs: -1 },
     });
     expect(odd?.program?.text).toEqual({ lines: ["a"] });
     expect(odd?.item).not.toHaveProperty("music");
     expect(odd?.stage).not.toHaveProperty("chords");
+    expect(odd?.stage).not.toHaveProperty("speakerLengthMs");
   });
 
   it("repairs fields of the wrong shape instead of passing them on", () => {

@@ -5,6 +5,7 @@ import {
   defaultLiveState,
   isSection,
   slideKinds,
+  SPEAKER_LENGTH_MAX_MS,
   stoppedTimer,
   transitions,
   type Background,
@@ -134,6 +135,15 @@ function readItem(value: unknown): ItemSummary | null {
  * The `LiveState` an untrusted record describes, or undefined when it is not a record at all.
  * A missing stamp counts as 0, so such a record never beats one that has a stamp.
  */
+function readSpeakerLength(value: unknown): number | undefined {
+  return typeof value === "number" &&
+    Number.isInteger(value) &&
+    value > 0 &&
+    value <= SPEAKER_LENGTH_MAX_MS
+    ? value
+    : undefined;
+}
+
 export function readLiveState(value: unknown): LiveState | undefined {
   const r = record(value);
   if (!r) return undefined;
@@ -157,6 +167,7 @@ export function readLiveState(value: unknown): LiveState | undefined {
       message: text(stage.message),
       timer: readTimer(stage.timer),
       chords: stage.chords === true ? true : undefined,
+      speakerLengthMs: readSpeakerLength(stage.speakerLengthMs),
     }),
     brand: { name: text(brand.name, d.brand.name), tagline: text(brand.tagline, d.brand.tagline) },
     updatedAt: finite(r.updatedAt, 0),

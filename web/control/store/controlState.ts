@@ -118,6 +118,8 @@ export type ControlActions = {
   setBackground(background: Background): void;
   setBrand(name: string, tagline: string): void;
   setStageMessage(text: string): void;
+  /** The speaker's countdown on the stage displays, in whole minutes; null or 0 turns it off. */
+  setSpeakerLength(minutes: number | null): void;
   timer(action: TimerAction): void;
   /** Musicians' mode of the stage displays: chords above the lyrics; absent `on` toggles. */
   toggleStageChords(on?: boolean | null): void;

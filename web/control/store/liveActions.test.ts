@@ -2,6 +2,7 @@
 
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Background, LiveState } from "../../sync/liveState";
+import { SPEAKER_LENGTH_MAX_MS } from "../../sync/liveState";
 import { LIVE_SCRIPTURE_ID, LOOK_SETTING } from "../library/records";
 import type { ControlStore } from "./controlState";
 import { closeRooms, item, slide, onAir, openRoom } from "./testing/openRoom";
@@ -131,6 +132,23 @@ describe("goLive and the live update step", () => {
       message: "Encore 5 min",
       timer: { running: false, startedAt: null, elapsedMs: 0 },
     });
+  });
+
+  it("sets the speaker's countdown in whole minutes, capped, and clears it", async () => {
+    const room = await openRoom();
+    const s = room.state;
+    s().setSpeakerLength(12.4);
+    expect(s().live.stage.speakerLengthMs).toBe(12 * 60_000);
+    expect(room.sync.last?.stage.speakerLengthMs).toBe(12 * 60_000);
+    s().setSpeakerLength(100_000);
+    expect(s().live.stage.speakerLengthMs).toBe(SPEAKER_LENGTH_MAX_MS);
+    s().timer("start");
+    expect(s().live.stage.speakerLengthMs).toBe(SPEAKER_LENGTH_MAX_MS);
+    for (const off of [0, -5, null]) {
+      s().setSpeakerLength(20);
+      s().setSpeakerLength(off);
+      expect(s().live.stage).not.toHaveProperty("speakerLengthMs");
+    }
   });
 });
 

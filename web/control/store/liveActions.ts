@@ -3,6 +3,7 @@
 
 import {
   applyTimerAction,
+  SPEAKER_LENGTH_MAX_MS,
   BRAND_NAME_MAX_CHARS,
   BRAND_TAGLINE_MAX_CHARS,
   cutText,
@@ -30,6 +31,7 @@ type LiveActions = Pick<
   | "setBackground"
   | "setBrand"
   | "setStageMessage"
+  | "setSpeakerLength"
   | "timer"
   | "showScripture"
   | "previewItem"
@@ -126,6 +128,15 @@ export function liveActions({ get, set, now }: StoreContext, record: LiveRecord)
     setStageMessage: liveChange((text: string) => ({
       stage: { ...get().live.stage, message: cutText(text, STAGE_MESSAGE_MAX_CHARS) },
     })),
+
+    setSpeakerLength(minutes) {
+      if (refusedOnStandby()) return;
+      const lengthMs = Math.round(minutes ?? 0) * 60_000;
+      const next = { ...get().live.stage };
+      if (lengthMs > 0) next.speakerLengthMs = Math.min(lengthMs, SPEAKER_LENGTH_MAX_MS);
+      else delete next.speakerLengthMs;
+      publishLive({ stage: next });
+    },
 
     timer(action) {
       if (refusedOnStandby()) return;
