@@ -21,4 +21,6 @@ fi
 # Undefined behaviour stops the process (and so fails its test) instead of only printing.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/server/tools/ubsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-ctest --test-dir "$BUILD_DIR" -R '^server\.' --output-on-failure -j"$(nproc)"
+# The out-of-descriptors test runs in the plain suite only: with no descriptor left, the vptr
+# check itself cannot read type information and reports sound objects (see ubsan.supp).
+ctest --test-dir "$BUILD_DIR" -R '^server\.' -E 'OutOfDescriptors' --output-on-failure -j"$(nproc)"
