@@ -10,6 +10,7 @@ import { useSingleRun } from "../ui/useSingleRun";
 import { ItemBackgroundPicker } from "./ItemBackgroundPicker";
 import { SlideEditor } from "./SlideEditor";
 import { SlideGrid } from "./SlideGrid";
+import { SongOrderBar } from "./SongOrderBar";
 
 function EmptyEditor() {
   const open = useControlStore((s) => s.open);
@@ -132,6 +133,7 @@ export function ItemEditor() {
           onToggleEditing={() => setEditingId(editing ? null : item.id)}
         />
       </div>
+      {item.kind === "song" && !isTransientItemId(item.id) && <SongOrderBar item={item} />}
       <div className="min-h-0 flex-1 overflow-y-auto p-4 [scrollbar-gutter:stable]">
         {editing && <SlideEditor item={item} onClose={() => setEditingId(null)} />}
         <SlideGrid item={item} />

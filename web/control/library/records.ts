@@ -31,6 +31,8 @@ export type Item = {
   kind: ItemKind;
   title: string;
   slides: Slide[];
+  /** A song's sections left out of its singing order, kept to be sung again. */
+  unsung?: Slide[];
   /** Item-wide background; absent for the show-wide one. */
   background?: Background;
   /** Songs read from other programs' files keep their credits. */

@@ -98,6 +98,8 @@ export function readItem(value: unknown): Item | undefined {
     createdAt: time(f.createdAt),
     updatedAt: time(f.updatedAt),
   };
+  const unsung = Array.isArray(f.unsung) ? f.unsung.flatMap((s) => readSlide(s, kind) ?? []) : [];
+  if (unsung.length) item.unsung = unsung;
   const background = readBackground(f.background);
   if (background) item.background = background;
   const credits = readCredits(f.credits);

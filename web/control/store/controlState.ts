@@ -133,6 +133,8 @@ export type ControlActions = {
   showScripture(reference: string, code?: string): boolean;
   previewItem(item: Item): void;
   saveItem(item: Item, addToProgramme?: boolean): Promise<boolean>;
+  /** Sings a song's sections in this order (keys of its parts, repeats allowed). */
+  setSongOrder(itemId: string, order: readonly string[]): Promise<boolean>;
   deleteItem(id: string): Promise<boolean>;
   addToProgramme(id: string): Promise<boolean>;
   /** Takes the entries at these positions out of the programme (the items stay in the library). */

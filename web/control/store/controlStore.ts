@@ -5,6 +5,7 @@
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { initialControlState, type ControlStore, type ControlStoreDeps } from "./controlState";
 import { importActions } from "./importActions";
+import { itemEditActions } from "./itemEditActions";
 import { libraryActions } from "./libraryActions";
 import { liveActions } from "./liveActions";
 import { liveRecord } from "./liveRecord";
@@ -30,6 +31,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...songMusicActions(ctx, record),
       ...outputLanguageActions(ctx, record),
       ...libraryActions(ctx, record),
+      ...itemEditActions(ctx),
       ...importActions(ctx),
       ...relayLinkActions(ctx, record),
       ...usageActions(ctx),

@@ -88,8 +88,11 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         set({ ...shown, items: { ...get().items, [saved.id]: saved }, selectedId: saved.id });
         if (addToProgramme) await appendToProgramme(saved.id);
         const { liveItemId, live } = get();
-        if (liveItemId === saved.id && live.index >= 0)
-          goLiveWith(saved.id, Math.min(live.index, saved.slides.length - 1));
+        if (liveItemId === saved.id && live.index >= 0) {
+          // The slide on air stays on air where it moved to; one edited away gives its place.
+          const kept = saved.slides.findIndex((s) => s.id === live.program?.id);
+          goLiveWith(saved.id, kept >= 0 ? kept : Math.min(live.index, saved.slides.length - 1));
+        }
         return true;
       }),
 

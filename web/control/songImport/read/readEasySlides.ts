@@ -59,7 +59,7 @@ function readItem(item: XmlElement): ImportedSong {
       const index = byCode.get(c.toLowerCase());
       return index === undefined ? [] : [index];
     });
-  song.singOrder(named, fileOrder);
+  song.singOrder(named, fileOrder, "keep");
   return song.build();
 }
 

@@ -62,7 +62,7 @@ function addLyrics(song: SongBuilder, lyrics: string, verseOrder: string): void 
       const index = byCode.get(code) ?? byCode.get(`${code}1`);
       return index === undefined ? [] : [index];
     });
-  song.singOrder(named, fileOrder);
+  song.singOrder(named, fileOrder, "keep");
 }
 
 /** Every song of the database; a damaged table throws. `onSong` follows the reading. */

@@ -125,6 +125,6 @@ export function readOpenLyrics(root: XmlElement): ImportedSong {
   const named = childText(properties, "verseorder")
     .split(/\s+/)
     .flatMap((name) => byName.get(name.toLowerCase()) ?? []);
-  song.singOrder(named, fileOrder);
+  song.singOrder(named, fileOrder, "keep");
   return song.build();
 }

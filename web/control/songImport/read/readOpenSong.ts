@@ -110,6 +110,6 @@ export function readOpenSong(root: XmlElement): ImportedSong {
   const presentation = childText(root, "presentation")
     .split(/[\s,]+/)
     .filter(Boolean);
-  song.singOrder(presentation.flatMap(resolve), fileOrder);
+  song.singOrder(presentation.flatMap(resolve), fileOrder, "keep");
   return song.build();
 }

@@ -41,6 +41,6 @@ export function readPowerPraise(root: XmlElement): ImportedSong {
     const index = byCaption.get(textContent(item).trim().toLowerCase());
     return index === undefined ? [] : [index];
   });
-  song.singOrder(named, fileOrder);
+  song.singOrder(named, fileOrder, "keep");
   return song.build();
 }

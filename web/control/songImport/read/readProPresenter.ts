@@ -110,6 +110,6 @@ export function readProPresenter(root: XmlElement): ImportedSong {
         return index === undefined ? [] : [index];
       })
     : [];
-  song.singOrder(named, fileOrder);
+  song.singOrder(named, fileOrder, "keep");
   return song.build();
 }

@@ -124,6 +124,6 @@ export function readSongBeamer(text: string): ImportedSong {
     const index = byLabel.get(label.trim().toLowerCase());
     return index === undefined ? [] : [index];
   });
-  song.singOrder(named, fileOrder);
+  song.singOrder(named, fileOrder, "keep");
   return song.build();
 }

@@ -214,17 +214,17 @@ describe("readSongFile", () => {
     ]);
   });
 
-  it("keeps verses a verse order never names, after the order", () => {
+  it("sings a verse order as written and keeps the verses it never names unsung", () => {
     const text =
       "<song><properties><verseOrder>c v1 c</verseOrder></properties><lyrics>" +
       '<verse name="v1"><lines>Un</lines></verse><verse name="v2"><lines>Deux</lines></verse>' +
       '<verse name="c"><lines>Refrain</lines></verse></lyrics></song>';
-    expect(sung(read("a.xml", text))).toEqual([
-      "Refrain: Refrain",
-      "Couplet 1: Un",
-      "Refrain: Refrain",
-      "Couplet 2: Deux",
-    ]);
+    const result = read("a.xml", text);
+    expect(sung(result)).toEqual(["Refrain: Refrain", "Couplet 1: Un", "Refrain: Refrain"]);
+    if ("error" in result) throw new Error(result.error);
+    const item = songToItem(result.songs[0], 0);
+    expect(item.slides.map((s) => s.label)).toEqual(["Refrain", "Couplet 1", "Refrain"]);
+    expect(item.unsung?.map((s) => [s.label, s.text.lines])).toEqual([["Couplet 2", ["Deux"]]]);
   });
 
   it.each([

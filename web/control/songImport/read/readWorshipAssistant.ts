@@ -85,7 +85,7 @@ function readRow(row: Record<string, string>): ImportedSong {
     const index = byCode.get(code.toLowerCase());
     return index === undefined ? [] : [index];
   });
-  song.singOrder(named, fileOrder);
+  song.singOrder(named, fileOrder, "keep");
   return song.build();
 }
 

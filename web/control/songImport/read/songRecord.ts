@@ -68,6 +68,8 @@ export type ImportedSong = {
   sections: ImportedSection[];
   /** Indexes into `sections` in singing order; a section may be sung several times. */
   order: number[];
+  /** Sections the file's own order leaves out: kept with the song, not sung. */
+  unsung?: number[];
   /** The key and capo the file gives, for musicians. */
   music?: SongMusic;
 };
@@ -132,6 +134,7 @@ export class SongBuilder {
   readonly music: SongMusic = {};
   private readonly sections: ImportedSection[] = [];
   private readonly order: number[] = [];
+  private readonly unsung: number[] = [];
   private verseCounter = 0;
 
   constructor(private readonly format: SongFormat) {}
@@ -229,14 +232,21 @@ export class SongBuilder {
 
   /**
    * Sings the sections in the order a file names them (`named`, repeats allowed), then those it
-   * never names, rather than losing them. Without an order, the file order, with one hymn-book
-   * habit: a refrain printed once after the first verse is sung after every verse.
+   * never names, rather than losing them; or, where the order is the file's own word on what is
+   * sung (`unnamed` "keep"), keeps those aside unsung. Without an order, the file order, with
+   * one hymn-book habit: a refrain printed once after the first verse is sung after every verse.
    */
-  singOrder(named: readonly number[], fileOrder: readonly number[]): void {
+  singOrder(
+    named: readonly number[],
+    fileOrder: readonly number[],
+    unnamed: "sing" | "keep" = "sing",
+  ): void {
     if (named.length) {
       named.forEach((i) => this.sing(i));
       const sung = new Set(named);
-      fileOrder.filter((i) => !sung.has(i)).forEach((i) => this.sing(i));
+      const rest = fileOrder.filter((i) => !sung.has(i));
+      if (unnamed === "keep") this.unsung.push(...rest);
+      else rest.forEach((i) => this.sing(i));
       return;
     }
     const kinds = fileOrder.map((i) => this.sections[i].section);
@@ -270,6 +280,7 @@ export class SongBuilder {
       sections: this.sections,
       order: this.order,
     };
+    if (this.unsung.length) song.unsung = [...this.unsung];
     if (this.copyright) song.copyright = this.copyright;
     if (this.ccli) song.ccli = this.ccli;
     if (Object.keys(this.music).length) song.music = { ...this.music };

@@ -1,7 +1,7 @@
 // An imported song into a library item: the singing order decides the slides, each section split
 // with the same line limit as a pasted song, and the credits kept beside the slides.
 
-import type { SlideChord, SlideText } from "../../../sync/liveState";
+import type { Slide, SlideChord, SlideText } from "../../../sync/liveState";
 import { newId } from "../../../sync/newId";
 import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../../library/parseSongText";
 import type { Item, SongCredits } from "../../library/records";
@@ -42,29 +42,33 @@ function slidesOf(section: ImportedSection): string[][] {
   return cuts.slice(1).map((end, i) => section.lines.slice(cuts[i], end));
 }
 
+/** The slides of one section: the file's own cuts, each split with the line limit. */
+function sectionSlides(section: ImportedSection, maxLines: number): Slide[] {
+  const chunks = slidesOf(section).flatMap((lines) => splitLinesEvenly(lines, maxLines));
+  const seconds = inParts(section.secondary ?? [], chunks.length);
+  let first = 0;
+  return chunks.map((lines, i) => {
+    const text: SlideText = { lines };
+    const secondary = seconds[i];
+    const chords = chordsOfLines(section.chords, first, lines.length);
+    if (chords.length) text.chords = chords;
+    first += lines.length;
+    return {
+      id: newId(),
+      kind: "song",
+      section: section.section,
+      label: chunks.length > 1 ? `${section.label} (${i + 1}/${chunks.length})` : section.label,
+      text,
+      ...(secondary?.length ? { secondary: { lines: secondary } } : {}),
+    };
+  });
+}
+
 export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_MAX_LINES): Item {
-  const slides: Item["slides"] = [];
-  for (const index of song.order) {
-    const section = song.sections[index];
-    const chunks = slidesOf(section).flatMap((lines) => splitLinesEvenly(lines, maxLines));
-    const seconds = inParts(section.secondary ?? [], chunks.length);
-    let first = 0;
-    chunks.forEach((lines, i) => {
-      const text: SlideText = { lines };
-      const secondary = seconds[i];
-      const chords = chordsOfLines(section.chords, first, lines.length);
-      if (chords.length) text.chords = chords;
-      first += lines.length;
-      slides.push({
-        id: newId(),
-        kind: "song",
-        section: section.section,
-        label: chunks.length > 1 ? `${section.label} (${i + 1}/${chunks.length})` : section.label,
-        text,
-        ...(secondary?.length ? { secondary: { lines: secondary } } : {}),
-      });
-    });
-  }
+  const slidesOfSections = (indexes: readonly number[]) =>
+    indexes.flatMap((index) => sectionSlides(song.sections[index], maxLines));
+  const slides = slidesOfSections(song.order);
+  const unsung = slidesOfSections(song.unsung ?? []);
   const item: Item = {
     id: newId(),
     kind: "song",
@@ -73,6 +77,7 @@ export function songToItem(song: ImportedSong, now: number, maxLines = DEFAULT_M
     createdAt: now,
     updatedAt: now,
   };
+  if (unsung.length) item.unsung = unsung;
   const credits = creditsOf(song);
   if (credits) item.credits = credits;
   if (song.music) item.music = { ...song.music };
