@@ -27,7 +27,7 @@ TEST_PACKAGES=(
   chromium xvfb xauth fonts-noto-color-emoji
   poppler-utils
   zbar-tools  # zbarimg reads the QR codes back in the browser tests
-  postgresql nginx  # throwaway clusters and a proxy on loopback for the multi-instance tests
+  postgresql nginx haproxy  # throwaway clusters and proxies on loopback for the multi-instance tests
 )
 
 # What running builds (CMake targets); the test mode builds every target.
