@@ -11,7 +11,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kOutage = 3s;
+// Long enough for the reconnection attempts to reach their longest interval several times over.
+constexpr auto kOutage = 10s;
+constexpr auto kPublishDuringOutageEvery = 1s;
 constexpr auto kRecoveryWait = 10s;
 
 class PostgresStore : public ::testing::Test {
@@ -95,18 +97,31 @@ TEST_F(PostgresStore, AnOutageKeepsLoadedRoomsLiveIsReportedOnceAndWritesResume)
                   std::string(keys.at("view").as_string()));
 
   ASSERT_TRUE(postgres_->stop());
-  // The loaded room keeps relaying while the store is away.
-  control.send_json(json::object{{"type", "state"},
-                                 {"state", json::object{{"updatedAt", 5}, {"blackout", true}}}});
-  const auto state = output.next_of_type("state");
-  ASSERT_TRUE(state);
-  EXPECT_EQ(state->at("state").at("updatedAt"), 5);
+  const auto outage_end = std::chrono::steady_clock::now() + kOutage;
   // A new room cannot be recorded: refused, not pretended.
   const auto refused =
       http_request(server->port(), bhttp::verb::post, "/api/rooms", R"({"name":"Pendant"})",
                    {{"content-type", "application/json"}});
   EXPECT_EQ(refused.status, 503u) << refused.body;
-  std::this_thread::sleep_for(kOutage);
+  // The loaded room keeps relaying all through the outage, while its saves fail, and a screen
+  // that reconnects meanwhile is let in with the room's keys as loaded.
+  int published = 0;
+  std::unique_ptr<WsClient> rejoined;
+  while (std::chrono::steady_clock::now() < outage_end) {
+    control.send_json(
+        json::object{{"type", "state"},
+                     {"state", json::object{{"updatedAt", ++published}, {"blackout", true}}}});
+    const auto state = output.next_of_type("state");
+    ASSERT_TRUE(state) << "state " << published << " of the outage";
+    EXPECT_EQ(state->at("state").at("updatedAt"), published);
+    if (published == 5) {
+      rejoined = std::make_unique<WsClient>(server->port(), "output", "/ws?room=" + id,
+                                            std::string(keys.at("view").as_string()));
+      EXPECT_EQ(rejoined->welcome.at("state").at("updatedAt"), published);
+    }
+    std::this_thread::sleep_for(kPublishDuringOutageEvery);
+  }
+  ASSERT_TRUE(rejoined);
   ASSERT_TRUE(postgres_->resume());
 
   // Writes resume once the back-off lets the store reconnect.
@@ -134,7 +149,7 @@ TEST_F(PostgresStore, AnOutageKeepsLoadedRoomsLiveIsReportedOnceAndWritesResume)
   auto again = instance();
   WsClient later(again->port(), "output", "/ws?room=" + id,
                  std::string(keys.at("view").as_string()));
-  EXPECT_EQ(later.welcome.at("state").at("updatedAt"), 5);
+  EXPECT_EQ(later.welcome.at("state").at("updatedAt"), published);
 }
 
 }  // namespace
