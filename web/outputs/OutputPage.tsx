@@ -34,7 +34,7 @@ export default function OutputPage({ kind }: { kind: OutputKind }) {
   if (kind === "stage")
     return (
       <Suspense fallback={<div style={{ position: "fixed", inset: 0, background: "#000" }} />}>
-        <StageDisplay state={state} now={now} status={status} chords={chordsWanted()} />
+        <StageDisplay record={record} now={now} status={status} chords={chordsWanted()} />
       </Suspense>
     );
   return (

@@ -1,14 +1,18 @@
 // The stage display's current text for the band: each chord above the syllable it is played on,
-// moved by the song's transpose and lowered by its capo, and the key they read it in. Loaded only
-// when a stage display shows chords, so the other output pages never carry the transposer.
+// moved by the song's transpose and lowered by its capo, and the key they read it in; in the
+// stage's language choice. Loaded only when a stage display shows chords, so the other output
+// pages never carry the transposer.
 import { useMemo, useRef } from "react";
 import { musicLabel, playedChords, songKey } from "../music/songMusic";
-import type { Slide, SlideChord, SongMusic } from "../sync/liveState";
+import type { LanguageChoice, Slide, SlideChord, SongMusic } from "../sync/liveState";
+import { SecondLanguageLine } from "./SecondLanguageLine";
+import { stageChordView } from "./stageChordView";
 import {
   STAGE_CHORD_ROW_LINE_HEIGHT,
   STAGE_CHORD_SIZE_EM,
   STAGE_CHORDED_LINE_HEIGHT,
   STAGE_TEXT_LINE_HEIGHT,
+  secondLanguageFitLineHeight,
 } from "./stageTextFit";
 import { currentAreaStyle } from "./stageCurrentArea";
 import { useStageTextSize } from "./useStageTextSize";
@@ -42,24 +46,30 @@ function wordsOf(line: string, chords: readonly SlideChord[]): Part[] {
 
 export default function StageChordText({
   slide,
+  language,
   music,
 }: {
+  /** The slide as the control room sent it, both languages and the first's chords. */
   slide: Slide;
+  language: LanguageChoice;
   music: SongMusic | undefined;
 }) {
   const area = useRef<HTMLDivElement>(null);
   const block = useRef<HTMLDivElement>(null);
-  const chords = useMemo(() => {
-    const written = slide.text.chords ?? [];
-    return playedChords(written, music, songKey(music, written[0]?.chord));
-  }, [slide, music]);
-  const label = musicLabel(music, slide.text.chords?.[0]?.chord);
-  const lines = slide.text.lines;
+  const view = useMemo(() => stageChordView(slide, language), [slide, language]);
+  // The key is the song's, read from the chords as written whichever language shows them.
+  const firstChord = slide.text.chords?.[0]?.chord;
+  const chords = useMemo(
+    () => playedChords(view.chords, music, songKey(music, firstChord)),
+    [view, music, firstChord],
+  );
+  const label = musicLabel(music, firstChord);
+  const { lines, second } = view;
   const size = useStageTextSize(
     area,
     block,
-    lines,
-    STAGE_CHORDED_LINE_HEIGHT,
+    [...lines, ...second],
+    secondLanguageFitLineHeight(lines.length, second.length, STAGE_CHORDED_LINE_HEIGHT),
     chords.map((c) => c.chord).join(" "),
   );
   return (
@@ -84,6 +94,7 @@ export default function StageChordText({
           <div
             key={i}
             data-stage-line=""
+            data-line-em={STAGE_CHORDED_LINE_HEIGHT}
             style={{ display: "flex", flexWrap: "wrap", justifyContent: "center" }}
           >
             {wordsOf(
@@ -114,6 +125,9 @@ export default function StageChordText({
               </span>
             ))}
           </div>
+        ))}
+        {second.map((line, i) => (
+          <SecondLanguageLine key={`second-${i}`} line={line} first={i === 0} />
         ))}
       </div>
     </div>

@@ -1,8 +1,9 @@
 // The stage monitor for musicians and speakers, laid out in fractions of the window width:
 // status, current and next text, the stage timer, the clock and flash messages.
 import { AnimatePresence, domAnimation, LazyMotion, m } from "framer-motion";
-import { lazy, Suspense, useRef, type CSSProperties } from "react";
+import { lazy, Suspense, useMemo, useRef, type CSSProperties } from "react";
 import type { LiveState, StageTimer } from "../sync/liveState";
+import { stateInLanguage } from "../sync/outputLanguage";
 import { sectionColors, slideLabel } from "../sync/liveState";
 import type { SyncStatus } from "../sync/syncClient";
 import { DISPLAY_FONT } from "../render/typography";
@@ -10,12 +11,14 @@ import {
   stageClock,
   stageCurrentText,
   stageElapsed,
+  stageNextSecondText,
   stageNextText,
   stageSecondLines,
 } from "./stageDisplayText";
 import { currentAreaStyle } from "./stageCurrentArea";
 import { speakerCountdown, type SpeakerPhase } from "./speakerCountdown";
-import { STAGE_TEXT_LINE_HEIGHT } from "./stageTextFit";
+import { SecondLanguageLine } from "./SecondLanguageLine";
+import { secondLanguageFitLineHeight, STAGE_TEXT_LINE_HEIGHT } from "./stageTextFit";
 import { useStageTextSize } from "./useStageTextSize";
 
 // The band's view, fetched the first time a stage display shows chords.
@@ -179,8 +182,18 @@ function MessageBanner({ message }: { message: string }) {
   );
 }
 
+const nextLine: CSSProperties = {
+  fontSize: "2.6vw",
+  color: white(0.75),
+  overflow: "hidden",
+  textOverflow: "ellipsis",
+  whiteSpace: "nowrap",
+};
+
+/** The next slide on one line, and its second language on another when the stage shows both. */
 function NextBox({ state }: { state: LiveState }) {
   const { next } = state;
+  const second = stageNextSecondText(next);
   return (
     <div
       data-stage-next=""
@@ -203,28 +216,18 @@ function NextBox({ state }: { state: LiveState }) {
       >
         {next ? `Suivant · ${slideLabel(next)}` : "Suivant"}
       </div>
-      <div
-        style={{
-          fontSize: "2.6vw",
-          color: white(0.75),
-          overflow: "hidden",
-          textOverflow: "ellipsis",
-          whiteSpace: "nowrap",
-        }}
-      >
-        {stageNextText(next)}
-      </div>
+      <div style={nextLine}>{stageNextText(next)}</div>
+      {second && (
+        <div
+          data-second-language=""
+          style={{ ...nextLine, fontSize: "2.1vw", fontStyle: "italic" }}
+        >
+          {second}
+        </div>
+      )}
     </div>
   );
 }
-
-/** The second language as the projector draws it: a little smaller, dimmer and in italics. */
-const SECOND_LANGUAGE_GAP = "0.5em";
-const secondLanguageLine: CSSProperties = {
-  fontSize: "0.8em",
-  fontStyle: "italic",
-  opacity: 0.82,
-};
 
 /**
  * The current text, sized to stay whole between the bar (or banner) and the next box. A second
@@ -236,7 +239,12 @@ function CurrentText({ text, second }: { text: string; second: readonly string[]
   const empty = text.trim() === "";
   const lines = empty ? ["—"] : text.split("\n");
   const shown = empty ? [] : second;
-  const size = useStageTextSize(area, block, [...lines, ...shown]);
+  const size = useStageTextSize(
+    area,
+    block,
+    [...lines, ...shown],
+    secondLanguageFitLineHeight(lines.length, shown.length),
+  );
   return (
     <div ref={area} data-stage-current="" style={currentAreaStyle}>
       <div
@@ -252,19 +260,12 @@ function CurrentText({ text, second }: { text: string; second: readonly string[]
         }}
       >
         {lines.map((line, i) => (
-          <div key={i} data-stage-line="">
+          <div key={i} data-stage-line="" data-line-em={STAGE_TEXT_LINE_HEIGHT}>
             {line}
           </div>
         ))}
         {shown.map((line, i) => (
-          <div
-            key={`second-${i}`}
-            data-stage-line=""
-            data-second-language=""
-            style={{ ...secondLanguageLine, marginTop: i === 0 ? SECOND_LANGUAGE_GAP : 0 }}
-          >
-            {line}
-          </div>
+          <SecondLanguageLine key={`second-${i}`} line={line} first={i === 0} />
         ))}
       </div>
     </div>
@@ -272,20 +273,23 @@ function CurrentText({ text, second }: { text: string; second: readonly string[]
 }
 
 export function StageDisplay({
-  state,
+  record,
   now,
   status,
   chords = false,
 }: {
-  state: LiveState;
+  /** The record as published: the stage applies its own language choice. */
+  record: LiveState;
   now: number;
   status: SyncStatus;
   /** A band's screen (`?chords=1`): chords whatever the control room's switch says. */
   chords?: boolean;
 }) {
+  const state = useMemo(() => stateInLanguage(record, "stage"), [record]);
   // Blackout and logo do not hide anything here: the badges say so instead.
   const current = stageCurrentText(state, now);
-  const { program } = state;
+  // The chords sit over the first language as sent; the band's view applies the choice itself.
+  const program = record.program;
   const chorded =
     (chords || state.stage.chords === true) &&
     program?.kind === "song" &&
@@ -313,7 +317,11 @@ export function StageDisplay({
       <MessageBanner message={state.stage.message} />
       {chorded && program ? (
         <Suspense fallback={plain}>
-          <StageChordText slide={program} music={state.item?.music} />
+          <StageChordText
+            slide={program}
+            language={record.languages?.stage ?? "both"}
+            music={state.item?.music}
+          />
         </Suspense>
       ) : (
         plain

@@ -32,14 +32,22 @@ export function stageCurrentText(
   return titleAndLines(program).join("\n");
 }
 
+function secondLines(slide: Slide | null): string[] {
+  if (!slide || slide.kind === "countdown") return [];
+  return (slide.secondary?.lines ?? []).filter((line) => line.trim() !== "");
+}
+
 /**
  * The second language shown under the big text: a song's or passage's second text when the stage's
  * language choice keeps it (the state is already in the stage's language), blank lines left out.
  */
 export function stageSecondLines(state: Pick<LiveState, "program">): string[] {
-  const { program } = state;
-  if (!program || program.kind === "countdown") return [];
-  return (program.secondary?.lines ?? []).filter((line) => line !== "");
+  return secondLines(state.program);
+}
+
+/** The next slide's second language on one line, when the stage shows it; else undefined. */
+export function stageNextSecondText(next: Slide | null): string | undefined {
+  return secondLines(next).join(" / ") || undefined;
 }
 
 /** The next slide on one line, or "—". */

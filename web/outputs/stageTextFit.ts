@@ -14,6 +14,25 @@ export const STAGE_CHORD_SIZE_EM = 0.6;
 export const STAGE_CHORD_ROW_LINE_HEIGHT = 1.2;
 export const STAGE_CHORDED_LINE_HEIGHT =
   STAGE_TEXT_LINE_HEIGHT + STAGE_CHORD_SIZE_EM * STAGE_CHORD_ROW_LINE_HEIGHT;
+/** The second language's size, and one of its lines' height, in em of the first's size. */
+export const SECOND_LANGUAGE_EM = 0.8;
+export const SECOND_LANGUAGE_LINE_EM = SECOND_LANGUAGE_EM * STAGE_TEXT_LINE_HEIGHT;
+/** The gap above the second language, half of its own em. */
+const SECOND_LANGUAGE_GAP_EM = 0.5 * SECOND_LANGUAGE_EM;
+
+/**
+ * The mean height of a line, in em, of `first` lines of `lineHeight` followed by `second` lines
+ * of the smaller second language: what the size estimate counts each line as.
+ */
+export function secondLanguageFitLineHeight(
+  first: number,
+  second: number,
+  lineHeight = STAGE_TEXT_LINE_HEIGHT,
+): number {
+  if (second === 0 || first + second === 0) return lineHeight;
+  const total = first * lineHeight + second * SECOND_LANGUAGE_LINE_EM + SECOND_LANGUAGE_GAP_EM;
+  return total / (first + second);
+}
 
 /**
  * The projector's estimate for `lines` in `width` × `height` px, between the floor and the maximum;

@@ -18,12 +18,17 @@ function contentBox(area: HTMLElement): Box {
   return { width: area.clientWidth, height: Math.max(0, area.clientHeight - padding) };
 }
 
-/** Visual lines of the text block at its current size: more than its line elements when they wrap. */
+/**
+ * Visual lines of the text block at its current size: more than its line elements when they wrap.
+ * A line element of another height (a second language, a line under chords) says it in `data-line-em`.
+ */
 function visualLines(text: HTMLElement, size: number, lineHeight: number): number {
-  const lineBox = size * lineHeight;
   let count = 0;
-  for (const line of text.children)
-    count += Math.round((line as HTMLElement).offsetHeight / lineBox);
+  for (const child of text.children) {
+    const line = child as HTMLElement;
+    const em = Number(line.dataset.lineEm) || lineHeight;
+    count += Math.round(line.offsetHeight / (size * em));
+  }
   return count;
 }
 
