@@ -2,7 +2,8 @@
 import { MessageSquare, Pause, Play, RotateCcw, Send, Timer } from "lucide-react";
 import { useState } from "react";
 import { formatMinSec } from "../../render/countdown";
-import { timerElapsedMs } from "../../sync/liveState";
+import { SPEAKER_LENGTH_MAX_MS, timerElapsedMs } from "../../sync/liveState";
+import { speakerCountdown } from "../../outputs/speakerCountdown";
 import { useControlStore } from "../store/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { IconButton } from "../ui/IconButton";
@@ -14,9 +15,12 @@ const smallButton = "size-7 text-[#c9cfdb] hover:bg-white/10 hover:text-white";
 export function StageSection({ now }: { now: number }) {
   const message = useControlStore((s) => s.live.stage.message);
   const timer = useControlStore((s) => s.live.stage.timer);
-  const { setStageMessage, timer: runTimer } = useControlStore.getState();
+  const speakerLengthMs = useControlStore((s) => s.live.stage.speakerLengthMs);
+  const { setStageMessage, setSpeakerLength, timer: runTimer } = useControlStore.getState();
   const [text, setText] = useState("");
-  const elapsed = formatMinSec(Math.floor(timerElapsedMs(timer, now) / 1000));
+  const elapsed = speakerLengthMs
+    ? speakerCountdown(timer, speakerLengthMs, now).text
+    : formatMinSec(Math.floor(timerElapsedMs(timer, now) / 1000));
 
   return (
     <section aria-label="Retour scène" className="glass flex flex-col gap-2 p-2.5">
@@ -63,30 +67,45 @@ export function StageSection({ now }: { now: number }) {
         </button>
       </div>
       <StageChordsRow />
-      <form
-        className="flex gap-2"
-        onSubmit={(e) => {
-          e.preventDefault();
-          setStageMessage(text);
-          // Sent: the keys go back to the room, so → and Space move the slides again.
-          leaveField();
-        }}
-      >
+      <div className="flex gap-2">
+        <form
+          className="flex min-w-0 flex-1 gap-2"
+          onSubmit={(e) => {
+            e.preventDefault();
+            setStageMessage(text);
+            // Sent: the keys go back to the room, so → and Space move the slides again.
+            leaveField();
+          }}
+        >
+          <input
+            aria-label="Message flash"
+            placeholder="Message flash aux musiciens / orateur…"
+            value={text}
+            onChange={(e) => setText(e.target.value)}
+            className="input py-1.5"
+          />
+          <IconButton
+            type="submit"
+            label="Envoyer le message"
+            icon={Send}
+            size={15}
+            className="size-8 bg-accent text-white hover:brightness-110"
+          />
+        </form>
+        {/* Outside the form, so Enter here does not send the flash message. */}
         <input
-          aria-label="Message flash"
-          placeholder="Message flash aux musiciens / orateur…"
-          value={text}
-          onChange={(e) => setText(e.target.value)}
-          className="input py-1.5"
+          type="number"
+          min={0}
+          max={SPEAKER_LENGTH_MAX_MS / 60_000}
+          step={1}
+          aria-label="Compte à rebours de l’orateur (minutes)"
+          title="Compte à rebours de l’orateur (minutes), vide pour un chronomètre"
+          placeholder="min"
+          value={speakerLengthMs ? speakerLengthMs / 60_000 : ""}
+          onChange={(e) => setSpeakerLength(e.target.value === "" ? null : Number(e.target.value))}
+          className="input w-16 py-1.5 tabular-nums"
         />
-        <IconButton
-          type="submit"
-          label="Envoyer le message"
-          icon={Send}
-          size={15}
-          className="size-8 bg-accent text-white hover:brightness-110"
-        />
-      </form>
+      </div>
       {message !== "" && (
         <div
           data-stage-message=""
