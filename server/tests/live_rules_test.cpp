@@ -120,6 +120,37 @@ TEST(LiveRules, TimerActionsFollowTheSharedTable) {
   }
 }
 
+TEST(LiveRules, SpeakerLengthFollowsTheSharedTableAndKeepsTheTimer) {
+  const auto rows = shared_table("live-rules.json").at("speakerLengths").as_array();
+  ASSERT_FALSE(rows.empty());
+  const auto running = J(R"({"running":true,"startedAt":5,"elapsedMs":7})");
+  for (const auto& entry : rows) {
+    const auto& row = entry.as_object();
+    SCOPED_TRACE(std::string(row.at("note").as_string()));
+    auto state = default_live_state(1000);
+    auto& stage = state["stage"].as_object();
+    stage["timer"] = running;
+    stage["speakerLengthMs"] = 60'000;  // an earlier length, replaced or removed
+    json::object record{{"type", "speakerLength"}, {"minutes", row.at("minutes")}};
+    const auto command = parse_command(record);
+    ASSERT_TRUE(command);
+    ASSERT_TRUE(applies_without_control(command->type));
+    ASSERT_TRUE(apply_without_control(state, *command, 2000));
+    const auto& after = state["stage"].as_object();
+    if (row.at("expected").is_null())
+      EXPECT_FALSE(after.contains("speakerLengthMs"));
+    else
+      EXPECT_EQ(after.at("speakerLengthMs"), row.at("expected"));
+    EXPECT_EQ(after.at("timer"), running);
+    EXPECT_EQ(state["updatedAt"], 2000);
+  }
+  // A state carried without a stage gets a whole one.
+  json::object bare{{"updatedAt", 0}};
+  apply_without_control(bare, *parse_command(J(R"({"type":"speakerLength","minutes":10})")), 3);
+  EXPECT_EQ(bare["stage"], J(R"({"speakerLengthMs":600000,"message":"",)"
+                             R"("timer":{"running":false,"startedAt":null,"elapsedMs":0}})"));
+}
+
 TEST(LiveRules, ATimerAStateNeverCarriedCountsAsStoppedAtZero) {
   EXPECT_EQ(apply_timer_action(json::value{}, TimerAction::start, 5),
             J(R"({"running":true,"startedAt":5,"elapsedMs":0})"));
@@ -184,7 +215,7 @@ TEST(LiveRules, ExtremeNumbersSaturateInsteadOfWrapping) {
   }
 }
 
-TEST(LiveRules, OnlyTheFiveSimpleCommandsAct) {
+TEST(LiveRules, OnlyTheSimpleCommandsAct) {
   for (const char* text :
        {R"({"type":"next"})", R"({"type":"prev"})", R"({"type":"goto","index":0})",
         R"({"type":"dualLook"})", R"({"type":"bible","reference":"Jn 3:16"})"}) {

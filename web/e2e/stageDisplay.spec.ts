@@ -114,6 +114,68 @@ test("the stage message and the timer follow the published state", async ({
   await expect(page.locator("[data-stage-message]")).toHaveCount(0);
 });
 
+const TEN_MIN = 10 * 60_000;
+const GREEN = "rgb(94, 233, 181)";
+const AMBER = "rgb(252, 187, 0)";
+const RED = "rgb(255, 90, 95)";
+
+test("the speaker's countdown turns amber in its last two minutes and red past zero, counting the overrun", async ({
+  page,
+  relay,
+  control,
+}) => {
+  // Started a minute before the page's own clock begins, by the control room's clock.
+  const startedAt = Math.floor(Date.now() / 1000) * 1000 - 60_000;
+  await page.clock.install({ time: startedAt + 60_000 });
+  control.publish(
+    liveState({
+      program: amazingGrace,
+      stage: {
+        message: "",
+        timer: { running: true, startedAt, elapsedMs: 0 },
+        speakerLengthMs: TEN_MIN,
+      },
+    }),
+  );
+  await openOutput(page, relay, "/stage");
+  const timer = page.locator("[data-stage-timer]");
+
+  const steps: [atMs: number, text: string, phase: string, color: string][] = [
+    [90_000, "⏱ 8:30", "normal", GREEN],
+    [8 * 60_000 - 1_000, "⏱ 2:01", "normal", GREEN],
+    [8 * 60_000, "⏱ 2:00", "warning", AMBER],
+    [TEN_MIN - 500, "⏱ 0:01", "warning", AMBER],
+    [TEN_MIN, "⏱ 0:00", "warning", AMBER],
+    [TEN_MIN + 1_000, "⏱ +0:01", "overrun", RED],
+    [TEN_MIN + 83_000, "⏱ +1:23", "overrun", RED],
+  ];
+  for (const [atMs, text, phase, color] of steps) {
+    await page.clock.pauseAt(startedAt + atMs);
+    await expect(timer).toHaveText(text);
+    await expect(timer).toHaveAttribute("data-speaker-phase", phase);
+    await expect(timer).toHaveCSS("color", color);
+  }
+  await page.screenshot({ path: test.info().outputPath("stage-overrun-1080.png") });
+
+  // Paused past zero it stays red at full strength; paused before, it is dimmed.
+  const paused = (elapsedMs: number) =>
+    liveState({
+      program: amazingGrace,
+      stage: {
+        message: "",
+        timer: { running: false, startedAt: null, elapsedMs },
+        speakerLengthMs: TEN_MIN,
+      },
+    });
+  control.publish(paused(TEN_MIN + 83_000));
+  await expect(timer).toHaveAttribute("data-running", "false");
+  await expect(timer).toHaveText("⏱ +1:23");
+  await expect(timer).toHaveCSS("opacity", "1");
+  control.publish(paused(5 * 60_000));
+  await expect(timer).toHaveText("⏱ 5:00");
+  await expect(timer).toHaveCSS("opacity", "0.6");
+});
+
 test("the dot turns amber when the relay goes away, and the last state stays", async ({
   page,
   relay,

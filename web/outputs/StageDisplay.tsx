@@ -16,7 +16,7 @@ import {
   stageSecondLines,
 } from "./stageDisplayText";
 import { currentAreaStyle } from "./stageCurrentArea";
-import { speakerCountdown, type SpeakerPhase } from "./speakerCountdown";
+import { speakerCountdown, type SpeakerPhase } from "../render/speakerCountdown";
 import { SecondLanguageLine } from "./SecondLanguageLine";
 import { secondLanguageFitLineHeight, STAGE_TEXT_LINE_HEIGHT } from "./stageTextFit";
 import { useStageTextSize } from "./useStageTextSize";

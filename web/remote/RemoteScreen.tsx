@@ -1,9 +1,8 @@
 import { useEffect, useState } from "react";
-import { formatMinSec } from "../render/countdown";
 import { MainComposition } from "../render/MainComposition";
 import { StagePreview } from "../render/StagePreview";
 import { currentAccessKey, currentRoomId, savedKeys } from "../sync/page/rooms";
-import { timerElapsedMs } from "../sync/liveState";
+import { stageTimerFigure } from "../render/speakerCountdown";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";
 import { ItemButtons, TransportButtons, ScreenButtons } from "./LiveButtons";
@@ -56,7 +55,8 @@ export function RemoteScreen({ onChangeServer }: Props) {
   const banner = remoteBanner(status, controlConnected);
   const stepping = canStep(status, controlConnected);
   const offerServer = onChangeServer && offersServerChange(unreachableSince, now);
-  const timerFigure = formatMinSec(Math.floor(timerElapsedMs(state.stage.timer, now) / 1000));
+  const timerFigure = stageTimerFigure(state.stage, now);
+  const { speakerLengthMs } = state.stage;
 
   return (
     <main
@@ -118,7 +118,10 @@ export function RemoteScreen({ onChangeServer }: Props) {
           onDraftChange={setDraft}
           message={state.stage.message}
           timer={state.stage.timer}
-          timerFigure={timerFigure}
+          timerFigure={timerFigure.text}
+          timerPhase={timerFigure.phase}
+          speakerMinutes={speakerLengthMs ? speakerLengthMs / 60_000 : undefined}
+          onSpeakerLength={(minutes) => send({ type: "speakerLength", minutes })}
           stageLink={stageLink}
           onMessage={(message) => send({ type: "stageMessage", message })}
           onTimer={(action) => send({ type: "timer", action })}

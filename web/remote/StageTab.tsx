@@ -1,11 +1,25 @@
 import { motion } from "framer-motion";
 import { Minus, MonitorSmartphone, Music, Plus, Send, Timer } from "lucide-react";
-import type { FormEvent } from "react";
-import type { StageTimer, TimerAction } from "../sync/liveState";
+import { useState, type FormEvent } from "react";
+import type { SpeakerPhase } from "../render/speakerCountdown";
+import { SPEAKER_LENGTH_MAX_MS, type StageTimer, type TimerAction } from "../sync/liveState";
 import { timerToggle, withdrawLabel } from "./remoteView";
 import { tap } from "./tap";
 
 const PRESSED = { scale: 0.97 };
+
+const PHASE_COLORS: Readonly<Record<SpeakerPhase | "none", string>> = {
+  none: "text-white",
+  normal: "text-white",
+  warning: "text-amber-300",
+  overrun: "text-red-400",
+};
+
+/** Whole minutes from the field; empty or unreadable means none (a stopwatch). */
+function speakerMinutesOf(text: string): number {
+  const minutes = Math.round(Number(text));
+  return Number.isFinite(minutes) && minutes > 0 ? minutes : 0;
+}
 
 type Props = {
   /** The typed message; it stays after sending, so the same text can be sent again. */
@@ -15,6 +29,12 @@ type Props = {
   message: string;
   timer: StageTimer;
   timerFigure: string;
+  /** Set while the timer counts down the speaker's time. */
+  timerPhase: SpeakerPhase | undefined;
+  /** The speaker's length in minutes, undefined for a plain stopwatch. */
+  speakerMinutes: number | undefined;
+  /** Sets the speaker's length; 0 turns the countdown off. */
+  onSpeakerLength: (minutes: number) => void;
   stageLink: string;
   onMessage: (message: string) => void;
   onTimer: (action: TimerAction) => void;
@@ -26,8 +46,9 @@ type Props = {
 export function StageTab(props: Props) {
   const { draft, onDraftChange, message, timer, timerFigure, stageLink, onMessage, onTimer } =
     props;
-  const { songKey, onTranspose } = props;
+  const { songKey, onTranspose, timerPhase, speakerMinutes, onSpeakerLength } = props;
   const toggle = timerToggle(timer.running);
+  const [minutes, setMinutes] = useState(() => (speakerMinutes ? String(speakerMinutes) : ""));
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -65,8 +86,9 @@ export function StageTab(props: Props) {
         <div className="flex items-center gap-2 text-[#a3abbd]">
           <Timer size={18} aria-hidden />
           <span
-            className="font-display text-3xl font-semibold text-white tabular-nums"
+            className={`font-display text-3xl font-semibold tabular-nums ${PHASE_COLORS[timerPhase ?? "none"]}`}
             data-testid="timer-figure"
+            data-speaker-phase={timerPhase}
           >
             {timerFigure}
           </span>
@@ -89,6 +111,33 @@ export function StageTab(props: Props) {
             Remise à zéro
           </motion.button>
         </div>
+        <form
+          className="flex w-full items-center gap-2"
+          onSubmit={(event) => {
+            event.preventDefault();
+            onSpeakerLength(speakerMinutesOf(minutes));
+          }}
+        >
+          <input
+            type="number"
+            inputMode="numeric"
+            min={0}
+            max={SPEAKER_LENGTH_MAX_MS / 60_000}
+            step={1}
+            enterKeyHint="done"
+            className="input h-12 w-24 text-base tabular-nums select-text"
+            placeholder="min"
+            aria-label="Compte à rebours de l’orateur (minutes)"
+            value={minutes}
+            onChange={(e) => setMinutes(e.target.value)}
+          />
+          <span className="flex-1 text-sm text-[#a3abbd]">
+            {speakerMinutes ? `Orateur : ${speakerMinutes} min` : "Vide : chronomètre"}
+          </span>
+          <button type="submit" className="btn-soft h-12 px-4 text-base">
+            Régler
+          </button>
+        </form>
       </div>
 
       {songKey !== undefined && (

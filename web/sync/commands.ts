@@ -13,6 +13,8 @@ export type Command =
   | { type: "dualLook"; on?: boolean }
   | { type: "stageMessage"; message: string }
   | { type: "timer"; action: TimerAction }
+  /** The speaker's countdown in whole minutes; 0 or less turns it back into a stopwatch. */
+  | { type: "speakerLength"; minutes: number }
   | { type: "stageChords"; on?: boolean }
   | { type: "transpose"; by: number }
   | { type: "capo"; fret: number }
@@ -68,6 +70,10 @@ export function parseCommand(value: unknown): Command | undefined {
     case "timer":
       return timerActions.includes(fields.action as TimerAction)
         ? { type: "timer", action: fields.action as TimerAction }
+        : undefined;
+    case "speakerLength":
+      return Number.isInteger(fields.minutes)
+        ? { type: "speakerLength", minutes: fields.minutes as number }
         : undefined;
     case "bible": {
       if (typeof fields.reference !== "string") return undefined;

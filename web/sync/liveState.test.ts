@@ -10,6 +10,7 @@ import {
   sections,
   slideExcerpt,
   slideLabel,
+  speakerLengthMs,
   stoppedTimer,
   timerElapsedMs,
   type IncomingRecord,
@@ -60,6 +61,11 @@ describe("stage timer", () => {
       timer = applyTimerAction(timer, step.action, step.now);
       expect(timer).toEqual(step.expected);
     }
+  });
+
+  type LengthCase = { note: string; minutes: number; expected: number | null };
+  it.each(shared.speakerLengths as LengthCase[])("speaker's length: $note", (row) => {
+    expect(speakerLengthMs(row.minutes)).toBe(row.expected ?? undefined);
   });
 
   const running: StageTimer = Object.freeze({ running: true, startedAt: T0, elapsedMs: 500 });

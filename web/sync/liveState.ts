@@ -200,6 +200,17 @@ export function applyTimerAction(
   return { running: false, startedAt: null, elapsedMs: timer.elapsedMs + (now - timer.startedAt) };
 }
 
+/**
+ * The speaker's length in ms for a length in minutes (rounded to whole minutes, capped at
+ * `SPEAKER_LENGTH_MAX_MS`), or undefined when it turns the countdown off (0, negative or not a
+ * number). The relay applies the same rule to a remote's command.
+ */
+export function speakerLengthMs(minutes: number | null): number | undefined {
+  const whole = Math.round(minutes ?? 0);
+  if (!(whole > 0)) return undefined;
+  return Math.min(whole * 60_000, SPEAKER_LENGTH_MAX_MS);
+}
+
 export function timerElapsedMs(timer: StageTimer, now: number = Date.now()): number {
   if (timer.running && timer.startedAt !== null) return timer.elapsedMs + (now - timer.startedAt);
   return timer.elapsedMs;

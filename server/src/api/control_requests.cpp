@@ -75,6 +75,7 @@ ControlRequest parse_control_request(std::string_view path, std::string_view bod
       {"/api/bible/show", "bible",
        "\"reference\" must be a text and \"version\", when given, a text"},
       {"/api/stage/message", "stageMessage", "\"message\" must be a text"},
+      {"/api/stage/speaker", "speakerLength", "\"minutes\" must be a whole number"},
   };
   for (const auto& entry : kSimple) {
     if (path != entry.path) continue;

@@ -15,7 +15,7 @@ struct NamedCommand {
   CommandType type;
 };
 
-constexpr std::array<NamedCommand, 10> kCommandNames{{
+constexpr std::array<NamedCommand, 11> kCommandNames{{
     {"next", CommandType::next},
     {"prev", CommandType::prev},
     {"goto", CommandType::go_to},
@@ -25,6 +25,7 @@ constexpr std::array<NamedCommand, 10> kCommandNames{{
     {"dualLook", CommandType::dual_look},
     {"stageMessage", CommandType::stage_message},
     {"timer", CommandType::timer},
+    {"speakerLength", CommandType::speaker_length},
     {"bible", CommandType::bible},
 }};
 
@@ -182,6 +183,14 @@ std::optional<Command> parse_command(const json::value& value) {
       command.action = *parsed;
       return command;
     }
+    case CommandType::speaker_length: {
+      const auto* minutes = fields->if_contains("minutes");
+      if (!minutes) return std::nullopt;
+      const auto whole = whole_number(*minutes);
+      if (!whole) return std::nullopt;
+      command.minutes = *whole;
+      return command;
+    }
     case CommandType::bible: {
       const auto* reference = fields->if_contains("reference");
       if (!reference || !reference->is_string()) return std::nullopt;
@@ -213,6 +222,9 @@ json::object to_json(const Command& command) {
     case CommandType::timer:
       out["action"] = timer_action_name(command.action);
       break;
+    case CommandType::speaker_length:
+      out["minutes"] = command.minutes;
+      break;
     case CommandType::bible:
       out["reference"] = command.reference;
       if (command.version) out["version"] = *command.version;
@@ -230,6 +242,7 @@ bool applies_without_control(CommandType type) {
     case CommandType::logo:
     case CommandType::stage_message:
     case CommandType::timer:
+    case CommandType::speaker_length:
       return true;
     default:
       return false;
@@ -252,6 +265,13 @@ json::object default_live_state(std::int64_t now_ms) {
       {"brand", json::object{{"name", "TaveluneLive"}, {"tagline", "Bienvenue"}}},
       {"updatedAt", now_ms},
   };
+}
+
+std::optional<std::int64_t> speaker_length_ms(std::int64_t minutes) {
+  if (minutes <= 0) return std::nullopt;
+  // Compared before multiplying, so a huge count cannot overflow.
+  if (minutes >= kSpeakerLengthMaxMs / 60'000) return kSpeakerLengthMaxMs;
+  return minutes * 60'000;
 }
 
 json::object apply_timer_action(const json::value& timer, TimerAction action, std::int64_t now_ms) {
@@ -303,6 +323,16 @@ bool apply_without_control(json::object& state, const Command& command, std::int
       const json::value previous = stage.contains("timer") ? stage["timer"] : json::value{};
       stage["timer"] = apply_timer_action(previous, command.action, now_ms);
       if (!stage.contains("message")) stage["message"] = "";
+      break;
+    }
+    case CommandType::speaker_length: {
+      auto& stage = object_field(state, "stage");
+      if (const auto length = speaker_length_ms(command.minutes))
+        stage["speakerLengthMs"] = *length;
+      else
+        stage.erase("speakerLengthMs");
+      if (!stage.contains("message")) stage["message"] = "";
+      if (!stage.contains("timer")) stage["timer"] = stopped_timer();
       break;
     }
     default:

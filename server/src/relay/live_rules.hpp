@@ -16,6 +16,8 @@ namespace json = boost::json;
 
 // The control room cuts the stage message to this many characters (code points); so do we.
 inline constexpr std::size_t kStageMessageMaxChars = 280;
+// The longest speaker's countdown the control room sets, in ms (a whole service, 4 h).
+inline constexpr std::int64_t kSpeakerLengthMaxMs = 4 * 60 * 60'000;
 
 enum class CommandType {
   next,
@@ -27,6 +29,7 @@ enum class CommandType {
   dual_look,
   stage_message,
   timer,
+  speaker_length,
   bible
 };
 enum class TimerAction { start, stop, reset };
@@ -38,6 +41,7 @@ struct Command {
   std::int64_t index = 0;                   // goto, zero-based
   std::string message;                      // stageMessage
   TimerAction action = TimerAction::start;  // timer
+  std::int64_t minutes = 0;                 // speakerLength: 0 or less turns it off
   std::string reference;                    // bible
   std::optional<std::string> version;       // bible
 };
@@ -59,6 +63,10 @@ bool applies_without_control(CommandType type);
 // A whole default LiveState stamped `now_ms`: what the relay starts from when a simple command
 // arrives before any control room has published anything.
 json::object default_live_state(std::int64_t now_ms);
+
+// The stage's speakerLengthMs for a length in whole minutes (capped), nothing when it turns the
+// countdown off.
+std::optional<std::int64_t> speaker_length_ms(std::int64_t minutes);
 
 // The stage timer after `action` at `now_ms`; a timer that is missing or malformed counts as
 // stopped at zero. Unchanged timers come back equal to their input.

@@ -1,9 +1,8 @@
 // The stage display's controls: a flash message to the people on stage, and the stage timer.
 import { MessageSquare, Pause, Play, RotateCcw, Send, Timer } from "lucide-react";
 import { useState } from "react";
-import { formatMinSec } from "../../render/countdown";
-import { SPEAKER_LENGTH_MAX_MS, timerElapsedMs } from "../../sync/liveState";
-import { speakerCountdown } from "../../outputs/speakerCountdown";
+import { SPEAKER_LENGTH_MAX_MS } from "../../sync/liveState";
+import { stageTimerFigure, type SpeakerPhase } from "../../render/speakerCountdown";
 import { useControlStore } from "../store/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { IconButton } from "../ui/IconButton";
@@ -12,15 +11,20 @@ import { StageChordsRow, StageChordsToggle } from "./StageChordsRow";
 
 const smallButton = "size-7 text-[#c9cfdb] hover:bg-white/10 hover:text-white";
 
+/** The figure's colour: as on the stage, amber near the end of the speaker's time, red past it. */
+function figureColor(running: boolean, phase: SpeakerPhase | undefined): string {
+  if (phase === "overrun") return "text-red-400";
+  if (phase === "warning") return "text-amber-400";
+  return running ? "text-emerald-400" : "text-[#e8ebf2]";
+}
+
 export function StageSection({ now }: { now: number }) {
   const message = useControlStore((s) => s.live.stage.message);
   const timer = useControlStore((s) => s.live.stage.timer);
   const speakerLengthMs = useControlStore((s) => s.live.stage.speakerLengthMs);
   const { setStageMessage, setSpeakerLength, timer: runTimer } = useControlStore.getState();
   const [text, setText] = useState("");
-  const elapsed = speakerLengthMs
-    ? speakerCountdown(timer, speakerLengthMs, now).text
-    : formatMinSec(Math.floor(timerElapsedMs(timer, now) / 1000));
+  const figure = stageTimerFigure({ timer, speakerLengthMs }, now);
 
   return (
     <section aria-label="Retour scène" className="glass flex flex-col gap-2 p-2.5">
@@ -31,9 +35,10 @@ export function StageSection({ now }: { now: number }) {
         <Timer size={15} aria-hidden className="text-[#7b849a]" />
         <span
           data-timer=""
-          className={`min-w-10 text-right font-display text-base font-semibold tabular-nums ${timer.running ? "text-emerald-400" : "text-[#e8ebf2]"}`}
+          data-speaker-phase={figure.phase}
+          className={`min-w-10 text-right font-display text-base font-semibold tabular-nums ${figureColor(timer.running, figure.phase)}`}
         >
-          {elapsed}
+          {figure.text}
         </span>
         {timer.running ? (
           <IconButton
@@ -103,6 +108,10 @@ export function StageSection({ now }: { now: number }) {
           placeholder="min"
           value={speakerLengthMs ? speakerLengthMs / 60_000 : ""}
           onChange={(e) => setSpeakerLength(e.target.value === "" ? null : Number(e.target.value))}
+          onKeyDown={(e) => {
+            // The length is set as it is typed: Enter only gives the keys back to the room.
+            if (e.key === "Enter") leaveField();
+          }}
           className="input w-16 py-1.5 tabular-nums"
         />
       </div>

@@ -3,7 +3,7 @@
 
 import {
   applyTimerAction,
-  SPEAKER_LENGTH_MAX_MS,
+  speakerLengthMs,
   BRAND_NAME_MAX_CHARS,
   BRAND_TAGLINE_MAX_CHARS,
   cutText,
@@ -131,10 +131,10 @@ export function liveActions({ get, set, now }: StoreContext, record: LiveRecord)
 
     setSpeakerLength(minutes) {
       if (refusedOnStandby()) return;
-      const lengthMs = Math.round(minutes ?? 0) * 60_000;
+      const lengthMs = speakerLengthMs(minutes);
       const next = { ...get().live.stage };
-      if (lengthMs > 0) next.speakerLengthMs = Math.min(lengthMs, SPEAKER_LENGTH_MAX_MS);
-      else delete next.speakerLengthMs;
+      if (lengthMs === undefined) delete next.speakerLengthMs;
+      else next.speakerLengthMs = lengthMs;
       publishLive({ stage: next });
     },
 

@@ -367,6 +367,10 @@ describe("runCommand", () => {
     run({ type: "stageMessage", message: "Bravo" });
     run({ type: "timer", action: "start" });
     expect(s().live.stage).toMatchObject({ message: "Bravo", timer: { running: true } });
+    run({ type: "speakerLength", minutes: 15 });
+    expect(s().live.stage).toMatchObject({ speakerLengthMs: 900_000, timer: { running: true } });
+    run({ type: "speakerLength", minutes: 0 });
+    expect(s().live.stage).not.toHaveProperty("speakerLengthMs");
     run({ type: "stageMessage", message: "" });
     expect(s().live.stage.message).toBe("");
     run({ type: "clear" });

@@ -126,6 +126,9 @@ export function relayLinkActions(ctx: StoreContext, record: LiveRecord): RelayLi
       case "timer":
         store.timer(command.action);
         break;
+      case "speakerLength":
+        store.setSpeakerLength(command.minutes);
+        break;
       case "stageChords":
         store.toggleStageChords(command.on);
         break;
