@@ -22,7 +22,7 @@ constexpr std::int64_t kDayMs = 24ll * 60 * 60 * 1000;
 
 class FakePeer : public relay::Peer {
  public:
-  void deliver(relay::Outbound frame) override { received.push_back(*frame.text); }
+  void deliver(relay::Outbound frame) override { received.emplace_back(frame.text->payload()); }
   void refuse(std::uint16_t code) override { refused_with = code; }
   bool welcomed() const {
     for (const auto& text : received)

@@ -7,11 +7,9 @@
 namespace tavelune::relay {
 namespace {
 
-Outbound ordered(const std::string& text) {
-  return {std::make_shared<const std::string>(text), FrameKind::ordered, 0};
-}
+Outbound ordered(const std::string& text) { return {make_frame(text), FrameKind::ordered, 0}; }
 Outbound state(const std::string& text, std::uint64_t seq) {
-  return {std::make_shared<const std::string>(text), FrameKind::state, seq};
+  return {make_frame(text), FrameKind::state, seq};
 }
 
 // Writes everything queued, as the session does when the socket takes it all.
@@ -19,7 +17,7 @@ std::vector<std::string> write_all(OutboundQueue& queue) {
   std::vector<std::string> out;
   while (!queue.empty()) {
     queue.begin_write(queue.size());
-    for (std::size_t i = 0; i < queue.size(); ++i) out.push_back(*queue.at(i).text);
+    for (std::size_t i = 0; i < queue.size(); ++i) out.emplace_back(queue.at(i).text->payload());
     queue.end_write();
   }
   return out;
@@ -61,7 +59,7 @@ TEST(OutboundQueue, AStateBeingWrittenIsNeverCoalescedAway) {
 
 TEST(OutboundQueue, StatesOlderThanOneAlreadyQueuedAreDropped) {
   OutboundQueue queue;
-  queue.push({std::make_shared<const std::string>("welcome"), FrameKind::ordered, 5}, false);
+  queue.push({make_frame("welcome"), FrameKind::ordered, 5}, false);
   EXPECT_EQ(queue.push(state("s4", 4), false), OutboundQueue::Push::stale);
   EXPECT_EQ(queue.push(state("s6", 6), false), OutboundQueue::Push::queued);
   EXPECT_EQ(write_all(queue), (std::vector<std::string>{"welcome", "s6"}));
@@ -72,7 +70,7 @@ TEST(OutboundQueue, EvenAnUnblockedBurstKeepsABoundedNumberOfStates) {
   for (std::uint64_t seq = 1; seq <= 10 * kMaxBatchedStates; ++seq)
     queue.push(state(std::to_string(seq), seq), false);
   EXPECT_EQ(queue.size(), kMaxBatchedStates);
-  EXPECT_EQ(*queue.at(queue.size() - 1).text, std::to_string(10 * kMaxBatchedStates));
+  EXPECT_EQ(queue.at(queue.size() - 1).text->payload(), std::to_string(10 * kMaxBatchedStates));
 }
 
 TEST(OutboundQueue, OrderedFramesAreBounded) {

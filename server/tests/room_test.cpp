@@ -11,7 +11,7 @@ namespace json = boost::json;
 
 class FakePeer : public Peer {
  public:
-  void deliver(Outbound frame) override { received.push_back(*frame.text); }
+  void deliver(Outbound frame) override { received.emplace_back(frame.text->payload()); }
   void refuse(std::uint16_t code) override { refused_with = code; }
   std::vector<std::string> received;
   std::uint16_t refused_with = 0;

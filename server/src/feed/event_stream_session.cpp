@@ -30,7 +30,7 @@ EventStreamSession::~EventStreamSession() {
   if (!finished_) feed_->remove(this);
 }
 
-void EventStreamSession::start(FramePtr head, FramePtr first, FramePtr record, bool last) {
+void EventStreamSession::start(SharedText head, SharedText first, SharedText record, bool last) {
   boost::system::error_code ec;
   socket_.non_blocking(true, ec);
   if (ec) return finish();
@@ -43,7 +43,7 @@ void EventStreamSession::start(FramePtr head, FramePtr first, FramePtr record, b
   if (!finished_) wait_readable();
 }
 
-void EventStreamSession::deliver(const FramePtr& event, FramePtr record) {
+void EventStreamSession::deliver(const SharedText& event, SharedText record) {
   if (finished_ || close_after_) return;
   shown_ = std::move(record);
   if (writing_) {
@@ -57,7 +57,7 @@ void EventStreamSession::deliver(const FramePtr& event, FramePtr record) {
 }
 
 void EventStreamSession::sweep(std::chrono::steady_clock::time_point now,
-                               std::chrono::milliseconds interval, const FramePtr& heartbeat) {
+                               std::chrono::milliseconds interval, const SharedText& heartbeat) {
   if (finished_) return;
   if (blocked_) {
     if (now - blocked_since_ > kStreamStallLimit) drop("stalled reader");

@@ -6,17 +6,18 @@
 #pragma once
 
 #include "common/client_limits.hpp"
-#include "relay/frames.hpp"
 
 #include <boost/asio/ip/tcp.hpp>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace tavelune::feed {
 
 class NowFeed;
-using relay::FramePtr;
+// Bytes written as they are, shared by every reader.
+using SharedText = std::shared_ptr<const std::string>;
 using tcp = boost::asio::ip::tcp;
 
 // A write that cannot make progress for this long means the reader stopped reading: dropped.
@@ -30,16 +31,16 @@ class EventStreamSession : public std::enable_shared_from_this<EventStreamSessio
 
   // `head` is the answer's head (or a whole refusal, with `last` set: closed once written), then
   // `first`, the event of `record`.
-  void start(FramePtr head, FramePtr first, FramePtr record, bool last = false);
+  void start(SharedText head, SharedText first, SharedText record, bool last = false);
   // Whether the last record handed to this stream is `record` (the very text).
-  bool shows(const FramePtr& record) const { return shown_ == record; }
+  bool shows(const SharedText& record) const { return shown_ == record; }
   // `record` equals the one this stream has: nothing to send, but it is the one to compare with.
-  void shows_now(FramePtr record) { shown_ = std::move(record); }
+  void shows_now(SharedText record) { shown_ = std::move(record); }
   // A newer record, as `event`: replaces the one waiting, if any.
-  void deliver(const FramePtr& event, FramePtr record);
+  void deliver(const SharedText& event, SharedText record);
   // Drops a stalled reader; sends `heartbeat` when nothing went out for `interval`.
   void sweep(std::chrono::steady_clock::time_point now, std::chrono::milliseconds interval,
-             const FramePtr& heartbeat);
+             const SharedText& heartbeat);
   bool ends_on_rotation() const { return ends_on_rotation_; }
   void close_now() { finish(); }
 
@@ -54,10 +55,10 @@ class EventStreamSession : public std::enable_shared_from_this<EventStreamSessio
   std::shared_ptr<NowFeed> feed_;
   common::ClientSlot client_;
   std::shared_ptr<void> hold_;
-  FramePtr writing_;
+  SharedText writing_;
   std::size_t written_ = 0;  // bytes of writing_ already sent
-  FramePtr waiting_;
-  FramePtr shown_;  // the record of the last event queued
+  SharedText waiting_;
+  SharedText shown_;  // the record of the last event queued
   std::chrono::steady_clock::time_point last_write_;
   std::chrono::steady_clock::time_point blocked_since_;
   bool blocked_ = false;

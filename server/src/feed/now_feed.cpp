@@ -40,12 +40,12 @@ std::chrono::milliseconds heartbeat_interval() {
   return interval;
 }
 
-FramePtr shared_text(std::string text) {
+SharedText shared_text(std::string text) {
   return std::make_shared<const std::string>(std::move(text));
 }
 
-const FramePtr& stream_head() {
-  static const FramePtr head = shared_text(
+const SharedText& stream_head() {
+  static const SharedText head = shared_text(
       "HTTP/1.1 200 OK\r\n"
       "Server: tavelunelive-server\r\n"
       "Content-Type: text/event-stream; charset=utf-8\r\n"
@@ -62,8 +62,8 @@ const FramePtr& stream_head() {
 }
 
 // For a stream whose key was rotated away between its check and its start.
-const FramePtr& refusal_head() {
-  static const FramePtr head = [] {
+const SharedText& refusal_head() {
+  static const SharedText head = [] {
     const std::string body = R"({"error":"not a key of this room"})";
     return shared_text(
         "HTTP/1.1 401 Unauthorized\r\n"
@@ -82,8 +82,8 @@ const FramePtr& refusal_head() {
   return head;
 }
 
-const FramePtr& heartbeat() {
-  static const FramePtr comment = shared_text(":\n\n");
+const SharedText& heartbeat() {
+  static const SharedText comment = shared_text(":\n\n");
   return comment;
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/client_limits.hpp"
-#include "relay/frames.hpp"
+#include "feed/event_stream_session.hpp"
 #include "relay/room.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -22,8 +22,6 @@
 
 namespace tavelune::feed {
 
-using relay::FramePtr;
-
 // A stream that received nothing for this long gets a comment line, so that proxies and the
 // reader itself see the connection is alive.
 inline constexpr std::chrono::seconds kHeartbeatInterval{15};
@@ -35,12 +33,10 @@ inline constexpr std::chrono::milliseconds kReconnectDelay{2000};
 // The record of one kept state, in the forms it is served in.
 struct NowSnapshot {
   std::uint64_t seq = 0;  // the room's state version it was derived from
-  FramePtr json;          // the record
-  FramePtr text;          // its lines
-  FramePtr event;         // the record as one event of a stream, with its id
+  SharedText json;        // the record
+  SharedText text;        // its lines
+  SharedText event;       // the record as one event of a stream, with its id
 };
-
-class EventStreamSession;
 
 class NowFeed : public std::enable_shared_from_this<NowFeed> {
  public:

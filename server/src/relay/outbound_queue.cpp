@@ -45,9 +45,9 @@ OutboundQueue::Push OutboundQueue::push(Outbound frame, bool writer_blocked) {
     entries_.push_back(std::move(frame));
     return result;
   }
-  if (size() >= kMaxQueuedFrames || queued_bytes_ + frame.text->size() > kMaxQueuedBytes)
+  if (size() >= kMaxQueuedFrames || queued_bytes_ + frame.text->payload().size() > kMaxQueuedBytes)
     return Push::overflow;
-  queued_bytes_ += frame.text->size();
+  queued_bytes_ += frame.text->payload().size();
   entries_.push_back(std::move(frame));
   return Push::queued;
 }
@@ -55,7 +55,7 @@ OutboundQueue::Push OutboundQueue::push(Outbound frame, bool writer_blocked) {
 void OutboundQueue::end_write() {
   for (std::size_t i = 0; i < in_flight_; ++i) {
     auto& entry = entries_[head_ + i];
-    if (entry.kind == FrameKind::ordered) queued_bytes_ -= entry.text->size();
+    if (entry.kind == FrameKind::ordered) queued_bytes_ -= entry.text->payload().size();
     entry.text.reset();
   }
   head_ += in_flight_;

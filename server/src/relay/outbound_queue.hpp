@@ -6,7 +6,6 @@
 #pragma once
 
 #include "relay/frames.hpp"
-#include "relay/ws_codec.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +21,6 @@ struct Outbound {
   // Room-wide order of states (and of welcomes, which carry one): a state older than one already
   // queued or sent is stale and dropped, whatever order the threads delivered them in.
   std::uint64_t state_seq = 0;
-  ws::Opcode opcode = ws::Opcode::text;
 };
 
 // Ordered frames a stalled reader may owe before it is dropped. States hardly count: at most one

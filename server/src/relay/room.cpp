@@ -29,7 +29,7 @@ void Room::receive(const std::shared_ptr<Peer>& peer, std::string_view text) {
   if (auto* state = std::get_if<StateFrame>(&*frame))
     return on_state(peer.get(), std::move(*state), text);
   if (auto* command = std::get_if<CommandFrame>(&*frame)) {
-    on_command(peer.get(), command->command, std::make_shared<const std::string>(text));
+    on_command(peer.get(), command->command, make_frame(text));
     return;
   }
   if (std::holds_alternative<TakeOverFrame>(*frame)) return on_take_over(peer.get());
@@ -101,7 +101,7 @@ void Room::on_live_item(const Peer* sender, std::string_view text) {
   {
     std::lock_guard lock(mutex_);
     if (on_air_ != sender || sender == nullptr) return;
-    frame = std::make_shared<const std::string>(text);
+    frame = make_frame(text);
     live_item_ = frame;
     for (Peer* control : controls_)
       if (control != sender) standbys.push_back(members_.at(control).peer);
@@ -132,7 +132,7 @@ void Room::on_state(const Peer* sender, StateFrame frame, std::string_view text)
     if (primary_control_locked() != sender || sender == nullptr) return;
     state_ = std::move(frame.state);
     state_text_.reset();
-    out = Outbound{std::make_shared<const std::string>(text), FrameKind::state, ++state_seq_};
+    out = Outbound{make_frame(text), FrameKind::state, ++state_seq_};
     peers = snapshot_locked();
   }
   send_all(peers, sender, out);

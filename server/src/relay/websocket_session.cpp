@@ -21,16 +21,12 @@ namespace {
 // that one busy peer does not starve the others.
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr int kMaxReadsPerWakeup = 4;
-// Frames per gathered write (two iovecs each: header and payload).
+// Frames per gathered write.
 constexpr std::size_t kMaxFramesPerWrite = 64;
 
 char* thread_read_buffer() {
   thread_local std::unique_ptr<char[]> buffer(new char[kReadChunkBytes]);
   return buffer.get();
-}
-
-FramePtr control_payload(std::string_view bytes) {
-  return std::make_shared<const std::string>(bytes);
 }
 
 // Close code when the room cannot be had now (its store failed): the page retries.
@@ -176,8 +172,7 @@ bool WebSocketSession::handle_frames(char* data, std::size_t size, std::size_t& 
         if (reader_.opcode() == ws::Opcode::text) receive_text(reader_.payload());
         break;
       case Event::ping:
-        enqueue(
-            Outbound{control_payload(reader_.payload()), FrameKind::ordered, 0, ws::Opcode::pong});
+        enqueue(Outbound{make_frame(reader_.payload(), ws::Opcode::pong), FrameKind::ordered, 0});
         break;
       case Event::close: {
         // Answer with the peer's own code when it is a valid one (or none), then end.
@@ -251,9 +246,7 @@ void WebSocketSession::flush() {
 }
 
 void WebSocketSession::write_now() {
-  thread_local std::array<std::array<unsigned char, ws::kMaxHeaderBytes>, kMaxFramesPerWrite>
-      headers;
-  thread_local std::array<iovec, 2 * kMaxFramesPerWrite> iov;
+  thread_local std::array<iovec, kMaxFramesPerWrite> iov;
   while (!queue_.empty()) {
     std::size_t frames = queue_.in_flight();
     if (frames == 0) {
@@ -265,21 +258,14 @@ void WebSocketSession::write_now() {
     std::size_t skip = batch_offset_;
     std::size_t total = 0;
     for (std::size_t i = 0; i < frames; ++i) {
-      const auto& frame = queue_.at(i);
-      const std::size_t header_size =
-          ws::write_header(frame.opcode, frame.text->size(), headers[i].data());
-      const std::pair<const void*, std::size_t> parts[2] = {
-          {headers[i].data(), header_size}, {frame.text->data(), frame.text->size()}};
-      for (const auto& [base, length] : parts) {
-        if (skip >= length) {
-          skip -= length;
-          continue;
-        }
-        iov[count++] =
-            iovec{const_cast<char*>(static_cast<const char*>(base)) + skip, length - skip};
-        total += length - skip;
-        skip = 0;
+      const std::string_view wire = queue_.at(i).text->wire();
+      if (skip >= wire.size()) {
+        skip -= wire.size();
+        continue;
       }
+      iov[count++] = iovec{const_cast<char*>(wire.data()) + skip, wire.size() - skip};
+      total += wire.size() - skip;
+      skip = 0;
     }
     msghdr message{};
     message.msg_iov = iov.data();
@@ -288,7 +274,7 @@ void WebSocketSession::write_now() {
     if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return finish();
     const std::size_t written = sent > 0 ? static_cast<std::size_t>(sent) : 0;
     if (written == total) {
-      const bool was_close = queue_.at(frames - 1).opcode == ws::Opcode::close;
+      const bool was_close = queue_.at(frames - 1).text->opcode() == ws::Opcode::close;
       queue_.end_write();
       batch_offset_ = 0;
       if (was_close) return finish();
@@ -318,7 +304,7 @@ void WebSocketSession::send_close(std::uint16_t code) {
 void WebSocketSession::queue_close(std::string_view payload) {
   if (closing_ || finished_) return;
   // Bypasses the queue's limits: the close frame always gets its place.
-  queue_.push(Outbound{control_payload(payload), FrameKind::ordered, 0, ws::Opcode::close}, false);
+  queue_.push(Outbound{make_frame(payload, ws::Opcode::close), FrameKind::ordered, 0}, false);
   closing_ = true;
   if (!flush_scheduled_) {
     flush_scheduled_ = true;
@@ -349,7 +335,7 @@ bool WebSocketSession::sweep(Clock::time_point now, bool may_ping) {
   if (closing_ || !may_ping || now - last_received_ < kPingInterval) return false;
   ping_outstanding_ = true;
   ping_sent_at_ = now;
-  enqueue(Outbound{control_payload(""), FrameKind::ordered, 0, ws::Opcode::ping});
+  enqueue(Outbound{make_frame("", ws::Opcode::ping), FrameKind::ordered, 0});
   return true;
 }
 
