@@ -43,6 +43,24 @@ Refusal refusal(bhttp_status status, std::string message) {
   return Refusal{status, std::move(message)};
 }
 
+// A loaded room's side of the bus: what its relay room tells the other instances.
+class BusLink final : public relay::RoomLink {
+ public:
+  BusLink(std::shared_ptr<RoomBus> bus, std::string id)
+      : bus_(std::move(bus)), id_(std::move(id)) {}
+  void state_changed(const relay::FramePtr& frame) override {
+    bus_->send(id_, BusKind::state, std::string(frame->payload()));
+  }
+  void command_elsewhere(const boost::json::object& command) override {
+    bus_->send(id_, BusKind::command, boost::json::serialize(command));
+  }
+  void presence_changed(const relay::Figures& local) override { bus_->set_presence(id_, local); }
+
+ private:
+  const std::shared_ptr<RoomBus> bus_;
+  const std::string id_;
+};
+
 }  // namespace
 
 std::shared_ptr<CloudService> CloudService::open(const fs::path& data_dir,
@@ -63,6 +81,27 @@ std::shared_ptr<CloudService> CloudService::open(const fs::path& data_dir,
   if (!store) return nullptr;
   auto service = std::make_shared<CloudService>(std::move(store), data_dir, std::move(hosts),
                                                 std::move(clock));
+  if (!store_address.empty()) {
+    CloudService* self = service.get();  // the bus stops before the service goes
+    service->bus_ = RoomBus::open(
+        store_address,
+        RoomBus::Handlers{
+            .message = [self](const std::string& id, BusKind kind,
+                              std::string_view body) { self->on_bus_message(id, kind, body); },
+            .presence =
+                [self](const std::string& id, const relay::Figures& others) {
+                  if (const auto room = self->loaded(id)) room->room()->set_remote_figures(others);
+                },
+            .newcomer = [self](const std::string& id) { self->send_kept_state(id); },
+            .reconnected =
+                [self](const std::string& id) {
+                  self->refresh_from_store(id);
+                  self->send_kept_state(id);
+                },
+        },
+        error);
+    if (!service->bus_) return nullptr;
+  }
   try {
     // Before the first request, so that a server that was down for months never serves a room
     // that expired meanwhile.
@@ -96,6 +135,7 @@ void CloudService::start() {
       [this] { save_and_unload(); }, "saving rooms");
   repeat(
       sweep_timer_, kExpirySweepInterval, [this] { sweep_expired(); }, "removing expired rooms");
+  if (bus_) bus_->start();
   background_thread_ = std::thread([this] {
     // Linux's nice value is per thread: this one alone steps back.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
@@ -116,6 +156,7 @@ void CloudService::stop() {
   } catch (const std::exception& e) {
     std::cerr << "tavelunelive-server: saving rooms at exit: " << e.what() << std::endl;
   }
+  if (bus_) bus_->stop();
 }
 
 void CloudService::repeat(net::steady_timer& timer, std::chrono::milliseconds interval,
@@ -228,8 +269,11 @@ std::variant<std::string, Refusal> CloudService::rename(CloudRoom& room, std::st
   std::string cleaned = clean_name(name);
   if (cleaned.empty()) return refusal(bhttp_status::bad_request, "the name is empty");
   if (!store_->rename(room.id(), cleaned)) return refusal(bhttp_status::not_found, "no such room");
-  std::lock_guard lock(room.mutex_);
-  room.name_ = cleaned;
+  {
+    std::lock_guard lock(room.mutex_);
+    room.name_ = cleaned;
+  }
+  if (bus_) bus_->send(room.id(), BusKind::renamed, cleaned);
   return cleaned;
 }
 
@@ -255,6 +299,8 @@ std::variant<CloudService::Rotated, Refusal> CloudService::rotate(CloudRoom& roo
   }
   room.room()->revoke_rotating();
   room.feed()->revoke_rotating();
+  // The other instances read the new digests from the store and end their pages of the old keys.
+  if (bus_) bus_->send(room.id(), BusKind::rotated, std::to_string(rotated.gen));
   return rotated;
 }
 
@@ -346,8 +392,80 @@ CloudRoomPtr CloudService::load_locked(const RoomRecord& record) {
     std::cerr << "tavelunelive-server: room " << record.id
               << ": its kept state cannot be read back and is dropped" << std::endl;
   room->feed_ = feed::NowFeed::attach(room->room_, host.context());
+  if (bus_) {
+    room->room_->link(std::make_shared<BusLink>(bus_, record.id));
+    bus_->listen(record.id);
+  }
   rooms_.emplace(record.id, room);
   return room;
+}
+
+CloudRoomPtr CloudService::loaded(std::string_view id) const {
+  std::lock_guard lock(mutex_);
+  const auto found = rooms_.find(std::string(id));
+  return found == rooms_.end() ? nullptr : found->second;
+}
+
+void CloudService::on_bus_message(const std::string& id, BusKind kind, std::string_view body) {
+  const auto room = loaded(id);
+  if (!room) return;
+  switch (kind) {
+    case BusKind::state:
+      room->room()->receive_remote_state(body);
+      break;
+    case BusKind::command: {
+      boost::system::error_code ec;
+      auto command = boost::json::parse(body, ec);
+      if (!ec && command.is_object()) room->room()->receive_remote_command(command.as_object());
+      break;
+    }
+    case BusKind::renamed: {
+      std::lock_guard lock(room->mutex_);
+      room->name_ = std::string(body);
+      break;
+    }
+    case BusKind::rotated:
+      refresh_from_store(id);
+      break;
+  }
+}
+
+void CloudService::send_kept_state(const std::string& id) {
+  const auto room = loaded(id);
+  if (!room) return;
+  const auto kept = room->room()->kept_state();
+  if (kept.json)
+    bus_->send(id, BusKind::state, std::string(relay::state_frame(*kept.json)->payload()));
+}
+
+void CloudService::refresh_from_store(const std::string& id) {
+  const auto room = loaded(id);
+  if (!room) return;
+  std::optional<RoomRecord> record;
+  try {
+    record = store_->find(id);
+  } catch (const std::exception&) {
+    return;  // the store reports its own outage; the next reconnection reads again
+  }
+  if (!record) return;
+  bool rotated = false;
+  {
+    std::lock_guard rotation(room->rotation_mutex_);
+    std::lock_guard lock(room->mutex_);
+    room->name_ = record->name;
+    if (record->gen > room->gen_) {
+      room->gen_ = record->gen;
+      room->remote_ = record->remote_digest;
+      room->view_ = record->view_digest;
+      rotated = true;
+    }
+  }
+  if (rotated) {
+    room->room()->revoke_rotating();
+    room->feed()->revoke_rotating();
+  }
+  if (record->state)
+    room->room()->receive_remote_state(relay::state_frame(*record->state)->payload());
 }
 
 void CloudService::save_and_unload() {
@@ -375,8 +493,8 @@ void CloudService::save_and_unload() {
     std::lock_guard lock(room->mutex_);
     const bool use_moved = room->used_at_ - room->saved_used_at_ >= kUseResolutionMs;
     if (!state_changed && !use_moved) continue;
-    activity.push_back(
-        RoomStore::Activity{room->id_, room->used_at_, state_changed ? kept.json : std::nullopt});
+    activity.push_back(RoomStore::Activity{room->id_, room->used_at_,
+                                           state_changed ? kept.json : std::nullopt, kept.stamp});
     saved_versions.emplace_back(room, kept.version);
   }
   store_->save_activity(activity);
@@ -401,6 +519,7 @@ void CloudService::save_and_unload() {
              room->room_->state_version() == room->saved_state_version_ &&
              room->used_at_ == room->saved_used_at_;
     }
+    if (idle && bus_) bus_->unlisten(it->first);
     it = idle ? rooms_.erase(it) : std::next(it);
   }
 }
@@ -437,7 +556,7 @@ std::size_t CloudService::sweep_expired() {
         }
         if (!store_->remove_if_unused(id, cutoff)) continue;
         // Pages still connected without a hello are refused at it: their gate has no room left.
-        rooms_.erase(id);
+        if (rooms_.erase(id) && bus_) bus_->unlisten(id);
       }
       std::error_code ec;
       fs::remove_all(files_.folder(id), ec);

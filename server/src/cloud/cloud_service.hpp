@@ -8,6 +8,7 @@
 #include "cloud/cloud_room.hpp"
 #include "cloud/creation_limit.hpp"
 #include "cloud/keys.hpp"
+#include "cloud/room_bus.hpp"
 #include "cloud/room_files.hpp"
 #include "cloud/room_store.hpp"
 #include "media/media_store.hpp"
@@ -132,10 +133,16 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   CloudRoomPtr load_locked(const RoomRecord& record);
   relay::RelayHost& host_for(std::string_view id) const;
   void remove_orphan_folders();
+  // With a store shared by instances: what the others say of the rooms loaded here.
+  CloudRoomPtr loaded(std::string_view id) const;
+  void on_bus_message(const std::string& id, BusKind kind, std::string_view body);
+  void send_kept_state(const std::string& id);
+  void refresh_from_store(const std::string& id);
   void repeat(boost::asio::steady_timer& timer, std::chrono::milliseconds interval,
               std::function<void()> step, const char* what);
 
   std::unique_ptr<RoomStore> store_;
+  std::shared_ptr<RoomBus> bus_;  // with a shared store only
   const std::filesystem::path data_dir_;
   const std::vector<relay::RelayHost*> hosts_;
   const Clock clock_;

@@ -1,5 +1,6 @@
 #include "cloud/postgres_room_store.hpp"
 
+#include "cloud/pg_session.hpp"
 #include "cloud/store_address.hpp"
 
 #include <libpq-fe.h>
@@ -23,7 +24,7 @@ constexpr std::int64_t kSweepLock = 0x7461'7665'0004;
 constexpr int kCreationLockClass = 0x7476'0003;
 
 // Migration N brings a database from version N to N + 1. Never edit a step once released: add one.
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     R"sql(
       CREATE TABLE rooms (
         id TEXT PRIMARY KEY,
@@ -50,102 +51,38 @@ constexpr std::array<const char*, 2> kMigrations = {
       CREATE INDEX creations_by_client ON creations (client, at);
       CREATE INDEX creations_by_time ON creations (at);
     )sql",
+    R"sql(
+      ALTER TABLE rooms ADD COLUMN state_stamp BIGINT;
+      CREATE TABLE instances (id TEXT PRIMARY KEY, heard_at TIMESTAMPTZ NOT NULL);
+      CREATE TABLE presence (
+        room_id TEXT NOT NULL,
+        instance TEXT NOT NULL,
+        on_air BOOLEAN NOT NULL,
+        clients INTEGER NOT NULL,
+        PRIMARY KEY (room_id, instance)
+      );
+      CREATE INDEX presence_by_instance ON presence (instance);
+      CREATE TABLE bus_messages (
+        id BIGSERIAL PRIMARY KEY,
+        body TEXT NOT NULL,
+        sent_at TIMESTAMPTZ NOT NULL DEFAULT now()
+      );
+    )sql",
 };
 
-// The connection broke during a statement: worth one immediate reconnection.
-class ConnectionLost : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string first_line(const char* message) {
-  std::string text = message ? message : "";
-  if (const auto end = text.find('\n'); end != std::string::npos) text.resize(end);
-  return text.empty() ? "unknown error" : text;
-}
-
-struct Param {
-  std::optional<std::string> value;  // nothing: NULL
-  bool binary = false;
-};
-
-Param text(std::string_view value) { return {std::string(value), false}; }
-Param integer(std::int64_t value) { return {std::to_string(value), false}; }
-Param bytes(const KeyDigest& digest) {
-  return {std::string(reinterpret_cast<const char*>(digest.data()), digest.size()), true};
-}
-Param maybe_text(const std::optional<std::string>& value) { return value ? text(*value) : Param{}; }
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-class Result {
- public:
-  explicit Result(PGresult* result) : result_(result, &PQclear) {}
-
-  int rows() const { return PQntuples(result_.get()); }
-  bool is_null(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
-  std::string text(int row, int column) const {
-    return std::string(PQgetvalue(result_.get(), row, column),
-                       static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
-  }
-  std::int64_t integer(int row, int column) const {
-    return std::stoll(PQgetvalue(result_.get(), row, column));
-  }
-  // A BYTEA column in its text form, "\x" and hex digits.
-  KeyDigest digest(int row, int column) const {
-    KeyDigest out{};
-    const std::string hex = text(row, column);
-    if (hex.size() != 2 + 2 * out.size() || !hex.starts_with("\\x")) return out;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      const int high = hex_digit(hex[2 + 2 * i]);
-      const int low = hex_digit(hex[3 + 2 * i]);
-      if (high < 0 || low < 0) return KeyDigest{};
-      out[i] = static_cast<std::uint8_t>(high * 16 + low);
-    }
-    return out;
-  }
-  PGresult* raw() const { return result_.get(); }
-  // The rows an INSERT, UPDATE or DELETE changed.
-  int changed() const { return std::atoi(PQcmdTuples(result_.get())); }
-
- private:
-  std::unique_ptr<PGresult, void (*)(PGresult*)> result_;
-};
+using pg::bytes;
+using pg::ConnectionLost;
+using pg::first_line;
+using pg::integer;
+using pg::maybe_text;
+using pg::text;
 
 }  // namespace
 
 // Statements on the store's connection, inside the transaction in_transaction() opened.
-class PostgresRoomStore::Session {
+class PostgresRoomStore::Session : public pg::Session {
  public:
-  explicit Session(PGconn* conn) : conn_(conn) {}
-
-  Result exec(const char* sql, const std::vector<Param>& params = {}) {
-    std::vector<const char*> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
-    for (const auto& param : params) {
-      values.push_back(param.value ? param.value->data() : nullptr);
-      lengths.push_back(param.value ? static_cast<int>(param.value->size()) : 0);
-      formats.push_back(param.binary ? 1 : 0);
-    }
-    // Without parameters, the simple protocol: a migration step holds several statements.
-    Result result(params.empty()
-                      ? PQexec(conn_, sql)
-                      : PQexecParams(conn_, sql, static_cast<int>(params.size()), nullptr,
-                                     values.data(), lengths.data(), formats.data(), 0));
-    const auto status = PQresultStatus(result.raw());
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-    if (PQstatus(conn_) != CONNECTION_OK) throw ConnectionLost(first_line(PQerrorMessage(conn_)));
-    throw std::runtime_error(first_line(PQresultErrorMessage(result.raw())));
-  }
-
- private:
-  PGconn* conn_;
+  using pg::Session::Session;
 };
 
 namespace {
@@ -337,8 +274,13 @@ void PostgresRoomStore::save_activity(const std::vector<Activity>& rooms) {
   in_transaction([&](Session& session) {
     for (const auto& room : rooms) {
       if (room.state) {
-        session.exec("UPDATE rooms SET used_at = GREATEST(used_at, $1), state = $2 WHERE id = $3",
-                     {integer(room.used_at), text(*room.state), text(room.id)});
+        // Another instance may have saved a newer state of the room meanwhile: an older stamp
+        // never replaces it.
+        session.exec(
+            "UPDATE rooms SET used_at = GREATEST(used_at, $1), "
+            "state = CASE WHEN state_stamp IS NULL OR state_stamp <= $3 THEN $2 ELSE state END, "
+            "state_stamp = GREATEST(state_stamp, $3) WHERE id = $4",
+            {integer(room.used_at), text(*room.state), integer(room.stamp), text(room.id)});
       } else {
         session.exec("UPDATE rooms SET used_at = GREATEST(used_at, $1) WHERE id = $2",
                      {integer(room.used_at), text(room.id)});

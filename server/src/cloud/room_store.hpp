@@ -67,6 +67,8 @@ class RoomStore {
     std::string id;
     std::int64_t used_at = 0;
     std::optional<std::string> state;  // nothing: the stored state stays as it is
+    // The state's updatedAt. A store shared by instances keeps the state of the greatest stamp.
+    std::int64_t stamp = 0;
   };
   // Rooms that are gone are skipped.
   virtual void save_activity(const std::vector<Activity>& rooms) = 0;

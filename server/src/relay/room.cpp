@@ -9,6 +9,27 @@
 
 namespace tavelune::relay {
 
+namespace {
+
+// A state's stamp: its updatedAt, 0 when it has none a page could read.
+std::int64_t stamp_of(const json::object& state) {
+  const auto* stamp = state.if_contains("updatedAt");
+  if (!stamp) return 0;
+  if (stamp->is_int64()) return stamp->get_int64();
+  if (stamp->is_uint64())
+    return static_cast<std::int64_t>(
+        std::min<std::uint64_t>(stamp->get_uint64(), static_cast<std::uint64_t>(INT64_MAX)));
+  if (stamp->is_double()) {
+    const double value = stamp->get_double();
+    if (value >= 9.2e18) return INT64_MAX;
+    if (value <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(value);
+  }
+  return 0;
+}
+
+}  // namespace
+
 Room::Room(Clock clock, Scheduler schedule, Gate gate, std::size_t max_members)
     : clock_(std::move(clock)),
       schedule_(std::move(schedule)),
@@ -130,13 +151,62 @@ void Room::on_state(const Peer* sender, StateFrame frame, std::string_view text)
     // Only the control room on air writes the show; a second one's states are dropped so that
     // opening another control room never replaces what is on the screens.
     if (primary_control_locked() != sender || sender == nullptr) return;
-    state_ = std::move(frame.state);
-    state_text_.reset();
+    keep_state_locked(std::move(frame.state));
     out = Outbound{make_frame(text), FrameKind::state, ++state_seq_};
     peers = snapshot_locked();
   }
   send_all(peers, sender, out);
   if (watcher_) watcher_();
+  if (link_) link_->state_changed(out.text);
+}
+
+bool Room::receive_remote_state(std::string_view frame_text) {
+  auto frame = parse_inbound(frame_text);
+  auto* state = frame ? std::get_if<StateFrame>(&*frame) : nullptr;
+  if (!state) return false;
+  Snapshot peers;
+  Outbound out;
+  {
+    std::lock_guard lock(mutex_);
+    // Stamps only move forward, whichever instance a state comes from; the same state again
+    // (another instance catching up on us) is not sent twice.
+    if (state_ && (stamp_of(state->state) < state_stamp_ || state->state == *state_)) return false;
+    keep_state_locked(std::move(state->state));
+    out = Outbound{make_frame(frame_text), FrameKind::state, ++state_seq_};
+    peers = snapshot_locked();
+  }
+  send_all(peers, nullptr, out);
+  if (watcher_) watcher_();
+  return true;
+}
+
+void Room::receive_remote_command(const json::object& command) {
+  std::shared_ptr<Peer> control;
+  {
+    std::lock_guard lock(mutex_);
+    Peer* primary = primary_control_locked();
+    if (!primary) return;
+    control = members_.at(primary).peer;
+  }
+  control->deliver(Outbound{command_frame(command), FrameKind::ordered, 0});
+}
+
+void Room::set_remote_figures(const Figures& figures) {
+  std::lock_guard lock(mutex_);
+  if (figures == remote_) return;
+  remote_ = figures;
+  presence_changed_locked();
+}
+
+Figures Room::local_figures() {
+  std::lock_guard lock(mutex_);
+  return local_figures_locked();
+}
+
+void Room::keep_state_locked(json::object state) {
+  state_stamp_ = stamp_of(state);
+  state_ = std::move(state);
+  state_text_.reset();
 }
 
 CommandOutcome Room::command(const live::Command& command, AnswerCallback on_answer) {
@@ -176,6 +246,7 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
   Outbound out;
   std::shared_ptr<Peer> control;
   std::optional<std::uint64_t> answer_id;
+  bool elsewhere = false;
   {
     std::lock_guard lock(mutex_);
     // Frames before hello count for nothing, and so do commands from pages admitted only to
@@ -192,7 +263,21 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
         answer_id = ++last_answer_id_;
         awaited_answers_.emplace(*answer_id, std::move(on_answer));
       }
+    } else {
+      // The control room on air is on another instance: it executes the command, and no
+      // instance applies it itself.
+      elsewhere = link_ && remote_.control_connected;
     }
+  }
+  if (elsewhere) {
+    if (!command.is_object()) return CommandOutcome::ignored;
+    link_->command_elsewhere(command.as_object());
+    // Its answer does not come back across instances: the request counts it as taken, answered
+    // later as any answer is.
+    if (on_answer)
+      schedule_(std::chrono::milliseconds{0},
+                [on_answer = std::move(on_answer)] { on_answer(std::nullopt); });
+    return CommandOutcome::forwarded;
   }
   if (answer_id) schedule_(kCommandAnswerWait, [this, id = *answer_id] { answer_expired(id); });
   if (control) {
@@ -208,12 +293,13 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
     const std::int64_t now = clock_();
     if (!state_) state_ = live::default_live_state(now);
     live::apply_without_control(*state_, *parsed, now);
-    state_text_.reset();
+    keep_state_locked(std::move(*state_));
     out = Outbound{state_frame(*state_text_locked()), FrameKind::state, ++state_seq_};
     peers = snapshot_locked();
   }
   send_all(peers, nullptr, out);
   if (watcher_) watcher_();
+  if (link_) link_->state_changed(out.text);
   return CommandOutcome::applied;
 }
 
@@ -232,16 +318,18 @@ Figures Room::figures() {
 Room::Kept Room::kept_state() {
   std::optional<json::object> copy;
   std::uint64_t version = 0;
+  std::int64_t stamp = 0;
   {
     // Copied under the lock, serialised outside it: a store's thread (perhaps of low priority)
     // never holds the room's lock for long.
     std::lock_guard lock(mutex_);
     version = state_seq_;
-    if (state_text_) return Kept{version, *state_text_};
-    if (!state_) return Kept{version, std::nullopt};
+    stamp = state_stamp_;
+    if (state_text_) return Kept{version, *state_text_, stamp};
+    if (!state_) return Kept{version, std::nullopt, stamp};
     copy = *state_;
   }
-  return Kept{version, json::serialize(*copy)};
+  return Kept{version, json::serialize(*copy), stamp};
 }
 
 void Room::read_state(const std::function<void(const json::object*, std::uint64_t)>& read) {
@@ -259,8 +347,7 @@ bool Room::restore_state(std::string_view json_text) {
   auto parsed = json::parse(json_text, ec);
   if (ec || !parsed.is_object() || !common::numbers_finite(parsed)) return false;
   std::lock_guard lock(mutex_);
-  state_ = std::move(parsed.as_object());
-  state_text_.reset();
+  keep_state_locked(std::move(parsed.as_object()));
   return true;
 }
 
@@ -293,6 +380,12 @@ std::size_t Room::member_count() {
 }
 
 Figures Room::figures_locked() const {
+  const Figures local = local_figures_locked();
+  return Figures{local.control_connected || remote_.control_connected,
+                 local.clients + remote_.clients};
+}
+
+Figures Room::local_figures_locked() const {
   // `clients` counts the pages that said hello other than control rooms: the screens and remotes
   // the operator sees as connected. A control room on standby executes no command, so only one
   // on air counts as connected.
@@ -337,25 +430,33 @@ void Room::flush_presence() {
   FramePtr standby_frame;
   std::vector<std::pair<std::shared_ptr<Peer>, bool>> controls;  // with whether it is on air
   std::unordered_set<const Peer*> control_set;
+  std::optional<Figures> tell_link;
   {
     std::lock_guard lock(mutex_);
     presence_pending_ = false;
+    if (link_) {
+      const Figures local = local_figures_locked();
+      if (local != last_local_told_) tell_link = last_local_told_ = local;
+    }
     const Figures now = figures_locked();
     const Peer* on_air = primary_control_locked();
-    if (now == last_presence_ && on_air == told_on_air_) return;
-    last_presence_ = now;
-    told_on_air_ = on_air;
-    frame = presence_frame(now);
-    peers = snapshot_locked();
-    // Control rooms are each told whether they are the one on air.
-    on_air_frame = presence_frame(now, true);
-    standby_frame = presence_frame(now, false);
-    controls.reserve(controls_.size());
-    for (Peer* control : controls_) {
-      controls.emplace_back(members_.at(control).peer, control == on_air);
-      control_set.insert(control);
+    if (now != last_presence_ || on_air != told_on_air_) {
+      last_presence_ = now;
+      told_on_air_ = on_air;
+      frame = presence_frame(now);
+      peers = snapshot_locked();
+      // Control rooms are each told whether they are the one on air.
+      on_air_frame = presence_frame(now, true);
+      standby_frame = presence_frame(now, false);
+      controls.reserve(controls_.size());
+      for (Peer* control : controls_) {
+        controls.emplace_back(members_.at(control).peer, control == on_air);
+        control_set.insert(control);
+      }
     }
   }
+  if (tell_link) link_->presence_changed(*tell_link);
+  if (!peers) return;
   const Outbound plain{std::move(frame), FrameKind::ordered, 0};
   for (const auto& peer : *peers)
     if (!control_set.contains(peer.get())) peer->deliver(plain);

@@ -71,6 +71,20 @@ struct CommandAnswer {
 };
 using AnswerCallback = std::function<void(std::optional<CommandAnswer>)>;
 
+// Where a room meets the same room on other instances sharing its store. The room calls it on the
+// thread that made the change, outside its lock; it must not block (nor call back into the room).
+class RoomLink {
+ public:
+  virtual ~RoomLink() = default;
+  // A state this instance took as the room's: from its control room on air, or a command applied
+  // without one. `frame` is the whole "state" frame.
+  virtual void state_changed(const FramePtr& frame) = 0;
+  // A command for the control room on air on another instance.
+  virtual void command_elsewhere(const json::object& command) = 0;
+  // This instance's own figures (its pages only) changed.
+  virtual void presence_changed(const Figures& local) = 0;
+};
+
 enum class CommandOutcome {
   forwarded,  // sent to the control room, which executes it
   applied,    // no control room: the relay applied it to its kept state and sent the result
@@ -105,6 +119,7 @@ class Room {
   struct Kept {
     std::uint64_t version = 0;
     std::optional<std::string> json;
+    std::int64_t stamp = 0;  // its updatedAt
   };
   Kept kept_state();
   std::uint64_t state_version();
@@ -118,6 +133,18 @@ class Room {
   // Runs `read` on the kept state (null before any) and its version, under the room's lock: keep
   // it short.
   void read_state(const std::function<void(const json::object*, std::uint64_t)>& read);
+
+  // Joins the room to its other instances. Set once, before any page joins.
+  void link(std::shared_ptr<RoomLink> link) { link_ = std::move(link); }
+  // A "state" frame from another instance: taken and sent to every page here unless its stamp
+  // (`updatedAt`) is older than the kept state's. Returns whether it was taken.
+  bool receive_remote_state(std::string_view frame_text);
+  // A command another instance passed on: to the control room on air here, if any.
+  void receive_remote_command(const json::object& command);
+  // What the other instances' pages add to this room's presence.
+  void set_remote_figures(const Figures& figures);
+  // This instance's own figures, without the other instances'.
+  Figures local_figures();
 
   // Ends every page admitted with ends_on_rotation (kCloseDenied). Returns how many.
   std::size_t revoke_rotating();
@@ -143,6 +170,8 @@ class Room {
 
   // Callers hold mutex_.
   Figures figures_locked() const;
+  Figures local_figures_locked() const;
+  void keep_state_locked(json::object state);
   const std::string* state_text_locked();
   Snapshot snapshot_locked();
   Peer* primary_control_locked() const;
@@ -156,6 +185,7 @@ class Room {
   const Gate gate_;
   const std::size_t max_members_;
   std::function<void()> watcher_;
+  std::shared_ptr<RoomLink> link_;
 
   std::mutex mutex_;
   std::unordered_map<const Peer*, Member> members_;
@@ -174,6 +204,9 @@ class Room {
   Snapshot snapshot_;
   std::optional<json::object> state_;
   std::optional<std::string> state_text_;  // serialised lazily for welcomes and /api/state
+  std::int64_t state_stamp_ = 0;           // the kept state's updatedAt
+  Figures remote_;                         // the other instances' pages
+  Figures last_local_told_;                // what link_ was last told of ours
   std::uint64_t state_seq_ = 0;
   std::uint64_t revocations_ = 0;  // calls of revoke_rotating()
   Figures last_presence_;
