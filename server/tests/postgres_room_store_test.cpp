@@ -90,5 +90,25 @@ TEST_F(PostgresRoomStoreTest, RecordsRoundTripAndRotationsApplyOnce) {
   EXPECT_EQ(store->total_stored_bytes(), 0u);
 }
 
+TEST_F(PostgresRoomStoreTest, ASaveOfAnOlderStampLeavesTheNewerStateButCountsTheUse) {
+  auto a = open();
+  auto b = open();
+  ASSERT_TRUE(a && b);
+  RoomRecord room;
+  room.id = "klmnopqrst";
+  room.name = "Culte";
+  room.created_at = room.used_at = 1;
+  ASSERT_TRUE(a->create(room));
+  a->save_activity({{room.id, 10, R"({"updatedAt":2000})", 2000}});
+  // An instance that missed the newer state saves what it has.
+  b->save_activity({{room.id, 20, R"({"updatedAt":1000})", 1000}});
+  auto found = a->find(room.id);
+  EXPECT_EQ(found->state, R"({"updatedAt":2000})");
+  EXPECT_EQ(found->used_at, 20);
+  // The same stamp may carry another state (a command applied with a clock behind).
+  b->save_activity({{room.id, 20, R"({"updatedAt":2000,"logo":true})", 2000}});
+  EXPECT_EQ(a->find(room.id)->state, R"({"updatedAt":2000,"logo":true})");
+}
+
 }  // namespace
 }  // namespace tavelune::cloud

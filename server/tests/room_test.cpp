@@ -400,6 +400,97 @@ TEST_F(RoomTest, MalformedFramesAndFramesBeforeHelloAreIgnored) {
   EXPECT_EQ(room.figures(), (Figures{true, 1}));
 }
 
+// The room as one instance of several sharing it: what it tells the others through its link.
+class FakeLink : public RoomLink {
+ public:
+  void state_changed(const FramePtr& frame) override { states.emplace_back(frame->payload()); }
+  void command_elsewhere(const json::object& command) override { commands.push_back(command); }
+  void presence_changed(const Figures& local) override { presence.push_back(local); }
+  std::vector<std::string> states;
+  std::vector<json::object> commands;
+  std::vector<Figures> presence;
+};
+
+class LinkedRoomTest : public RoomTest {
+ protected:
+  LinkedRoomTest() { room.link(link); }
+  std::shared_ptr<FakeLink> link = std::make_shared<FakeLink>();
+};
+
+TEST_F(LinkedRoomTest, StatesFromOtherInstancesNeverGoBackInTime) {
+  auto control = join("control");
+  auto output = join("output");
+  room.receive(control, state_text(2000));
+  ASSERT_EQ(link->states.size(), 1u);
+  EXPECT_EQ(link->states[0], state_text(2000));
+
+  struct Case {
+    std::string frame;
+    bool taken;
+  };
+  const Case cases[] = {
+      {state_text(1999, true), false},  // older: a stale instance
+      {state_text(2000), false},        // the state we have, sent back by an instance catching up
+      {state_text(2000, true), true},   // the same stamp, another state
+      {state_text(2500), true},        {R"({"type":"state"})", false},
+  };
+  for (const auto& c : cases) {
+    const auto before = output->of_type("state").size();
+    EXPECT_EQ(room.receive_remote_state(c.frame), c.taken) << c.frame;
+    EXPECT_EQ(output->of_type("state").size(), before + (c.taken ? 1 : 0)) << c.frame;
+  }
+  // Taken states reach the control room here too, and are not sent back to the others.
+  EXPECT_EQ(control->of_type("state").size(), 2u);
+  EXPECT_EQ(link->states.size(), 1u);
+  EXPECT_EQ(room.kept_state().stamp, 2500);
+}
+
+TEST_F(LinkedRoomTest, CommandsGoToTheControlRoomOnAirWhereverItIsAndAreAppliedOnlyWithoutOne) {
+  auto remote = join("remote");
+  const std::string blackout = R"({"type":"command","command":{"type":"blackout"}})";
+  // Nobody on air anywhere: applied here, and the result told to the others.
+  room.receive(remote, blackout);
+  ASSERT_EQ(link->states.size(), 1u);
+  EXPECT_EQ(json::parse(link->states[0]).at("state").at("blackout"), true);
+
+  // On air on another instance: passed on, not applied.
+  room.set_remote_figures(Figures{true, 3});
+  room.receive(remote, blackout);
+  live::Command next;
+  next.type = live::CommandType::next;
+  EXPECT_EQ(room.command(next), CommandOutcome::forwarded);
+  ASSERT_EQ(link->commands.size(), 2u);
+  EXPECT_EQ(link->commands[0].at("type"), "blackout");
+  EXPECT_EQ(link->commands[1].at("type"), "next");
+  EXPECT_EQ(link->states.size(), 1u);
+
+  // On air here: it gets them, from here and from the others.
+  auto control = join("control");
+  room.receive(remote, blackout);
+  room.receive_remote_command(json::object{{"type", "logo"}});
+  const auto commands = control->of_type("command");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[1].at("command").at("type"), "logo");
+  EXPECT_EQ(link->commands.size(), 2u);
+}
+
+TEST_F(LinkedRoomTest, PresenceCountsTheOtherInstancesPagesAndTellsThemOursOnly) {
+  auto output = join("output");
+  flush();
+  ASSERT_EQ(link->presence.size(), 1u);
+  EXPECT_EQ(link->presence.back(), (Figures{false, 1}));
+  room.set_remote_figures(Figures{true, 4});
+  flush();
+  EXPECT_EQ(output->of_type("presence").back(),
+            json::parse(R"({"type":"presence","controlConnected":true,"clients":5})"));
+  // The others' change is not ours to tell them.
+  EXPECT_EQ(link->presence.size(), 1u);
+  auto late = join("output");
+  EXPECT_EQ(late->of_type("welcome")[0].at("clients"), 6);
+  flush();
+  EXPECT_EQ(link->presence.back(), (Figures{false, 2}));
+}
+
 // A room with a gate, as the cloud builds them: the key in the hello decides.
 class GatedRoomTest : public ::testing::Test {
  protected:

@@ -31,13 +31,6 @@ export function slideTextLines(slide: Slide): string[] {
   return lines;
 }
 
-/** An announcement's title is its section's heading, so it is not printed again as a line. */
-export function titleAsHeading(slide: Slide): Slide {
-  return slide.kind === "announcement" && slide.title
-    ? { ...slide, label: slide.title, title: undefined }
-    : slide;
-}
-
 /** Parts of a song section split over several slides ("Couplet 1 (1/2)", "(2/2)") merge back. */
 export function itemSections(item: Pick<Item, "kind" | "slides">): ExportSection[] {
   const sections: ExportSection[] = [];

@@ -116,18 +116,6 @@ describe("programmeMarkdown", () => {
     );
     expect(programmeMarkdown([])).toBe("\n");
   });
-
-  it("heads an announcement's text with its title, printed once", () => {
-    const notes = item("announcement", "Annonces", [
-      slide("announcement", "announcement", "Annonce", {
-        title: "Cette semaine",
-        text: { lines: ["Mercredi 19 h — Étude biblique"] },
-      }),
-    ]);
-    expect(programmeMarkdown([notes])).toBe(
-      "# Annonces\n\n**Cette semaine**\n\nMercredi 19 h — Étude biblique\n",
-    );
-  });
 });
 
 describe("file names", () => {

@@ -1,6 +1,6 @@
 // The programme, or one item, as Markdown: sermon notes and song sheets to paste anywhere.
 import type { Item } from "../library/records";
-import { itemSections, titleAsHeading } from "./exportSections";
+import { itemSections } from "./exportSections";
 
 export function programmeMarkdown(items: readonly Item[], name?: string): string {
   const out: string[] = [];
@@ -8,10 +8,7 @@ export function programmeMarkdown(items: readonly Item[], name?: string): string
   if (name) out.push(`# ${name}`, "");
   for (const item of items) {
     out.push(`${itemHeading}${item.title}`, "");
-    for (const section of itemSections({
-      kind: item.kind,
-      slides: item.slides.map(titleAsHeading),
-    })) {
+    for (const section of itemSections(item)) {
       if (item.kind === "scripture") {
         out.push(`> ${section.lines.join(" ")}`, `> — *${section.reference ?? section.label}*`, "");
       } else {

@@ -4,7 +4,8 @@
 // prints as written; what it cannot print is marked and named in a note under its section.
 import { jsPDF } from "jspdf";
 import type { Item } from "../library/records";
-import { itemSections, titleAsHeading } from "./exportSections";
+import type { Slide } from "../../sync/liveState";
+import { itemSections } from "./exportSections";
 import { PDF_TYPE } from "./exportFiles";
 import { frenchLongDate } from "./frenchDate";
 import { paragraphDirection, visualLine, type Direction } from "./pdfBidi";
@@ -181,6 +182,13 @@ export function lostNote(lostScripts: readonly string[], omittedMarks: readonly 
     parts.push(`Signes que la police de ce PDF n’a pas, omis : ${omittedMarks.join(", ")}.`);
   }
   return parts.length ? `${parts.join(" ")} Le Markdown et le diaporama HTML les gardent.` : "";
+}
+
+/** An announcement's title is its section's heading, so it is not printed again as a line. */
+function titleAsHeading(slide: Slide): Slide {
+  return slide.kind === "announcement" && slide.title
+    ? { ...slide, label: slide.title, title: undefined }
+    : slide;
 }
 
 const union = (...lists: readonly string[][]) => [...new Set(lists.flat())];
