@@ -20,6 +20,8 @@ const connectionLabel: Record<ConnectionIndicator["tone"], string> = {
 };
 
 type Props = {
+  /** The current plan's name, or the app's. */
+  name: string;
   title: string;
   onAir: boolean;
   connection: ConnectionIndicator;
@@ -27,7 +29,7 @@ type Props = {
   onChangeServer?: () => void;
 };
 
-export function RemoteHeader({ title, onAir, connection, onChangeServer }: Props) {
+export function RemoteHeader({ name, title, onAir, connection, onChangeServer }: Props) {
   const Icon = connection.icon === "wifi" ? Wifi : WifiOff;
   const pill = useRef<HTMLSpanElement>(null);
   useHaloScale(pill, ON_AIR_HALO_PX);
@@ -35,7 +37,12 @@ export function RemoteHeader({ title, onAir, connection, onChangeServer }: Props
     <header className="flex items-center gap-3">
       <LogoMark size={28} />
       <div className="min-w-0 flex-1">
-        <div className="font-display text-[15px] leading-tight font-semibold">TaveluneLive</div>
+        <div
+          className="truncate font-display text-[15px] leading-tight font-semibold"
+          data-testid="remote-plan"
+        >
+          {name}
+        </div>
         <div className="truncate text-xs text-[#7b849a]" data-testid="remote-item-title">
           {title}
         </div>

@@ -11,6 +11,7 @@ import { RemoteHeader } from "./RemoteHeader";
 import {
   canStep,
   connectionIndicator,
+  headerName,
   isOnAir,
   itemTitle,
   liveSlidePosition,
@@ -69,6 +70,7 @@ export function RemoteScreen({ onChangeServer }: Props) {
       }}
     >
       <RemoteHeader
+        name={headerName(state)}
         title={itemTitle(state)}
         onAir={isOnAir(state)}
         connection={connectionIndicator(status, controlConnected)}

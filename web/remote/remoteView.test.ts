@@ -7,6 +7,7 @@ import {
   connectionIndicator,
   offersServerChange,
   isOnAir,
+  headerName,
   itemTitle,
   liveSlidePosition,
   liveSongKey,
@@ -121,6 +122,11 @@ describe("texts", () => {
   it("names the live item or says there is none", () => {
     expect(itemTitle({ item })).toBe("Grâce infinie");
     expect(itemTitle({ item: null })).toBe("Aucun élément en direct");
+  });
+
+  it("heads the remote with the current plan's name, or the app's before a room sends one", () => {
+    expect(headerName({ plan: "Mariage Dupont" })).toBe("Mariage Dupont");
+    expect(headerName({})).toBe("TaveluneLive");
   });
 
   it("numbers slides from 1 and shows a dash for an empty excerpt", () => {

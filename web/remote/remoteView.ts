@@ -60,6 +60,11 @@ export function offersServerChange(unreachableSince: number | null, now: number)
   return unreachableSince !== null && now - unreachableSince >= UNREACHABLE_OFFER_MS;
 }
 
+/** The header's first line: the control room's current plan, or the app's name before one. */
+export function headerName(state: Pick<LiveState, "plan">): string {
+  return state.plan || "TaveluneLive";
+}
+
 export function itemTitle(state: Pick<LiveState, "item">): string {
   return state.item?.title ?? NO_ITEM_TITLE;
 }

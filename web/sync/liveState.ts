@@ -118,6 +118,8 @@ export type LiveState = {
   brand: Brand;
   /** Per output kind ("main", "stream"…); an output not named shows both. */
   languages?: Partial<Record<string, LanguageChoice>>;
+  /** The name of the control room's current service plan, shown on the remotes. */
+  plan?: string;
   updatedAt: number;
 };
 
@@ -125,6 +127,8 @@ export type LiveState = {
 export const BRAND_NAME_MAX_CHARS = 60;
 export const BRAND_TAGLINE_MAX_CHARS = 80;
 export const STAGE_MESSAGE_MAX_CHARS = 280;
+/** Longest service plan name kept. */
+export const PLAN_NAME_MAX_CHARS = 80;
 /** Longest speaker's countdown: a whole service. */
 export const SPEAKER_LENGTH_MAX_MS = 4 * 60 * 60_000;
 const EXCERPT_MAX_CHARS = 90;

@@ -4,6 +4,7 @@ import {
   defaultBackground,
   defaultLiveState,
   isSection,
+  PLAN_NAME_MAX_CHARS,
   slideKinds,
   SPEAKER_LENGTH_MAX_MS,
   stoppedTimer,
@@ -151,8 +152,10 @@ export function readLiveState(value: unknown): LiveState | undefined {
   const stage = record(r.stage) ?? {};
   const brand = record(r.brand) ?? {};
   const languages = readLanguages(r.languages);
+  const plan = optionalText(r.plan)?.slice(0, PLAN_NAME_MAX_CHARS);
   return {
     ...(languages ? { languages } : {}),
+    ...(plan ? { plan } : {}),
     program: readSlide(r.program),
     next: readSlide(r.next),
     programAt: finite(r.programAt, d.programAt),

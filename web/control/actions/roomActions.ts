@@ -10,8 +10,10 @@ import {
   ChevronsLeft,
   ChevronsRight,
   ClipboardPaste,
+  CopyPlus,
   Eraser,
   Image,
+  ListPlus,
   ListX,
   MessageSquareText,
   MonitorPlay,
@@ -20,6 +22,7 @@ import {
   Radio,
   Settings,
   Sparkles,
+  Trash2,
   type LucideIcon,
 } from "lucide-react";
 import { openOutputWindow } from "../outputs/openOutputWindow";
@@ -36,6 +39,9 @@ export type RoomActionName =
   | "dualLook"
   | "paste"
   | "clearProgramme"
+  | "newPlan"
+  | "duplicatePlan"
+  | "deletePlan"
   | "bible"
   | "media"
   | "connect"
@@ -145,6 +151,27 @@ export const roomActions: readonly RoomAction[] = [
     icon: ListX,
     keys: [],
     perform: (store) => void store.clearProgramme(),
+  },
+  {
+    name: "newPlan",
+    label: "Nouveau programme",
+    icon: ListPlus,
+    keys: [],
+    perform: (store) => void store.createPlan(),
+  },
+  {
+    name: "duplicatePlan",
+    label: "Dupliquer le programme",
+    icon: CopyPlus,
+    keys: [],
+    perform: (store) => void store.duplicatePlan(store.programme.id),
+  },
+  {
+    name: "deletePlan",
+    label: "Supprimer le programme",
+    icon: Trash2,
+    keys: [],
+    perform: (store) => void store.deletePlan(store.programme.id),
   },
   {
     name: "bible",

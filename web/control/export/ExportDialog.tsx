@@ -28,7 +28,8 @@ export default function ExportDialog() {
   const item = useControlStore((s) =>
     target && "itemId" in target ? s.items[target.itemId] : undefined,
   );
-  const programmeName = useControlStore((s) => s.programme.name);
+  const plan = useControlStore((s) => s.programme);
+  const programmeName = plan.name;
   const programmeIds = useControlStore(useShallow((s) => s.programme.itemIds));
   const items = useControlStore((s) => s.items);
   const programme = useMemo(
@@ -106,7 +107,7 @@ export default function ExportDialog() {
             library={library}
           />
         )}
-        {tab === "json" && item && <ItemFileTab item={item} />}
+        {tab === "json" && item && <ItemFileTab item={item} programme={programme} plan={plan} />}
       </div>
     </DialogFrame>
   );

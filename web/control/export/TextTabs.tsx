@@ -1,10 +1,10 @@
 // The Markdown and JSON tabs: the text as it will be saved, with "Télécharger" and "Copier".
 import { useState } from "react";
 import { Copy, Download } from "lucide-react";
-import type { Item } from "../library/records";
+import type { Item, Programme } from "../library/records";
 import { downloadFile } from "./downloadFile";
 import { itemFileName, markdownFileName, TEXT_TYPE } from "./exportFiles";
-import { itemFileText } from "./itemFile";
+import { itemFileText, planFileText } from "./itemFile";
 import { programmeMarkdown } from "./programmeMarkdown";
 
 function TextExport({ text, fileName, label }: { text: string; fileName: string; label: string }) {
@@ -40,16 +40,15 @@ function TextExport({ text, fileName, label }: { text: string; fileName: string;
   );
 }
 
-type MarkdownProps = { item: Item; programme: Item[]; programmeName: string };
+type WholeOrItem = { whole: boolean; onChange: (whole: boolean) => void };
 
-export function MarkdownTab({ item, programme, programmeName }: MarkdownProps) {
-  const [whole, setWhole] = useState(false);
-  const text = whole ? programmeMarkdown(programme, programmeName) : programmeMarkdown([item]);
+/** "Cet élément" or "Tout le programme". */
+function WholeChoice({ whole, onChange }: WholeOrItem) {
   const choice = (on: boolean, label: string) => (
     <button
       type="button"
       aria-pressed={whole === on}
-      onClick={() => setWhole(on)}
+      onClick={() => onChange(on)}
       className={`cursor-pointer rounded-md px-3 py-1 text-sm transition-colors ${
         whole === on ? "bg-white/12 text-white" : "text-[#9aa3b5] hover:text-white"
       }`}
@@ -58,11 +57,21 @@ export function MarkdownTab({ item, programme, programmeName }: MarkdownProps) {
     </button>
   );
   return (
+    <div className="inline-flex rounded-lg bg-white/[0.04] p-1">
+      {choice(false, "Cet élément")}
+      {choice(true, "Tout le programme")}
+    </div>
+  );
+}
+
+type MarkdownProps = { item: Item; programme: Item[]; programmeName: string };
+
+export function MarkdownTab({ item, programme, programmeName }: MarkdownProps) {
+  const [whole, setWhole] = useState(false);
+  const text = whole ? programmeMarkdown(programme, programmeName) : programmeMarkdown([item]);
+  return (
     <div className="space-y-3">
-      <div className="inline-flex rounded-lg bg-white/[0.04] p-1">
-        {choice(false, "Cet élément")}
-        {choice(true, "Tout le programme")}
-      </div>
+      <WholeChoice whole={whole} onChange={setWhole} />
       <TextExport
         text={text}
         label="Markdown"
@@ -72,6 +81,18 @@ export function MarkdownTab({ item, programme, programmeName }: MarkdownProps) {
   );
 }
 
-export function ItemFileTab({ item }: { item: Item }) {
-  return <TextExport text={itemFileText(item)} label="JSON" fileName={itemFileName(item.title)} />;
+type ItemFileProps = { item: Item; programme: Item[]; plan: Programme };
+
+export function ItemFileTab({ item, programme, plan }: ItemFileProps) {
+  const [whole, setWhole] = useState(false);
+  return (
+    <div className="space-y-3">
+      <WholeChoice whole={whole} onChange={setWhole} />
+      <TextExport
+        text={whole ? planFileText(plan, programme) : itemFileText(item)}
+        label="JSON"
+        fileName={itemFileName(whole ? plan.name : item.title)}
+      />
+    </div>
+  );
 }

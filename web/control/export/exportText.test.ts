@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { itemSections, slideTextLines } from "./exportSections";
 import { fileSlug } from "./fileSlug";
-import { itemFileText } from "./itemFile";
+import { itemFileText, planFileText } from "./itemFile";
 import { programmeMarkdown } from "./programmeMarkdown";
 import { verseCardFileName } from "./exportFiles";
 import { bilingualScripture, countdown, item, slide, splitSong } from "./testing/exportFixtures";
@@ -140,4 +140,19 @@ it("writes the item file as the stored record, indented by two spaces", () => {
   const text = itemFileText(splitSong);
   expect(JSON.parse(text)).toEqual({ format: "tavelunelive.item", version: 1, item: splitSong });
   expect(text.split("\n")[1]).toBe('  "format": "tavelunelive.item",');
+});
+
+it("writes a plan file with the plan as stored and each of its items once", () => {
+  const plan = {
+    id: "p1",
+    name: "Mariage Dupont",
+    itemIds: [splitSong.id, splitSong.id],
+    updatedAt: 3,
+  };
+  expect(JSON.parse(planFileText(plan, [splitSong, splitSong]))).toEqual({
+    format: "tavelunelive.plan",
+    version: 1,
+    plan,
+    items: [splitSong],
+  });
 });

@@ -47,13 +47,13 @@ const bible = (code: string, name = code) => ({
 });
 
 describe("LibraryDb", () => {
-  it("declares database 'tavelunelive' version 2 with the six tables", async () => {
+  it("declares database 'tavelunelive' version 3 with the six tables", async () => {
     const indexedDB = new IDBFactory();
     const db = freshDb(indexedDB);
     await db.countItems();
     const raw = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
     await raw.open();
-    expect(raw.verno).toBe(2);
+    expect(raw.verno).toBe(3);
     const tables = Object.fromEntries(
       raw.tables.map((t) => [
         t.name,
@@ -73,6 +73,32 @@ describe("LibraryDb", () => {
     const db = freshDb(indexedDB);
     expect((await db.allItems()).map((i) => i.title)).toEqual(["Ancien"]);
     expect(await db.allUsage()).toEqual([]);
+  });
+
+  it.each([
+    { note: "a version 1 library", version: 1, schema: librarySchemaV1 },
+    { note: "a version 2 library", version: 2, schema: librarySchema },
+  ])("opens $note with its one programme as the plan it opens on", async ({ version, schema }) => {
+    const indexedDB = new IDBFactory();
+    const old = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
+    old.version(version).stores(schema);
+    const programme = { id: "main", name: "Culte du dimanche", itemIds: ["a", "a"], updatedAt: 7 };
+    await old.table("playlists").put(programme);
+    await old.table("items").put(song("a"));
+    old.close();
+    const db = freshDb(indexedDB);
+    expect(await db.allProgrammes()).toEqual([programme]);
+    expect(await db.getSetting("programme.current", null)).toBe("main");
+    expect(await db.allItems()).toHaveLength(1);
+  });
+
+  it("leaves a library without a programme without a current plan", async () => {
+    const indexedDB = new IDBFactory();
+    const old = new Dexie("tavelunelive", { indexedDB, IDBKeyRange });
+    old.version(2).stores(librarySchema);
+    await old.table("items").put(song("a"));
+    old.close();
+    expect(await freshDb(indexedDB).getSetting("programme.current", null)).toBeNull();
   });
 
   it("keeps the first usage record of a song in a service and reads services by day", async () => {
@@ -198,19 +224,41 @@ describe("LibraryDb", () => {
     expect((await db.allBibles())[0].books).toEqual({ Exod: [[], ["ok", ""]] });
   });
 
-  it("deletes an item and writes the programme without it, or does neither", async () => {
+  it("deletes an item and writes the plans without it, or does neither", async () => {
     const db = freshDb();
     await db.putItems([song("a"), song("b")]);
     const programme = (itemIds: string[]) => ({ id: "main", name: "P", itemIds, updatedAt: 1 });
     await db.putProgramme(programme(["a", "b"]));
-    const tables = (db as unknown as { db: { playlists: { put: () => Promise<unknown> } } }).db;
-    const put = vi.spyOn(tables.playlists, "put").mockRejectedValueOnce(new Error("quota"));
-    await expect(db.deleteItemFromProgramme("a", programme(["b"]))).rejects.toThrow("quota");
+    const tables = (db as unknown as { db: { playlists: { bulkPut: () => Promise<unknown> } } }).db;
+    const put = vi.spyOn(tables.playlists, "bulkPut").mockRejectedValueOnce(new Error("quota"));
+    await expect(db.deleteItemFromPlans("a", [programme(["b"])])).rejects.toThrow("quota");
     expect(await db.item("a")).toBeDefined();
     expect((await db.programme("main"))?.itemIds).toEqual(["a", "b"]);
     put.mockRestore();
-    await db.deleteItemFromProgramme("a", programme(["b"]));
+    await db.deleteItemFromPlans("a", [programme(["b"])]);
     expect(await db.item("a")).toBeUndefined();
     expect((await db.programme("main"))?.itemIds).toEqual(["b"]);
+  });
+
+  it("writes items, plans and the current plan together, or nothing", async () => {
+    const db = freshDb();
+    await db.putItems([song("a"), song("b")]);
+    const plan = (id: string, itemIds: string[]) => ({ id, name: id, itemIds, updatedAt: 1 });
+    await db.putProgramme(plan("main", ["a"]));
+    const writes = {
+      items: { put: [song("c")], remove: ["a"] },
+      plans: { put: [plan("p2", ["b", "c"])], remove: ["main"] },
+      currentPlan: "p2",
+    };
+    const tables = (db as unknown as { db: { settings: { put: () => Promise<unknown> } } }).db;
+    const put = vi.spyOn(tables.settings, "put").mockRejectedValueOnce(new Error("quota"));
+    await expect(db.writeTogether(writes)).rejects.toThrow("quota");
+    expect((await db.allItems()).map((i) => i.id).sort()).toEqual(["a", "b"]);
+    expect((await db.allProgrammes()).map((p) => p.id)).toEqual(["main"]);
+    put.mockRestore();
+    await db.writeTogether(writes);
+    expect((await db.allItems()).map((i) => i.id).sort()).toEqual(["b", "c"]);
+    expect(await db.allProgrammes()).toEqual([plan("p2", ["b", "c"])]);
+    expect(await db.getSetting("programme.current", null)).toBe("p2");
   });
 });

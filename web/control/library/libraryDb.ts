@@ -5,7 +5,14 @@
 import { Dexie, type Table } from "dexie";
 import type { BibleVersion } from "../bible/bibleVersion";
 import type { LibraryContents } from "./libraryBackup";
-import type { Item, MediaRecord, Programme, SettingRecord } from "./records";
+import {
+  CURRENT_PLAN_SETTING,
+  PROGRAMME_ID,
+  type Item,
+  type MediaRecord,
+  type Programme,
+  type SettingRecord,
+} from "./records";
 import { readBible, readItem, readMedia, readProgramme } from "./storedRecords";
 import { readUsage, type UsageRecord } from "./usageRecord";
 
@@ -23,8 +30,12 @@ export const librarySchemaV1 = {
 } as const;
 
 /** Version 2 adds the usage report's table, read by service day. */
-export const LIBRARY_SCHEMA_VERSION = 2;
 export const librarySchema = { ...librarySchemaV1, usage: "id, day" } as const;
+/**
+ * Version 3 keeps several service plans in "playlists": the tables stay, and the one programme
+ * of an earlier library becomes the plan the room opens on.
+ */
+export const LIBRARY_SCHEMA_VERSION = 3;
 
 type Tables = {
   items: Table<Item, string>;
@@ -45,6 +56,15 @@ export type LibraryDbOptions = {
 /** What first-start seeding writes in one transaction. */
 export type LibrarySeed = { items: Item[]; programme: Programme; bibles: BibleVersion[] };
 
+/** Records written together: each `put` replaces its record, each id in `remove` is deleted. */
+export type RecordWrites<T> = { put: T[]; remove: string[] };
+export type LibraryWrites = {
+  items?: RecordWrites<Item>;
+  plans?: RecordWrites<Programme>;
+  /** The plan the room opens on. */
+  currentPlan?: string;
+};
+
 function present<T>(value: T | undefined): value is T {
   return value !== undefined;
 }
@@ -59,7 +79,17 @@ export class LibraryDb {
         : {};
     this.db = new Dexie(options.name ?? LIBRARY_DB_NAME, engine) as Dexie & Tables;
     this.db.version(1).stores(librarySchemaV1);
-    this.db.version(LIBRARY_SCHEMA_VERSION).stores(librarySchema);
+    this.db.version(2).stores(librarySchema);
+    this.db
+      .version(LIBRARY_SCHEMA_VERSION)
+      .stores(librarySchema)
+      .upgrade(async (tx) => {
+        const settings = tx.table<SettingRecord, string>("settings");
+        if ((await settings.get(CURRENT_PLAN_SETTING)) !== undefined) return;
+        if ((await tx.table<Programme, string>("playlists").get(PROGRAMME_ID)) === undefined)
+          return;
+        await settings.put({ key: CURRENT_PLAN_SETTING, value: PROGRAMME_ID });
+      });
   }
 
   async allItems(): Promise<Item[]> {
@@ -86,17 +116,38 @@ export class LibraryDb {
     return this.db.items.delete(id);
   }
 
-  /** Deletes an item and writes the programme without it, both or neither. */
-  deleteItemFromProgramme(id: string, programme: Programme): Promise<void> {
+  /** Deletes an item and writes the plans that named it without it, all or nothing. */
+  deleteItemFromPlans(id: string, plans: Programme[]): Promise<void> {
     const { items, playlists } = this.db;
     return this.db.transaction("rw", items, playlists, async () => {
       await items.delete(id);
-      await playlists.put(programme);
+      await playlists.bulkPut(plans);
     });
   }
 
   async programme(id: string): Promise<Programme | undefined> {
     return readProgramme(await this.db.playlists.get(id));
+  }
+
+  async allProgrammes(): Promise<Programme[]> {
+    return (await this.db.playlists.toArray()).map(readProgramme).filter(present);
+  }
+
+  /** Writes items, plans and the current plan's setting in one transaction: all or nothing. */
+  writeTogether(writes: LibraryWrites): Promise<void> {
+    const { items, playlists, settings } = this.db;
+    return this.db.transaction("rw", items, playlists, settings, async () => {
+      if (writes.items) {
+        await items.bulkDelete(writes.items.remove);
+        await items.bulkPut(writes.items.put);
+      }
+      if (writes.plans) {
+        await playlists.bulkDelete(writes.plans.remove);
+        await playlists.bulkPut(writes.plans.put);
+      }
+      if (writes.currentPlan !== undefined)
+        await settings.put({ key: CURRENT_PLAN_SETTING, value: writes.currentPlan });
+    });
   }
 
   async putProgramme(programme: Programme): Promise<void> {

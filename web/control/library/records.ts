@@ -44,9 +44,10 @@ export type Item = {
 };
 
 /**
- * The one programme; its id is always "main". The same item id may occur several times. Stored
- * in the database's "playlists" table and a backup's "playlists" field: those names are the
- * stored format, kept when the code took the one word "programme".
+ * A service plan: one named programme among those the library keeps ("Culte du 10 janvier"),
+ * the first of them with id "main". The same item id may occur several times. Stored in the
+ * database's "playlists" table and a backup's "playlists" field: those names are the stored
+ * format, kept when the code took the one word "programme".
  */
 export type Programme = {
   id: string;
@@ -76,7 +77,11 @@ export type BiblePrefs = {
   layout: DualLayout;
 };
 
+/** The first plan's id: the one programme of libraries made before there were several. */
 export const PROGRAMME_ID = "main";
+/** Setting naming the plan the room opens on. */
+export const CURRENT_PLAN_SETTING = "programme.current";
+export { PLAN_NAME_MAX_CHARS } from "../../sync/liveState";
 export const LOOK_SETTING = "live.look";
 export const BIBLE_PREFS_SETTING = "bible.prefs";
 /** Id of the transient scripture item shown live from the Bible module; never stored. */

@@ -31,6 +31,7 @@ import {
   type AuthorRole,
   type SongCredits,
 } from "./records";
+import { planName } from "./servicePlans";
 
 const time = (value: unknown): number => finite(value, 0);
 
@@ -141,7 +142,7 @@ export function readProgramme(value: unknown): Programme | undefined {
   if (!f || typeof f.id !== "string") return undefined;
   return {
     id: f.id,
-    name: text(f.name, "Programme"),
+    name: planName(text(f.name)) || "Programme",
     itemIds: Array.isArray(f.itemIds) ? f.itemIds.filter((id) => typeof id === "string") : [],
     updatedAt: time(f.updatedAt),
   };

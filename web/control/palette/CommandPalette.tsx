@@ -9,6 +9,7 @@ import { runRoomAction } from "../actions/roomActions";
 import {
   itemEntries,
   paletteGroups,
+  planEntries,
   PALETTE_GROUP_LIMIT,
   rankPalette,
   type PaletteEffect,
@@ -31,6 +32,8 @@ function runEffect(effect: PaletteEffect): void {
       return store.setTab("bible");
     case "select":
       return store.select(effect.itemId);
+    case "plan":
+      return void store.switchPlan(effect.planId);
     case "action":
       return runRoomAction(store, effect.action);
     case "background":
@@ -59,6 +62,8 @@ export function CommandPalette() {
   const isOpen = useControlStore((s) => s.modal === "palette");
   const items = useControlStore((s) => s.items);
   const codes = useControlStore((s) => s.bibles.map((b) => b.code).join("\n"));
+  const otherPlans = useControlStore((s) => s.otherPlans);
+  const planList = useMemo(() => planEntries(otherPlans), [otherPlans]);
   const [search, setSearch] = useState("");
   // Built when the palette first opens on a library, then kept while the library is unchanged:
   // a large library costs the room nothing until the palette is used.
@@ -70,14 +75,14 @@ export function CommandPalette() {
   const groups = useMemo(
     () =>
       rankPalette(
-        paletteGroups(search, codes === "" ? [] : codes.split("\n"), itemList),
+        paletteGroups(search, codes === "" ? [] : codes.split("\n"), itemList, planList),
         search,
         (group) =>
           group.id === "items"
             ? itemScores.scores
             : group.entries.map((e) => paletteScore(e.value, search)),
       ),
-    [search, codes, itemList, itemScores.scores],
+    [search, codes, itemList, planList, itemScores.scores],
   );
   const run = useCallback((entry: PaletteEntry) => {
     useControlStore.getState().open(null);

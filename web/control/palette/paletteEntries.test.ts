@@ -7,6 +7,7 @@ import {
   ITEM_SEARCH_CHARS,
   itemEntries,
   paletteGroups,
+  planEntries,
   rankPalette,
   type PaletteGroup,
 } from "./paletteEntries";
@@ -14,18 +15,43 @@ import {
 const codes = ["KJV", "LSG"];
 
 describe("palette groups", () => {
-  it("with nothing typed: items, then the seventeen actions, then the seven themes", () => {
-    const groups = paletteGroups("", codes, itemEntries({ a: item("a", "Tu es la lumière") }));
+  it("with nothing typed: items, plans, then the actions, then the seven themes", () => {
+    const plan = (id: string, name: string, updatedAt: number, itemIds: string[] = []) => ({
+      id,
+      name,
+      itemIds,
+      updatedAt,
+    });
+    const plans = planEntries([
+      plan("p1", "Culte du 3 janvier", 1, ["a"]),
+      plan("p2", "Mariage Dupont", 5, ["a", "b"]),
+      plan("p3", "Mariage Dupont", 2),
+    ]);
+    const groups = paletteGroups(
+      "",
+      codes,
+      itemEntries({ a: item("a", "Tu es la lumière") }),
+      plans,
+    );
     expect(groups.map((g) => [g.heading, g.entries.length])).toEqual([
       ["Chants & éléments", 1],
-      ["Actions", 17],
+      ["Programmes", 3],
+      ["Actions", 20],
       ["Fonds", 7],
     ]);
-    const actions = groups[1].entries;
+    // The most recently changed first; two plans of one name stay two entries.
+    expect(groups[1].entries.map((e) => [e.label, e.hint, e.effect])).toEqual([
+      ["Ouvrir le programme « Mariage Dupont »", "2 éléments", { type: "plan", planId: "p2" }],
+      ["Ouvrir le programme « Mariage Dupont »", "0 élément", { type: "plan", planId: "p3" }],
+      ["Ouvrir le programme « Culte du 3 janvier »", "1 élément", { type: "plan", planId: "p1" }],
+    ]);
+    expect(new Set(groups[1].entries.map((e) => e.value)).size).toBe(3);
+    const actions = groups[2].entries;
     expect(actions[0]).toMatchObject({ label: "Diapositive suivante", hint: "→" });
     expect(actions[2]).toMatchObject({ label: "Élément suivant", hint: "Page ↓" });
-    expect(actions[16].label).toBe("Réglages (Bibles, logo, église)");
-    expect(groups[2].entries[0]).toMatchObject({ value: "fond Aurore", label: "Fond « Aurore »" });
+    expect(actions.map((a) => a.label)).toContain("Nouveau programme");
+    expect(actions.at(-1)?.label).toBe("Réglages (Bibles, logo, église)");
+    expect(groups[3].entries[0]).toMatchObject({ value: "fond Aurore", label: "Fond « Aurore »" });
   });
 
   it.each([

@@ -1,12 +1,13 @@
 // Every entry of the command palette, in its groups and order, with the text the menu's fuzzy
 // scorer matches against and the effect it runs. The component only draws these and maps each
 // effect onto a store action.
-import { BookOpen, Palette, type LucideIcon } from "lucide-react";
+import { BookOpen, ListChecks, Palette, type LucideIcon } from "lucide-react";
 import { sectionColors } from "../../sync/liveState";
 import { themes } from "../../render/themes";
 import { parseReference } from "../bible/parseReference";
 import { formatReference } from "../bible/referenceText";
-import { isTransientItemId, type Item } from "../library/records";
+import { isTransientItemId, type Item, type Programme } from "../library/records";
+import { listedPlans } from "../library/servicePlans";
 import { kindStyles } from "../ui/kindStyles";
 import { roomActions, type RoomActionName } from "../actions/roomActions";
 
@@ -14,6 +15,7 @@ export type PaletteEffect =
   | { type: "scripture"; reference: string }
   | { type: "bibleTab" }
   | { type: "select"; itemId: string }
+  | { type: "plan"; planId: string }
   | { type: "action"; action: RoomActionName }
   | { type: "background"; themeId: string };
 
@@ -34,7 +36,7 @@ export type PaletteEntry = {
 
 export type PaletteGroup = {
   /** Plain ASCII: the menu looks groups up by it when it reorders them by score. */
-  id: "bible" | "items" | "actions" | "themes";
+  id: "bible" | "items" | "plans" | "actions" | "themes";
   heading: string;
   entries: readonly PaletteEntry[];
   /** Entries ranked below the ones drawn. */
@@ -104,6 +106,24 @@ export function itemEntries(items: Readonly<Record<string, Item>>): PaletteEntry
   return entries;
 }
 
+/** One entry per plan to switch to (the current one is left out), the most recent first. */
+export function planEntries(otherPlans: readonly Programme[]): PaletteEntry[] {
+  const seen = new Set<string>();
+  return listedPlans(otherPlans).map((plan) => {
+    let value = `programme ${plan.name}`;
+    while (seen.has(value)) value += "\u200b";
+    seen.add(value);
+    const n = plan.itemIds.length;
+    return {
+      value,
+      label: `Ouvrir le programme « ${plan.name} »`,
+      hint: `${n} élément${n > 1 ? "s" : ""}`,
+      icon: ListChecks,
+      effect: { type: "plan", planId: plan.id },
+    };
+  });
+}
+
 const actionEntries: PaletteEntry[] = roomActions.map((action) => ({
   value: action.label,
   label: action.label,
@@ -124,10 +144,12 @@ export function paletteGroups(
   typed: string,
   installedCodes: readonly string[],
   items: readonly PaletteEntry[],
+  plans: readonly PaletteEntry[] = [],
 ): PaletteGroup[] {
   const groups: PaletteGroup[] = [
     { id: "bible", heading: "Bible", entries: bibleEntries(typed, installedCodes) },
     { id: "items", heading: "Chants & éléments", entries: items },
+    { id: "plans", heading: "Programmes", entries: plans },
     { id: "actions", heading: "Actions", entries: actionEntries },
     { id: "themes", heading: "Fonds", entries: themeEntries },
   ];

@@ -8,12 +8,13 @@ import { useSingleRun } from "../ui/useSingleRun";
 import { ImportSongsButton } from "../songImport/ImportSongsButton";
 import { SongImportArea } from "../songImport/SongImportArea";
 import { LibraryPanel } from "./LibraryPanel";
+import { PlanMenu } from "./PlanMenu";
+import { PlanNameField } from "./PlanNameField";
 import { ProgrammeList } from "./ProgrammeList";
 
 const addButton = "btn-soft px-1.5 text-xs";
 
 function ProgrammeSection() {
-  const name = useControlStore((s) => s.programme.name);
   const count = useControlStore((s) => s.programme.itemIds.length);
   const open = useControlStore((s) => s.open);
   const saveItem = useControlStore((s) => s.saveItem);
@@ -23,9 +24,11 @@ function ProgrammeSection() {
   return (
     <section aria-label="Programme" className="glass flex min-h-0 flex-[1.2] flex-col">
       <div className="flex items-start justify-between gap-2 px-3 pt-3 pb-1">
-        <div className="min-w-0">
-          <h2 className="small-caps text-[#7b849a]">Programme</h2>
-          <p className="truncate font-display text-[15px] font-semibold text-white">{name}</p>
+        <div className="min-w-0 flex-1">
+          <h2>
+            <PlanMenu />
+          </h2>
+          <PlanNameField />
         </div>
         <div className="flex items-center gap-1">
           <IconButton

@@ -65,7 +65,10 @@ export type ControlState = {
   ready: boolean;
   /** Every library item, plus the transient scripture item once one was shown. */
   items: Record<string, Item>;
+  /** The current service plan: the programme the room shows and steps through. */
   programme: Programme;
+  /** The library's other service plans. */
+  otherPlans: Programme[];
   selectedId: string | null;
   live: LiveState;
   /** The item last sent on air by `goLive`; kept after a clear or a deletion. */
@@ -142,6 +145,19 @@ export type ControlActions = {
   /** Empties the programme once the operator confirmed; false when empty, refused or failed. */
   clearProgramme(): Promise<boolean>;
   moveProgramme(from: number, to: number): Promise<boolean>;
+  /** A new empty plan, made the current one; "Nouveau programme" unless named. */
+  createPlan(name?: string): Promise<boolean>;
+  /** False for a blank name, which keeps the old one. */
+  renamePlan(id: string, name: string): Promise<boolean>;
+  /** A copy of the plan under a new name, made the current one. */
+  duplicatePlan(id: string): Promise<boolean>;
+  /**
+   * Deletes a plan (once the operator confirmed, when it holds items); the room then opens the
+   * most recently changed of the others. The only plan is never deleted.
+   */
+  deletePlan(id: string): Promise<boolean>;
+  /** Makes this plan the current one; the room opens on it from then on. */
+  switchPlan(id: string): Promise<boolean>;
   addBible(bible: BibleVersion): Promise<boolean>;
   /**
    * Reads the files into one version, asks before replacing one of the same code, installs it
@@ -210,6 +226,7 @@ export function initialControlState(now: number): ControlState {
     ready: false,
     items: {},
     programme: emptyProgramme(0),
+    otherPlans: [],
     selectedId: null,
     live: defaultLiveState(now),
     liveItemId: null,

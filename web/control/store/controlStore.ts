@@ -11,6 +11,7 @@ import { liveActions } from "./liveActions";
 import { liveRecord } from "./liveRecord";
 import { relayLinkActions } from "./relayLink";
 import { outputLanguageActions } from "./outputLanguageActions";
+import { planActions } from "./planActions";
 import { songMusicActions } from "./songMusicActions";
 import { libraryQueue, newRelayLink, type StoreContext } from "./storeContext";
 import { uiActions } from "./uiActions";
@@ -32,6 +33,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...outputLanguageActions(ctx, record),
       ...libraryActions(ctx, record),
       ...itemEditActions(ctx),
+      ...planActions(ctx, record),
       ...importActions(ctx),
       ...relayLinkActions(ctx, record),
       ...usageActions(ctx),

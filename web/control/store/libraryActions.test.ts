@@ -203,7 +203,7 @@ describe("a failing database write leaves the store unchanged", () => {
     act: (s: ControlStore) => Promise<boolean>;
   }[] = [
     { note: "saveItem", method: "putItem", act: (s) => s.saveItem(item("n", 1), true) },
-    { note: "deleteItem", method: "deleteItemFromProgramme", act: (s) => s.deleteItem("a") },
+    { note: "deleteItem", method: "deleteItemFromPlans", act: (s) => s.deleteItem("a") },
     { note: "addToProgramme", method: "putProgramme", act: (s) => s.addToProgramme("a") },
     { note: "moveProgramme", method: "putProgramme", act: (s) => s.moveProgramme(0, 1) },
     { note: "removeFromProgramme", method: "putProgramme", act: (s) => s.removeFromProgramme(0) },
@@ -231,9 +231,9 @@ describe("deleteItem when the programme write fails", () => {
     const s = room.state;
     s().select("a");
     const before = { items: s().items, programme: s().programme, selectedId: s().selectedId };
-    const tables = (room.db as unknown as { db: { playlists: { put: () => Promise<unknown> } } })
-      .db;
-    vi.spyOn(tables.playlists, "put").mockRejectedValue(new Error("QuotaExceededError"));
+    type Playlists = { playlists: { bulkPut: () => Promise<unknown> } };
+    const tables = (room.db as unknown as { db: Playlists }).db;
+    vi.spyOn(tables.playlists, "bulkPut").mockRejectedValue(new Error("QuotaExceededError"));
     expect(await s().deleteItem("a")).toBe(false);
     expect(s()).toMatchObject(before);
     expect(await room.db.item("a")).toBeDefined();

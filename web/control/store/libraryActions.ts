@@ -7,13 +7,14 @@ import { makeLibraryBackup } from "../library/libraryBackup";
 import { newId } from "../../sync/newId";
 import {
   BIBLE_PREFS_SETTING,
+  CURRENT_PLAN_SETTING,
   emptyProgramme,
   isTransientItemId,
   LOOK_SETTING,
-  PROGRAMME_ID,
   type Item,
   type Programme,
 } from "../library/records";
+import { allPlans, changedPlans, openingPlan, planSet } from "../library/servicePlans";
 import { storedPassage } from "../library/storedPassage";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
 import type { ControlActions, ControlState } from "./controlState";
@@ -98,17 +99,21 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
 
     deleteItem: (id) =>
       serial(async () => {
-        const { items, programme: current, selectedId } = get();
-        const itemIds = current.itemIds.filter((x) => x !== id);
-        const programme: Programme = { ...current, itemIds, updatedAt: now() };
-        // One transaction: a failed programme write must not leave the item deleted while the
-        // stored programme still names it.
-        if (!(await wrote(db.deleteItemFromProgramme(id, programme)))) return false;
+        const { items, selectedId } = get();
+        const at = now();
+        const plans = allPlans(get())
+          .filter((p) => p.itemIds.includes(id))
+          .map((p) => ({ ...p, itemIds: p.itemIds.filter((x) => x !== id), updatedAt: at }));
+        // One transaction: a failed plan write must not leave the item deleted while a stored
+        // plan still names it.
+        if (!(await wrote(db.deleteItemFromPlans(id, plans)))) return false;
+        const shown = changedPlans(get(), plans) ?? get();
         // The live state is left alone: a deleted item on air stays on air.
         set({
           items: without(items, id),
-          programme,
-          selectedId: selectedId === id ? (itemIds[0] ?? null) : selectedId,
+          programme: shown.programme,
+          otherPlans: shown.otherPlans,
+          selectedId: selectedId === id ? (shown.programme.itemIds[0] ?? null) : selectedId,
         });
         return true;
       }),
@@ -179,10 +184,11 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
       }),
 
     async backupLibrary() {
-      const { programme, bibles, media } = get();
+      const { bibles, media } = get();
       const [settings, usage] = await Promise.all([db.allSettings(), db.allUsage()]);
+      const playlists = allPlans(get());
       return makeLibraryBackup(
-        { items: libraryItems(ctx), playlists: [programme], bibles, media, settings, usage },
+        { items: libraryItems(ctx), playlists, bibles, media, settings, usage },
         now(),
       );
     },
@@ -193,16 +199,16 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         const items = Object.fromEntries(contents.items.map((i) => [i.id, i]));
         for (const transient of Object.values(get().items))
           if (isTransientItemId(transient.id)) items[transient.id] = transient;
-        const programme =
-          contents.playlists.find((p) => p.id === PROGRAMME_ID) ?? emptyProgramme(now());
         const setting = (key: string) => contents.settings.find((r) => r.key === key)?.value;
+        const programme =
+          openingPlan(contents.playlists, setting(CURRENT_PLAN_SETTING)) ?? emptyProgramme(now());
         const { selectedId } = get();
         const selected =
           selectedId !== null && items[selectedId] ? selectedId : (programme.itemIds[0] ?? null);
         // The restored look goes on air as the saved one would at the next start.
         publishLive(readLook(setting(LOOK_SETTING)), {
           items,
-          programme,
+          ...planSet(contents.playlists, programme),
           selectedId: selected,
           bibles: [...contents.bibles].sort(byCode),
           media: [...contents.media].sort((a, b) => b.createdAt - a.createdAt),

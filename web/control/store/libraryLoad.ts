@@ -6,10 +6,11 @@ import { demoBibles } from "../bible/demoBibles";
 import { demoItems, demoProgramme } from "../library/demoLibrary";
 import {
   BIBLE_PREFS_SETTING,
+  CURRENT_PLAN_SETTING,
   emptyProgramme,
   LOOK_SETTING,
-  PROGRAMME_ID,
 } from "../library/records";
+import { openingPlan, planSet } from "../library/servicePlans";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
 import { byCode } from "./libraryActions";
 import type { StoreContext } from "./storeContext";
@@ -29,7 +30,8 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
     await seedLibrary(ctx);
     loaded = await Promise.all([
       db.allItems(),
-      db.programme(PROGRAMME_ID),
+      db.allProgrammes(),
+      db.getSetting(CURRENT_PLAN_SETTING, null),
       db.allBibles(),
       db.mediaNewestFirst(),
       db.getSetting(LOOK_SETTING, null),
@@ -38,17 +40,18 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
   } catch {
     return false;
   }
-  const [items, stored, bibles, media, look, prefs] = loaded;
-  const programme = stored ?? emptyProgramme(now());
+  const [items, plans, currentId, bibles, media, look, prefs] = loaded;
+  // Written only at its first change.
+  const programme = openingPlan(plans, currentId) ?? emptyProgramme(now());
   set({
     ready: true,
     items: Object.fromEntries(items.map((i) => [i.id, i])),
-    programme,
+    ...planSet(plans, programme),
     selectedId: programme.itemIds[0] ?? items[0]?.id ?? null,
     bibles: [...bibles].sort(byCode),
     biblePrefs: readBiblePrefs(prefs),
     media,
-    live: { ...defaultLiveState(now()), ...readLook(look) },
+    live: { ...defaultLiveState(now()), ...readLook(look), plan: programme.name },
   });
   return true;
 }

@@ -47,6 +47,8 @@ export function liveRecord(ctx: StoreContext) {
     const live: LiveState = {
       ...current,
       ...patch,
+      // The remotes show the current plan's name, whatever changed.
+      plan: (extra.programme ?? get().programme).name,
       updatedAt: Math.max(at, current.updatedAt),
     };
     set({ ...extra, live });
