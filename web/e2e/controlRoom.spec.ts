@@ -52,7 +52,10 @@ test("first start shows the loading word, then the demonstration programme; a re
   });
   await page.goto(relay.base + "/");
   await expect(page).toHaveTitle("TaveluneLive — Régie", untilLoaded);
-  await expect(page.getByText("Culte du dimanche")).toBeVisible(untilLoaded);
+  await expect(page.getByRole("textbox", { name: "Nom du programme" })).toHaveValue(
+    "Culte du dimanche",
+    untilLoaded,
+  );
   expect(await rowTitles(page)).toEqual(DEMO_TITLES);
   await expect(page.locator("[data-programme-count]")).toHaveText("5");
   expect(await page.evaluate(() => document.documentElement.dataset.sawLoading)).toBe("yes");
@@ -69,7 +72,10 @@ test("first start shows the loading word, then the demonstration programme; a re
   expect(before.at(-1)).toBe("Nouvelle annonce");
 
   await page.reload();
-  await expect(page.getByText("Culte du dimanche")).toBeVisible(untilLoaded);
+  await expect(page.getByRole("textbox", { name: "Nom du programme" })).toHaveValue(
+    "Culte du dimanche",
+    untilLoaded,
+  );
   expect(await rowTitles(page)).toEqual(before);
   // "Bienvenue" left the programme, not the library.
   await expect(page.locator("[data-library-row]").filter({ hasText: "Bienvenue" })).toHaveCount(1);
