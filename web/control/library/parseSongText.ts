@@ -106,6 +106,13 @@ export function splitLinesEvenly(lines: string[], most: number): string[][] {
   return chunks;
 }
 
+/** `lines` cut into `count` runs as even as can be, for a second language beside the slides. */
+export function inParts(lines: readonly string[], count: number): string[][] {
+  if (!lines.length || count < 1) return [];
+  const size = Math.ceil(lines.length / count);
+  return Array.from({ length: count }, (_, i) => lines.slice(i * size, (i + 1) * size));
+}
+
 /**
  * Blocks of trimmed, non-empty lines. Any line holding only whitespace ends a block, which is
  * what cutting at every run of line breaks with only whitespace between them gives, in one pass

@@ -29,9 +29,9 @@ const partNumbers = / \((\d+)\/(\d+)\)$/;
  * is one, and a slide without a part number is a section of its own, so a refrain sung twice
  * in a row stays two.
  */
-function runsOf(slides: readonly Slide[]): Slide[][] {
-  const runs: Slide[][] = [];
-  let open: Slide[] | undefined;
+export function runsOf<S extends Pick<Slide, "label">>(slides: readonly S[]): S[][] {
+  const runs: S[][] = [];
+  let open: S[] | undefined;
   for (const slide of slides) {
     const part = partNumbers.exec(slide.label);
     const label = stripPartSuffix(slide.label);

@@ -25,6 +25,7 @@ import {
   sectionChips,
   type PasteMode,
 } from "./pasteResult";
+import { keepsSecondLanguage, withKeptSecondLanguage } from "./keptSecondLanguage";
 import {
   parsePasteLanguages,
   pasteLanguageForms,
@@ -45,6 +46,9 @@ const TEXT_PLACEHOLDER = [
   "",
   "Les étiquettes sont facultatives : un bloc qui revient est reconnu comme refrain.",
 ].join("\n");
+
+const KEPT_SECOND_LANGUAGE_NOTE =
+  "Ce texte ne porte que la première langue : la deuxième langue du chant est gardée telle quelle, section par section (voir l’aperçu). Elle se modifie avec le bouton « Modifier » du chant.";
 
 const PreviewCard = memo(
   function PreviewCard({ slide, index }: { slide: Slide; index: number }) {
@@ -101,10 +105,12 @@ export default function PasteDialog() {
   const [saving, setSaving] = useState(false);
   const once = useSingleRun();
 
-  const parse = useMemo(
-    () => parsePasteLanguages(text, maxLines, mode, languages),
-    [text, maxLines, mode, languages],
-  );
+  // A bilingual song the text cannot carry line by line keeps its second language aside.
+  const kept = edited && languages === "single" && keepsSecondLanguage(edited) ? edited : undefined;
+  const parse = useMemo(() => {
+    const read = parsePasteLanguages(text, maxLines, mode, languages);
+    return kept ? { ...read, slides: withKeptSecondLanguage(read.slides, kept) } : read;
+  }, [text, maxLines, mode, languages, kept]);
   const previews = useMemo(
     () => parse.slides.map((s, i) => previewSlide(s, i, parse.mode)),
     [parse],
@@ -211,6 +217,11 @@ export default function PasteDialog() {
               </select>
             </label>
           </div>
+          {kept && (
+            <p data-kept-second-language="" className="m-0 text-xs text-[#9aa3b5]">
+              {KEPT_SECOND_LANGUAGE_NOTE}
+            </p>
+          )}
         </div>
         <div className="flex min-w-0 flex-col gap-3">
           <p data-paste-summary="" className="text-sm font-semibold text-white">

@@ -3,7 +3,7 @@
 
 import type { Slide, SlideChord, SlideText } from "../../../sync/liveState";
 import { newId } from "../../../sync/newId";
-import { DEFAULT_MAX_LINES, splitLinesEvenly } from "../../library/parseSongText";
+import { DEFAULT_MAX_LINES, inParts, splitLinesEvenly } from "../../library/parseSongText";
 import type { Item, SongCredits } from "../../library/records";
 import type { ImportedSection, ImportedSong } from "./songRecord";
 
@@ -26,13 +26,6 @@ function chordsOfLines(
   return (chords ?? [])
     .filter((c) => c.line >= first && c.line < first + count)
     .map((c) => ({ ...c, line: c.line - first }));
-}
-
-/** `lines` cut into `count` runs as even as can be, for a second language beside the slides. */
-function inParts(lines: readonly string[], count: number): string[][] {
-  if (!lines.length || count < 1) return [];
-  const size = Math.ceil(lines.length / count);
-  return Array.from({ length: count }, (_, i) => lines.slice(i * size, (i + 1) * size));
 }
 
 /** The section's lines cut where the file started a new slide. */
