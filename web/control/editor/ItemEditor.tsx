@@ -98,7 +98,9 @@ function EditorActions({
           onClick={() => open("paste", { itemId: item.id })}
         />
       )}
-      {(item.kind === "announcement" || item.kind === "countdown") && (
+      {(item.kind === "announcement" ||
+        item.kind === "countdown" ||
+        (item.kind === "song" && !transient)) && (
         <LabelButton
           label="Modifier"
           icon={PenLine}

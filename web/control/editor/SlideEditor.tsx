@@ -1,4 +1,5 @@
-// Edits the slides of an announcement or countdown item on a copy, saved into that item only.
+// Edits the slides of an announcement, countdown or song on a copy, saved into that item only; a
+// song's slides show their chords in brackets and their second language in a box of its own.
 import { Plus, Save } from "lucide-react";
 import { useState } from "react";
 import type { Slide } from "../../sync/liveState";
@@ -10,12 +11,59 @@ import {
   countdownMinutes,
   linesText,
   newAnnouncementSlide,
+  secondText,
   slidesForSave,
   suggestedUntil,
   withCountdownMinutes,
   withCountdownUntil,
   withLinesText,
+  withSecondTextAt,
 } from "./slideEditorRules";
+
+/** A slide's lines, a song's chords in brackets among them. */
+function LinesField({ slide, onChange }: { slide: Slide; onChange: (slide: Slide) => void }) {
+  return (
+    <textarea
+      aria-label="Lignes"
+      rows={Math.max(2, slide.text.lines.length)}
+      value={linesText(slide)}
+      onChange={(e) => onChange(withLinesText(slide, e.target.value))}
+      className="input resize-y"
+    />
+  );
+}
+
+/** A song slide: its label, its lines with chords in brackets, and its second language. */
+function SongSlideRow({
+  slide,
+  onChange,
+  onSecondChange,
+}: {
+  slide: Slide;
+  onChange: (slide: Slide) => void;
+  onSecondChange: (text: string) => void;
+}) {
+  const second = secondText(slide);
+  return (
+    <div
+      data-song-slide-row=""
+      className="flex flex-col gap-2 rounded-xl border border-white/[0.07] bg-black/20 p-3"
+    >
+      <p className="m-0 text-xs font-semibold text-[#9aa3b5]">{slide.label}</p>
+      <div className="grid gap-2 md:grid-cols-2">
+        <LinesField slide={slide} onChange={onChange} />
+        <textarea
+          aria-label="Deuxième langue"
+          placeholder="Deuxième langue (facultatif)"
+          rows={Math.max(2, slide.text.lines.length, second.split("\n").length)}
+          value={second}
+          onChange={(e) => onSecondChange(e.target.value)}
+          className="input resize-y italic"
+        />
+      </div>
+    </div>
+  );
+}
 
 function SlideRow({ slide, onChange }: { slide: Slide; onChange: (slide: Slide) => void }) {
   const countdown = slide.kind === "countdown";
@@ -77,13 +125,7 @@ function SlideRow({ slide, onChange }: { slide: Slide; onChange: (slide: Slide) 
           minutes
         </label>
       ) : (
-        <textarea
-          aria-label="Lignes"
-          rows={Math.max(2, slide.text.lines.length)}
-          value={linesText(slide)}
-          onChange={(e) => onChange(withLinesText(slide, e.target.value))}
-          className="input resize-y"
-        />
+        <LinesField slide={slide} onChange={onChange} />
       )}
     </div>
   );
@@ -103,9 +145,18 @@ export function SlideEditor({ item, onClose }: { item: Item; onClose: () => void
 
   return (
     <div data-slide-editor="" className="mb-4 flex flex-col gap-2.5">
-      {slides.map((slide, i) => (
-        <SlideRow key={slide.id} slide={slide} onChange={change(i)} />
-      ))}
+      {slides.map((slide, i) =>
+        slide.kind === "song" ? (
+          <SongSlideRow
+            key={slide.id}
+            slide={slide}
+            onChange={change(i)}
+            onSecondChange={(text) => setSlides((list) => withSecondTextAt(list, i, text))}
+          />
+        ) : (
+          <SlideRow key={slide.id} slide={slide} onChange={change(i)} />
+        ),
+      )}
       <div className="flex gap-2">
         {item.kind === "announcement" && (
           <button

@@ -6,8 +6,11 @@ import {
   countdownMinutes,
   linesText,
   slidesForSave,
+  secondText,
   withCountdownMinutes,
   withLinesText,
+  withSecondText,
+  withSecondTextAt,
 } from "./slideEditorRules";
 
 const countdown: Slide = {
@@ -108,6 +111,51 @@ describe("a song slide's chords in the editor", () => {
   it("leaves brackets in an announcement as its text", () => {
     const notice: Slide = { ...song, kind: "announcement", text: { lines: [] } };
     expect(withLinesText(notice, "Salle [A]").text).toEqual({ lines: ["Salle [A]"] });
+  });
+});
+
+describe("a song slide's second language in the editor", () => {
+  const verse = slide(["Ton amour", "Ta grâce"], { id: "v", label: "Couplet 1" });
+  const refrain = (id: string, second?: string[]) =>
+    slide(["Gloire à toi"], {
+      id,
+      label: "Refrain",
+      ...(second ? { secondary: { lines: second } } : {}),
+    });
+
+  it.each([
+    { typed: "Your love\n\nYour grace ", saved: ["Your love", "Your grace "] },
+    { typed: "One line\r\nand three\nmore", saved: ["One line", "and three", "more"] },
+    { typed: " \n\n", saved: undefined, note: "left empty: no second language at all" },
+  ])("typed $typed is saved as $saved", ({ typed, saved }) => {
+    const [out] = slidesForSave([withSecondText(verse, typed)]);
+    expect(out.secondary?.lines).toEqual(saved);
+    expect(out.text.lines).toEqual(verse.text.lines);
+  });
+
+  it("shows a slide's second language one line per line, empty when it has none", () => {
+    expect(secondText(refrain("r", ["Glory", "to you"]))).toBe("Glory\nto you");
+    expect(secondText(verse)).toBe("");
+  });
+
+  it("types a repeated refrain's translation once for every time it is sung", () => {
+    const variant = slide(["Gloire à Dieu"], { id: "r3", label: "Refrain" });
+    const slides = [verse, refrain("r1"), verse, refrain("r2"), variant];
+    const typed = withSecondTextAt(slides, 3, "Glory to you");
+    expect(typed.map((s) => s.secondary?.lines)).toEqual([
+      undefined,
+      ["Glory to you"],
+      undefined,
+      ["Glory to you"],
+      undefined,
+    ]);
+    // Once they differ, each keeps its own.
+    const apart = withSecondTextAt(
+      [refrain("r1", ["Glory"]), refrain("r2", ["Praise"])],
+      0,
+      "Glory to you",
+    );
+    expect(apart.map((s) => s.secondary?.lines)).toEqual([["Glory to you"], ["Praise"]]);
   });
 });
 

@@ -1,5 +1,6 @@
-// The rules of the announcement and countdown editor: what a typed value becomes, and what is
-// saved. The editor works on a copy of the slides and hands the result to `saveItem`.
+// The rules of the slide editor (announcements, countdowns, and songs with their chords and second
+// language): what a typed value becomes, and what is saved. The editor works on a copy of the
+// slides and hands the result to `saveItem`.
 import { withInlineChords } from "../../music/chordLines";
 import { unbracketLine } from "../../music/inlineChords";
 import type { Slide, SlideChord } from "../../sync/liveState";
@@ -73,6 +74,37 @@ export function withLinesText(slide: Slide, text: string): Slide {
   return { ...slide, text: chords.length ? { ...rest, lines, chords } : { ...rest, lines } };
 }
 
+/** A song slide's second language as the editor shows it, one line per line. */
+export function secondText(slide: Slide): string {
+  return slide.secondary?.lines.join("\n") ?? "";
+}
+
+/** Typed second-language lines, kept as typed until saved; the other fields of it stay. */
+export function withSecondText(slide: Slide, text: string): Slide {
+  return { ...slide, secondary: { ...slide.secondary, lines: text.split(/\r?\n/) } };
+}
+
+const sameLines = (a: readonly string[] | undefined, b: readonly string[] | undefined) =>
+  (a ?? []).join("\n") === (b ?? []).join("\n");
+
+/**
+ * The slides with the second language of slide `index` typed as `text`, and of every slide that
+ * repeats it (a refrain sung after each verse: same label, same lines, same second language), so a
+ * translation is typed once per section.
+ */
+export function withSecondTextAt(slides: readonly Slide[], index: number, text: string): Slide[] {
+  const edited = slides[index];
+  if (!edited) return [...slides];
+  return slides.map((s, i) =>
+    i === index ||
+    (s.label === edited.label &&
+      sameLines(s.text.lines, edited.text.lines) &&
+      sameLines(s.secondary?.lines, edited.secondary?.lines))
+      ? withSecondText(s, text)
+      : s,
+  );
+}
+
 export function newAnnouncementSlide(): Slide {
   return {
     id: newId(),
@@ -88,7 +120,10 @@ function firstChars(text: string, max: number): string {
   return Array.from(text).slice(0, max).join("");
 }
 
-/** The edited slides as saved: announcement labels from their titles, blank lines dropped. */
+/**
+ * The edited slides as saved: announcement labels from their titles, blank lines dropped from
+ * both languages.
+ */
 export function slidesForSave(slides: readonly Slide[]): Slide[] {
   return slides.map((s) => {
     const kept = s.text.lines.flatMap((line, i) => (line.trim() !== "" ? [i] : []));
@@ -99,9 +134,13 @@ export function slidesForSave(slides: readonly Slide[]): Slide[] {
       const line = kept.indexOf(c.line);
       return line < 0 ? [] : [{ ...c, line, at: Math.min(c.at, lines[line].length) }];
     });
+    const { secondary, ...rest } = s;
+    // A second language left empty is none: the outputs then show the first whatever their choice.
+    const second = secondary?.lines.filter((line) => line.trim() !== "") ?? [];
     const saved: Slide = {
-      ...s,
+      ...rest,
       text: chords.length ? { ...text, lines, chords } : { ...text, lines },
+      ...(second.length && secondary ? { secondary: { ...secondary, lines: second } } : {}),
     };
     if (s.kind === "announcement") {
       const title = (s.title ?? "").trim();
