@@ -429,7 +429,7 @@ test.describe("paste dialog and editors", () => {
 
     await room.getByRole("button", { name: "Rebours", exact: true }).click();
     await room.getByRole("button", { name: "Modifier" }).click();
-    await room.getByLabel("Compte à rebours").selectOption("Jusqu'à une heure");
+    await room.getByLabel("Compte à rebours", { exact: true }).selectOption("Jusqu'à une heure");
     await room.getByLabel("Heure de fin").fill(until);
     await room.getByRole("button", { name: "Enregistrer" }).click();
     await expect(slideCards(room).nth(0)).toContainText(untilLabel(until));
