@@ -15,6 +15,8 @@ using namespace std::chrono_literals;
 // presence frame to come.
 constexpr auto kDeadInstanceWait = 35s;
 constexpr auto kNothingWait = 500ms;
+constexpr auto kOutage = 1s;
+constexpr auto kRecoveryWait = 10s;
 // Past the interval of the saves with a shared store.
 constexpr auto kSaveWait = 700ms;
 
@@ -245,6 +247,26 @@ TEST_F(Instances, AStateOfAnOlderStampNeverReplacesANewerOneNorInTheStore) {
   const auto c = instance();
   WsClient later(c->port(), "output", "/ws?room=" + room_.id, room_.view);
   EXPECT_EQ(later.welcome.at("state").at("updatedAt"), 2'000);
+}
+
+TEST_F(Instances, AStatePublishedWhileTheDatabaseWasAwayReachesTheOtherInstanceOnceItIsBack) {
+  auto control = page(*a_, "control", room_.control);
+  auto output_b = page(*b_, "output", room_.view);
+  ASSERT_TRUE(sees_presence(*output_b, true, 1));
+
+  ASSERT_TRUE(postgres_->stop());
+  control->send_json(state_frame(3'000, {{"logo", true}}));
+  std::this_thread::sleep_for(kOutage);
+  ASSERT_TRUE(postgres_->resume());
+  const auto missed = next_state(*output_b, kRecoveryWait);
+  ASSERT_TRUE(missed);
+  EXPECT_EQ(missed->at("state").at("updatedAt"), 3'000);
+  // And the next ones pass as before, the presence unchanged.
+  control->send_json(state_frame(4'000));
+  const auto next = next_state(*output_b);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->at("state").at("updatedAt"), 4'000);
+  EXPECT_FALSE(output_b->next_of_type("presence", kNothingWait));
 }
 
 TEST_F(Instances, AnInstanceKilledOutrightStopsCountingAndTheOtherAppliesCommandsAgain) {
