@@ -283,12 +283,16 @@ try {
   for (const c of CASES) {
     const target =
       c.bg === "animated" && c.path === "/output/main"
-        ? `≤ ${TARGETS.animatedCpu} %, ≥ ${TARGETS.fps} fps`
+        ? `≤ ${TARGETS.animatedCpu} %`
         : c.path === "/output/main"
           ? `≤ ${TARGETS.stillCpu} %`
           : "";
     row(c.label, results.get(c.label), target);
   }
+  console.log(
+    `(An animated theme draws a frame once a blob has moved enough to change the picture: ` +
+      `node bench/render/themeSteps.mjs compares that with a steady 30 frames a second.)`,
+  );
   console.log(
     `\nDuring transitions (a slide change every ${CHANGE_EVERY_MS} ms):`,
   );

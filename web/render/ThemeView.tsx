@@ -2,19 +2,15 @@
 // canvas the page scales up, or its still gradients for thumbnails.
 import { useEffect, useRef } from "react";
 import { fill } from "./layers";
+import { msUntilVisibleMove } from "./themeCadence";
 import { paintTheme, THEME_CANVAS_HEIGHT, THEME_CANVAS_WIDTH, themeSprites } from "./themePainter";
 import { GRAIN_IMAGE, GRAIN_OPACITY, GRAIN_TILE, stillThemeBackground, type Theme } from "./themes";
 
 /**
- * The drift moves a few stage units a second under a 40-unit blur: 30 frames a second look the
- * same as 60 and cost half.
+ * The wait is cut short by this much: the frame is then drawn at the animation frame that follows,
+ * up to one 60 Hz frame later.
  */
-const THEME_FPS = 30;
-/**
- * Wait between a painted frame and asking for the next one: past the next 60 Hz frame and short
- * of the one after, so the page's thread is not woken for frames that paint nothing.
- */
-const FRAME_WAIT_MS = 1000 / THEME_FPS - 8;
+const FRAME_SLACK_MS = 8;
 
 function LivelyCanvas({ theme }: { theme: Theme }) {
   const ref = useRef<HTMLCanvasElement>(null);
@@ -25,8 +21,10 @@ function LivelyCanvas({ theme }: { theme: Theme }) {
     // The drift runs on the wall clock, so every page showing a theme shows the same moment of
     // it and a cross-fade between two themes does not restart it.
     const paint = () => {
-      paintTheme(g, sprites, Date.now());
-      timer = setTimeout(() => (frame = requestAnimationFrame(paint)), FRAME_WAIT_MS);
+      const at = Date.now();
+      paintTheme(g, sprites, at);
+      const wait = Math.max(0, msUntilVisibleMove(at) - FRAME_SLACK_MS);
+      timer = setTimeout(() => (frame = requestAnimationFrame(paint)), wait);
     };
     let frame = 0;
     let timer: ReturnType<typeof setTimeout> | undefined;
