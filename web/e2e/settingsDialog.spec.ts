@@ -16,7 +16,7 @@ test("the identity is saved with Enregistrer, cut to 60 and 80 characters, and s
   const tagline = "Bienvenue à la maison ! ".repeat(4);
   await dialog.getByLabel("Nom", { exact: true }).fill(name);
   await dialog.getByLabel("Slogan / message d'accueil").fill(tagline);
-  await dialog.getByRole("button", { name: "Enregistrer" }).click();
+  await dialog.getByRole("button", { name: "Enregistrer", exact: true }).click();
   await expect(toast(page)).toHaveText("Identité enregistrée");
 
   // Unsaved edits go with the dialog.

@@ -2,6 +2,7 @@
 import type { Slide } from "../sync/liveState";
 import { AnnouncementView } from "./AnnouncementView";
 import { CountdownView } from "./CountdownView";
+import { CreditLine } from "./CreditLine";
 import { fitFontSize, SONG_LINE_HEIGHT } from "./fitText";
 import { centredColumn } from "./layers";
 import { ScriptureView } from "./ScriptureView";
@@ -70,14 +71,22 @@ export function SlideView({
   now: number;
   programAt: number;
 }) {
-  switch (slide.kind) {
-    case "countdown":
-      return <CountdownView slide={slide} now={now} programAt={programAt} />;
-    case "announcement":
-      return <AnnouncementView slide={slide} />;
-    case "scripture":
-      return <ScriptureView slide={slide} />;
-    default:
-      return <SongView slide={slide} />;
-  }
+  const view =
+    slide.kind === "countdown" ? (
+      <CountdownView slide={slide} now={now} programAt={programAt} />
+    ) : slide.kind === "announcement" ? (
+      <AnnouncementView slide={slide} />
+    ) : slide.kind === "scripture" ? (
+      <ScriptureView slide={slide} />
+    ) : (
+      <SongView slide={slide} />
+    );
+  return slide.credit ? (
+    <>
+      {view}
+      <CreditLine text={slide.credit} />
+    </>
+  ) : (
+    view
+  );
 }

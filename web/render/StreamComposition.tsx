@@ -3,6 +3,7 @@
 import { useMemo } from "react";
 import type { LiveState } from "../sync/liveState";
 import { slideClock } from "./countdown";
+import { CREDIT_BOTTOM_UNDER_BANNER, CreditLine } from "./CreditLine";
 import { fill } from "./layers";
 import { LowerThird } from "./LowerThird";
 import { SlideView } from "./SlideView";
@@ -28,12 +29,18 @@ export function StreamComposition({
   const slideNow = slideClock(program, now);
   const content = useMemo(() => {
     if (!program) return null;
+    // The stream's banner has its credits in the margin below it; a keyed lower third or chroma
+    // picture is a graphic for another mixer, and stays the banner alone.
+    const credit = !chroma && !forceLowerThird && program.credit;
     return lowerThirdMode ? (
-      <LowerThird slide={program} chroma={chroma} />
+      <>
+        <LowerThird slide={program} chroma={chroma} />
+        {credit && <CreditLine text={credit} bottom={CREDIT_BOTTOM_UNDER_BANNER} />}
+      </>
     ) : (
       <SlideView slide={program} now={slideNow} programAt={programAt} />
     );
-  }, [program, lowerThirdMode, chroma, slideNow, programAt]);
+  }, [program, lowerThirdMode, chroma, forceLowerThird, slideNow, programAt]);
 
   return (
     <div

@@ -1,7 +1,7 @@
 // Markup of the stage views, rendered on the server: what they draw for a given record.
 import { renderToStaticMarkup } from "react-dom/server";
 import { describe, expect, it, vi } from "vitest";
-import { defaultLiveState, type Background, type Slide } from "../sync/liveState";
+import { defaultLiveState, type Background, type LiveState, type Slide } from "../sync/liveState";
 import { BackgroundView } from "./BackgroundView";
 import { CountdownView } from "./CountdownView";
 import { MainComposition } from "./MainComposition";
@@ -190,6 +190,46 @@ describe("compositions", () => {
     if (expected) expect(markup).toMatch(expected);
     else expect(markup).not.toContain("data-layer");
     expect(markup).toContain("background:transparent");
+  });
+
+  it.each([
+    {
+      note: "projector",
+      node: (st: LiveState) => <MainComposition state={st} now={0} />,
+      shown: true,
+    },
+    {
+      note: "stream banner",
+      node: (st: LiveState) => <StreamComposition state={st} now={0} />,
+      shown: true,
+    },
+    {
+      note: "stream full text",
+      node: (st: LiveState) => <StreamComposition state={{ ...st, dualLook: false }} now={0} />,
+      shown: true,
+    },
+    {
+      note: "keyed lower third",
+      node: (st: LiveState) => <StreamComposition state={st} now={0} forceLowerThird />,
+      shown: false,
+    },
+    {
+      note: "chroma banner",
+      node: (st: LiveState) => <StreamComposition state={st} now={0} chroma />,
+      shown: false,
+    },
+  ])("a song's credit line on the $note: $shown", ({ node, shown }) => {
+    const song: Slide = {
+      id: "s",
+      kind: "song",
+      section: "verse",
+      label: "Couplet 1",
+      text: { lines: ["Grâce infinie"] },
+      credit: "John Newton · CCLI 22025",
+    };
+    const markup = html(node({ ...onAir, program: song }));
+    expect(markup.includes("data-credit-line")).toBe(shown);
+    if (shown) expect(markup).toContain("John Newton · CCLI 22025");
   });
 
   it("StreamComposition paints the stage chroma green", () => {

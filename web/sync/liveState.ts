@@ -55,6 +55,8 @@ export type Slide = {
   /** A countdown to this local clock time ("HH:MM") rather than of `countdownSec`. */
   countdownUntil?: string;
   background?: Background;
+  /** A song's credits, on the slides the room's setting names: a small line at the foot. */
+  credit?: string;
 };
 
 export type StageTimer = {

@@ -94,6 +94,7 @@ export function readSlide(value: unknown): Slide | null {
       ? (r.countdownUntil as string)
       : undefined,
     background: readBackground(r.background),
+    credit: optionalText(r.credit),
   });
 }
 

@@ -2,6 +2,8 @@
 // loads on the first click, not with the dialog.
 import { FileDown, Music, TriangleAlert } from "lucide-react";
 import type { Item } from "../library/records";
+import { exportCredits } from "../library/songCredits";
+import { useControlStore } from "../store/useControlStore";
 import { downloadFile } from "./downloadFile";
 import { pdfFileName } from "./exportFiles";
 import { ItemOrProgrammeButtons } from "./ItemOrProgrammeButtons";
@@ -13,7 +15,8 @@ type Props = { item: Item; programme: Item[]; programmeName: string };
 
 async function exportPdf(title: string, items: Item[]): Promise<void> {
   const { programmePdf } = await import("./programmePdf");
-  downloadFile(await programmePdf(items, title), pdfFileName(title));
+  const credits = exportCredits(useControlStore.getState().creditPrefs);
+  downloadFile(await programmePdf(items, title, new Date(), credits), pdfFileName(title));
 }
 
 async function exportChordSheet(title: string, items: Item[]): Promise<void> {

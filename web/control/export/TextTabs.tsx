@@ -2,6 +2,8 @@
 import { useState } from "react";
 import { Copy, Download } from "lucide-react";
 import type { Item, Programme } from "../library/records";
+import { exportCredits } from "../library/songCredits";
+import { useControlStore } from "../store/useControlStore";
 import { downloadFile } from "./downloadFile";
 import { itemFileName, markdownFileName, TEXT_TYPE } from "./exportFiles";
 import { itemFileText, planFileText } from "./itemFile";
@@ -68,7 +70,10 @@ type MarkdownProps = { item: Item; programme: Item[]; programmeName: string };
 
 export function MarkdownTab({ item, programme, programmeName }: MarkdownProps) {
   const [whole, setWhole] = useState(false);
-  const text = whole ? programmeMarkdown(programme, programmeName) : programmeMarkdown([item]);
+  const credits = exportCredits(useControlStore((s) => s.creditPrefs));
+  const text = whole
+    ? programmeMarkdown(programme, programmeName, credits)
+    : programmeMarkdown([item], undefined, credits);
   return (
     <div className="space-y-3">
       <WholeChoice whole={whole} onChange={setWhole} />

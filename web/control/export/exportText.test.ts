@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { itemSections, slideTextLines } from "./exportSections";
 import { fileSlug } from "./fileSlug";
 import { itemFileText, planFileText } from "./itemFile";
+import { exportCredits } from "../library/songCredits";
 import { programmeMarkdown } from "./programmeMarkdown";
 import { verseCardFileName } from "./exportFiles";
 import { bilingualScripture, countdown, item, slide, splitSong } from "./testing/exportFixtures";
@@ -115,6 +116,18 @@ describe("programmeMarkdown", () => {
       "# Lecture\n\n> L’Éternel est mon berger\n> — *Psaumes 23:1*\n",
     );
     expect(programmeMarkdown([])).toBe("\n");
+  });
+
+  it("prints a song's credit line under its title", () => {
+    const song = { ...splitSong, credits: { authors: [{ name: "A. Martin" }], ccli: "7" } };
+    const md = programmeMarkdown(
+      [song],
+      undefined,
+      exportCredits({ placement: "first", licence: "99" }),
+    );
+    expect(md).toMatch(
+      /^# Mon cœur te loue\n\n\*A\. Martin · CCLI 7 · Licence CCLI n° 99\*\n\n\*\*Couplet 1/,
+    );
   });
 });
 

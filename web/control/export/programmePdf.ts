@@ -4,6 +4,7 @@
 // prints as written; what it cannot print is marked and named in a note under its section.
 import { jsPDF } from "jspdf";
 import type { Item } from "../library/records";
+import { noCredits, type CreditOf } from "../library/songCredits";
 import type { Slide } from "../../sync/liveState";
 import { itemSections } from "./exportSections";
 import { PDF_TYPE } from "./exportFiles";
@@ -28,6 +29,8 @@ const LINE_STEP = 15;
 const SECTION_GAP = 10;
 const ITEM_GAP = 12;
 const NOTE_STEP = 13;
+/** The credit line sits close under the title it belongs to. */
+const CREDIT_RAISE = 6;
 
 const size = { title: 22, date: 10, item: 15, heading: 9, line: 11.5, note: 8.5, footer: 8 };
 const colour: Record<string, Rgb> = {
@@ -198,6 +201,7 @@ export async function programmePdf(
   items: readonly Item[],
   title: string,
   today: Date = new Date(),
+  creditOf: CreditOf = noCredits,
 ): Promise<Blob> {
   const writer = new PageWriter(await loadPdfFonts());
   const { doc } = writer;
@@ -234,12 +238,21 @@ export async function programmePdf(
 
     writer.use("bold", size.item, colour.item);
     const titleLines = writer.wrap(toPdfText(item.title).text);
-    const titleHeight = ITEM_TITLE_STEP * titleLines.length;
+    const credit = creditOf(item);
+    writer.use("italic", size.note, colour.heading);
+    const creditLines = credit ? writer.wrap(toPdfText(credit).text) : [];
+    writer.use("bold", size.item, colour.item);
+    const titleHeight = ITEM_TITLE_STEP * titleLines.length + NOTE_STEP * creditLines.length;
     // A title is kept with its first section rather than left alone at the foot of a page.
     writer.room(Math.max(ITEM_ROOM, titleHeight + (sections[0]?.room ?? 0)));
     for (const line of titleLines) {
       writer.draw(line, writer.y);
       writer.y += ITEM_TITLE_STEP;
+    }
+    writer.use("italic", size.note, colour.heading);
+    for (const line of creditLines) {
+      writer.draw(line, writer.y - CREDIT_RAISE);
+      writer.y += NOTE_STEP;
     }
     for (const { heading, lines, note, room } of sections) {
       writer.room(room);

@@ -8,6 +8,7 @@ import { BiblesSection } from "./BiblesSection";
 import { CloudSpacePanel } from "./CloudSpacePanel";
 import { IdentitySection } from "./IdentitySection";
 import { ShortcutsSection } from "./ShortcutsSection";
+import { SongCreditsSection } from "./SongCreditsSection";
 import { UsageReportSection } from "./UsageReportSection";
 
 export default function SettingsDialog() {
@@ -16,6 +17,7 @@ export default function SettingsDialog() {
       <div className="grid gap-4 md:grid-cols-[minmax(0,5fr)_minmax(0,7fr)]">
         <div className="flex min-w-0 flex-col gap-4">
           <IdentitySection />
+          <SongCreditsSection />
           <LibraryBackupSection />
           <ShortcutsSection />
         </div>

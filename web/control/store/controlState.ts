@@ -17,6 +17,7 @@ import type { ImportBibles } from "../bible/import/importBibles";
 import type { LibraryBackup, LibraryContents } from "../library/libraryBackup";
 import type { LibraryDb } from "../library/libraryDb";
 import type { UsageRecord } from "../library/usageRecord";
+import { defaultCreditPrefs, type CreditPrefs } from "../library/songCredits";
 import {
   defaultBiblePrefs,
   emptyProgramme,
@@ -75,6 +76,8 @@ export type ControlState = {
   liveItemId: string | null;
   bibles: BibleVersion[];
   biblePrefs: BiblePrefs;
+  /** Where songs' credits show, and the church's licence number added to them. */
+  creditPrefs: CreditPrefs;
   /** Newest first. */
   media: MediaRecord[];
   tab: Tab;
@@ -166,6 +169,8 @@ export type ControlActions = {
   installBibles(files: readonly File[], overrides: BibleOverrides): Promise<boolean>;
   removeBible(code: string): Promise<boolean>;
   setBiblePrefs(patch: Partial<BiblePrefs>): void;
+  /** Kept for the next start; the song on air shows the change at once. */
+  setCreditPrefs(patch: Partial<CreditPrefs>): void;
   addMedia(media: MediaRecord): Promise<boolean>;
   removeMedia(id: string): Promise<boolean>;
   /** Puts this room on air in place of the other control room, carrying on from what is on air. */
@@ -232,6 +237,7 @@ export function initialControlState(now: number): ControlState {
     liveItemId: null,
     bibles: [],
     biblePrefs: defaultBiblePrefs(),
+    creditPrefs: defaultCreditPrefs(),
     media: [],
     tab: "slides",
     modal: null,

@@ -12,6 +12,7 @@ import { liveRecord } from "./liveRecord";
 import { relayLinkActions } from "./relayLink";
 import { outputLanguageActions } from "./outputLanguageActions";
 import { planActions } from "./planActions";
+import { songCreditActions } from "./songCreditActions";
 import { songMusicActions } from "./songMusicActions";
 import { libraryQueue, newRelayLink, type StoreContext } from "./storeContext";
 import { uiActions } from "./uiActions";
@@ -34,6 +35,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...libraryActions(ctx, record),
       ...itemEditActions(ctx),
       ...planActions(ctx, record),
+      ...songCreditActions(ctx, record),
       ...importActions(ctx),
       ...relayLinkActions(ctx, record),
       ...usageActions(ctx),

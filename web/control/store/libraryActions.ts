@@ -15,6 +15,7 @@ import {
   type Programme,
 } from "../library/records";
 import { allPlans, changedPlans, openingPlan, planSet } from "../library/servicePlans";
+import { CREDIT_PREFS_SETTING, readCreditPrefs } from "../library/songCredits";
 import { storedPassage } from "../library/storedPassage";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
 import type { ControlActions, ControlState } from "./controlState";
@@ -213,6 +214,7 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
           bibles: [...contents.bibles].sort(byCode),
           media: [...contents.media].sort((a, b) => b.createdAt - a.createdAt),
           biblePrefs: readBiblePrefs(setting(BIBLE_PREFS_SETTING)),
+          creditPrefs: readCreditPrefs(setting(CREDIT_PREFS_SETTING)),
         });
         return true;
       }),

@@ -11,6 +11,7 @@ import {
   LOOK_SETTING,
 } from "../library/records";
 import { openingPlan, planSet } from "../library/servicePlans";
+import { CREDIT_PREFS_SETTING, readCreditPrefs } from "../library/songCredits";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
 import { byCode } from "./libraryActions";
 import type { StoreContext } from "./storeContext";
@@ -36,11 +37,12 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
       db.mediaNewestFirst(),
       db.getSetting(LOOK_SETTING, null),
       db.getSetting(BIBLE_PREFS_SETTING, null),
+      db.getSetting(CREDIT_PREFS_SETTING, null),
     ]);
   } catch {
     return false;
   }
-  const [items, plans, currentId, bibles, media, look, prefs] = loaded;
+  const [items, plans, currentId, bibles, media, look, prefs, credits] = loaded;
   // Written only at its first change.
   const programme = openingPlan(plans, currentId) ?? emptyProgramme(now());
   set({
@@ -50,6 +52,7 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
     selectedId: programme.itemIds[0] ?? items[0]?.id ?? null,
     bibles: [...bibles].sort(byCode),
     biblePrefs: readBiblePrefs(prefs),
+    creditPrefs: readCreditPrefs(credits),
     media,
     live: { ...defaultLiveState(now()), ...readLook(look), plan: programme.name },
   });

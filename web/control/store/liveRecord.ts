@@ -5,6 +5,7 @@
 import type { LiveState, Slide } from "../../sync/liveState";
 import { lookupPassage } from "../bible/lookupPassage";
 import { summarizeItem } from "../library/itemSummary";
+import { slideOnAir } from "../library/slideOnAir";
 import { continuationOf } from "./keptItem";
 import { LIVE_SCRIPTURE_ID, LOOK_SETTING, type Item, type LookSettings } from "../library/records";
 import { STANDBY_REFUSAL, type ControlState } from "./controlState";
@@ -98,25 +99,25 @@ export function liveRecord(ctx: StoreContext) {
   function followingFirstSlide(itemId: string): Slide | null {
     const following = neighbour(itemId, 1);
     if (following === undefined) return null;
-    const { background: itemBackground, slides } = get().items[following];
-    const first = slides[0];
-    return first.background || !itemBackground ? first : { ...first, background: itemBackground };
+    return slideOnAir(get().items[following], 0, get().creditPrefs);
   }
 
   function goLiveWith(itemId: string, index: number, extra: Partial<ControlState> = {}) {
     const item = get().items[itemId];
     if (!item || !Number.isInteger(index) || index < 0 || index >= item.slides.length) return;
     if (refusedOnStandby()) return;
-    const { background: own, ...slide } = item.slides[index];
-    const background = own ?? item.background;
-    const program: Slide = background ? { ...slide, background } : slide;
+    const { creditPrefs } = get();
+    const program = slideOnAir(item, index, creditPrefs);
     const at = now();
     link.followingKept = false;
     sendLiveItem(item);
     publishLive(
       {
         program,
-        next: item.slides[index + 1] ?? followingFirstSlide(itemId),
+        next:
+          index + 1 < item.slides.length
+            ? slideOnAir(item, index + 1, creditPrefs)
+            : followingFirstSlide(itemId),
         programAt: at,
         blackout: false,
         logo: false,
