@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
+  formatChord,
   keyName,
   parseChord,
   parseKey,
@@ -109,24 +110,20 @@ describe("transposeChord", () => {
     expect(transposeChord("G/H", 3, german("B"), "german")).toBe("B/D");
   });
 
-  it("spells every key's chords by the target key, up and down, and comes back", () => {
+  it("moves every key's chords up and down to the right notes, and comes back as written", () => {
     for (const keys of [MAJOR_KEYS, MINOR_KEYS]) {
       for (const start of keys) {
         const from = key(start);
         for (let by = -11; by <= 11; by++) {
           const to = shiftKey(from, by);
-          const name = keyName(to);
           for (let pitch = 0; pitch < 12; pitch++) {
-            const chord = `${spelled(from, pitch)}m7/${spelled(from, pitch + 4)}`;
+            const chord = formatChord({ root: pitch, quality: "m7", bass: (pitch + 4) % 12 }, from);
             const moved = transposeChord(chord, by, to);
             expect(parseChord(moved)).toEqual({
               root: (pitch + by + 24) % 12,
               quality: "m7",
               bass: (pitch + 4 + by + 24) % 12,
             });
-            // A flat key never shows a sharp, a sharp key never a flat.
-            if (FLAT_KEYS.includes(name)) expect(moved).not.toContain("#");
-            if (SHARP_KEYS.includes(name)) expect(moved).not.toMatch(/[A-G]b/);
             expect(transposeChord(moved, -by, from)).toBe(chord);
           }
         }
@@ -134,19 +131,52 @@ describe("transposeChord", () => {
     }
   });
 
-  it("keeps the chords of C and A minor readable", () => {
-    const c = key("C");
-    expect([1, 3, 6, 8, 10].map((p) => transposeChord("C", p, c))).toEqual([
-      "C#",
-      "Eb",
-      "F#",
-      "Ab",
-      "Bb",
-    ]);
+  it("spells a key's own chords with its own accidentals: a flat key no sharp, a sharp key no flat", () => {
+    const steps = { major: [0, 2, 4, 5, 7, 9, 11], minor: [0, 2, 3, 5, 7, 8, 10] };
+    for (const name of [...FLAT_KEYS, ...SHARP_KEYS]) {
+      const k = key(name);
+      const names = steps[k.minor ? "minor" : "major"].map((step) =>
+        formatChord({ root: (k.pitch + step) % 12, quality: "" }, k),
+      );
+      if (FLAT_KEYS.includes(name)) expect(names.join(" "), name).not.toContain("#");
+      else expect(names.join(" "), name).not.toMatch(/[A-G]b/);
+    }
+  });
+
+  // The chords from outside the key, by the step they alter: in major the raised 1st and 4th,
+  // the borrowed bIII, bVI and bVII; in minor the bII and the raised 3rd, 4th, 6th and 7th.
+  it.each([
+    { key: "C", chords: ["C#", "Eb", "F#", "Ab", "Bb"] },
+    { key: "G", chords: ["G#", "Bb", "C#", "Eb", "F"], note: "Bb, not A#" },
+    { key: "D", chords: ["D#", "F", "G#", "Bb", "C"] },
+    { key: "A", chords: ["A#", "C", "D#", "F", "G"] },
+    { key: "E", chords: ["F", "G", "A#", "C", "D"], note: "E# written F" },
+    { key: "F", chords: ["F#", "Ab", "B", "Db", "Eb"] },
+    { key: "Bb", chords: ["B", "Db", "E", "Gb", "Ab"] },
+    { key: "Eb", chords: ["E", "Gb", "A", "B", "Db"], note: "Cb written B" },
+    { key: "Am", chords: ["Bb", "C#", "D#", "F#", "G#"] },
+    { key: "Em", chords: ["F", "G#", "A#", "C#", "D#"] },
+    { key: "Dm", chords: ["Eb", "F#", "G#", "B", "C#"], note: "the leading note C# in a flat key" },
+  ])("borrowed chords in $key: $chords", ({ key: name, chords }) => {
+    const k = key(name);
+    const offsets = k.minor ? [1, 4, 6, 9, 11] : [1, 3, 6, 8, 10];
+    expect(offsets.map((o) => formatChord({ root: (k.pitch + o) % 12, quality: "" }, k))).toEqual(
+      chords,
+    );
+  });
+
+  it.each([
+    { chord: "D/F#", by: -2, to: "F", expected: "C/E" },
+    { chord: "A/C#", by: 1, to: "F", expected: "Bb/D" },
+    { chord: "D/F#", by: 3, to: "Bb", expected: "F/A" },
+    { chord: "E/G#", by: 1, to: "Db", expected: "F/A" },
+    { chord: "E/G#", by: -2, to: "Bb", expected: "D/F#", note: "a major third stays a sharp" },
+    { chord: "B7/D#", by: 3, to: "Gm", expected: "D7/F#", note: "the dominant's third" },
+    { chord: "Fm/Ab", by: 2, to: "D", expected: "Gm/Bb", note: "a minor third stays a flat" },
+    { chord: "C/Bb", by: 7, to: "G", expected: "G/F" },
+    { chord: "Bb", by: 7, to: "G", expected: "F", note: "the bVII of C becomes G's" },
+    { chord: "Eb", by: 7, to: "G", expected: "Bb", note: "the bIII of C becomes G's" },
+  ])("slash and borrowed: $chord by $by in $to: $expected", ({ chord, by, to, expected }) => {
+    expect(transposeChord(chord, by, key(to))).toBe(expected);
   });
 });
-
-// A pitch named as `k` names it, through the transposer itself from C.
-function spelled(k: MusicalKey, pitch: number): string {
-  return transposeChord("C", ((pitch % 12) + 12) % 12 || 12, k);
-}

@@ -1,6 +1,8 @@
 // Chord names as musicians write them ("G", "F#m7", "Bbsus4", "G/B", German "H7"): read into a
 // root, a quality kept as written and an optional bass note, and moved by semitones. Accidentals
-// after a move follow the target key, so a song moved to F reads "Bb", one moved to E reads "G#".
+// after a move follow the target key, so a song moved to F reads "Bb", one moved to E reads "G#";
+// a chord from outside the key is named for the step it alters (in G the borrowed bVII is F and
+// the bIII Bb, never A#), and a bass for its interval above the root (D/F#, E/G#).
 
 import { SLIDE_CHORD_MAX_CHARS } from "../sync/readSlideChords";
 
@@ -76,33 +78,61 @@ export function parseChord(text: string, notation: Notation = "standard"): Chord
   return bass === undefined ? { root: root.pitch, quality } : { root: root.pitch, quality, bass };
 }
 
+const LETTERS = "CDEFGAB";
+const LETTER_PITCH = [0, 2, 4, 5, 7, 9, 11];
 const SHARP_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"];
 const FLAT_NAMES = ["C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"];
-// C major and A minor have no accidental of their own: borrowed chords take their usual names.
-const NATURAL_NAMES = ["C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"];
+// How each key's tonic is written, by its pitch.
+const MAJOR_TONICS = FLAT_NAMES.map((name, pitch) => (pitch === 6 ? "F#" : name));
+const MINOR_TONICS = SHARP_NAMES.map((name, pitch) => (pitch === 10 ? "Bb" : name));
+/**
+ * The step of the scale, from the tonic's letter, that each pitch above the tonic is written on.
+ * In major the raised 1st and 4th are sharp, the borrowed bIII, bVI and bVII flat; in minor the
+ * bII is flat, the raised 3rd, 4th, 6th and 7th (the leading note) sharp. The same steps serve
+ * both: only the scale they alter differs.
+ */
+const MAJOR_STEPS = [0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6];
+const MINOR_STEPS = [0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6];
+/** The letters between a chord's root and its bass, by the semitones between them; none for the tritone. */
+const INTERVAL_STEPS = [0, 1, 1, 2, 2, 3, undefined, 4, 5, 5, 6, 6];
+// Spellings a chord chart never uses: the plain name of the same note is written instead.
+const UNUSED_NAMES = new Set(["E#", "B#", "Cb", "Fb"]);
 
-// By the pitch of the major key (a minor key reads as its relative major).
-const MAJOR_SPELLING: readonly (readonly string[])[] = [
-  NATURAL_NAMES,
-  FLAT_NAMES,
-  SHARP_NAMES,
-  FLAT_NAMES,
-  SHARP_NAMES,
-  FLAT_NAMES,
-  SHARP_NAMES,
-  SHARP_NAMES,
-  FLAT_NAMES,
-  SHARP_NAMES,
-  FLAT_NAMES,
-  SHARP_NAMES,
-];
+type Spelled = { letter: number; name: string };
 
-function namesFor(key: MusicalKey): readonly string[] {
-  return MAJOR_SPELLING[mod12(key.minor ? key.pitch + 3 : key.pitch)];
+/** The key's accidentals for notes no step spells: flats for the flat keys, else sharps. */
+function plainName(pitch: number, key: MusicalKey): Spelled {
+  const major = mod12(key.minor ? key.pitch + 3 : key.pitch);
+  const flats = [1, 3, 5, 8, 10].includes(major);
+  const name = (flats ? FLAT_NAMES : SHARP_NAMES)[pitch];
+  return { letter: LETTERS.indexOf(name[0]), name };
 }
 
-function noteName(pitch: number, key: MusicalKey, notation: Notation): string {
-  const name = namesFor(key)[mod12(pitch)];
+/** `pitch` written on the letter `letter` steps after C, when a chart would write it so. */
+function onLetter(pitch: number, letter: number): Spelled | undefined {
+  const l = letter % 7;
+  const diff = mod12(pitch - LETTER_PITCH[l]);
+  const accidental = diff === 0 ? "" : diff === 1 ? "#" : diff === 11 ? "b" : undefined;
+  if (accidental === undefined) return undefined;
+  const name = LETTERS[l] + accidental;
+  return UNUSED_NAMES.has(name) ? undefined : { letter: l, name };
+}
+
+function spell(pitch: number, key: MusicalKey): Spelled {
+  const p = mod12(pitch);
+  const tonic = (key.minor ? MINOR_TONICS : MAJOR_TONICS)[mod12(key.pitch)];
+  const step = (key.minor ? MINOR_STEPS : MAJOR_STEPS)[mod12(p - key.pitch)];
+  return onLetter(p, LETTERS.indexOf(tonic[0]) + step) ?? plainName(p, key);
+}
+
+/** A bass written by its interval above the root (D/F#, E/G#, Fm/Ab); the key's way otherwise. */
+function spellBass(bass: number, root: Spelled, rootPitch: number, key: MusicalKey): Spelled {
+  const steps = INTERVAL_STEPS[mod12(bass - rootPitch)];
+  const byInterval = steps === undefined ? undefined : onLetter(mod12(bass), root.letter + steps);
+  return byInterval ?? spell(bass, key);
+}
+
+function inNotation(name: string, notation: Notation): string {
   if (notation !== "german") return name;
   if (name === "B") return "H";
   return name === "Bb" ? "B" : name;
@@ -122,7 +152,7 @@ export function parseKey(text: string, notation: Notation = "standard"): Musical
 }
 
 export function keyName(key: MusicalKey, notation: Notation = "standard"): string {
-  return noteName(key.pitch, key, notation) + (key.minor ? "m" : "");
+  return inNotation(spell(key.pitch, key).name, notation) + (key.minor ? "m" : "");
 }
 
 export function shiftKey(key: MusicalKey, semitones: number): MusicalKey {
@@ -139,8 +169,10 @@ export function formatChord(
   key: MusicalKey,
   notation: Notation = "standard",
 ): string {
-  const root = noteName(chord.root, key, notation) + chord.quality;
-  return chord.bass === undefined ? root : `${root}/${noteName(chord.bass, key, notation)}`;
+  const root = spell(chord.root, key);
+  const name = inNotation(root.name, notation) + chord.quality;
+  if (chord.bass === undefined) return name;
+  return `${name}/${inNotation(spellBass(chord.bass, root, chord.root, key).name, notation)}`;
 }
 
 /**
