@@ -1,5 +1,5 @@
 // Chord sheets read back with poppler's pdftotext: each chord's left edge over the letter it is
-// played on, the transpose applied, sections whole on a page and the songbook's index.
+// played on, the transpose applied, sections whole on a page and the songbook's index in front.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -76,15 +76,40 @@ describe("chord sheet PDF", () => {
     }
   });
 
-  it("makes a songbook of the programme's chorded songs with an index of their pages", async () => {
+  it("makes a songbook of the programme's chorded songs opening on an index of their pages", async () => {
     const plain = item("announcement", "Annonces", [slide("announcement", "announcement", "Info")]);
     const words = await read([song("Zèle"), plain, song("Ange")], "Culte");
     const text = words.map((w) => `${w.page}:${w.text}`);
-    expect(text).toContain("1:Zèle");
-    expect(text).toContain("2:Ange");
+    expect(text).toContain("2:Zèle");
+    expect(text).toContain("3:Ange");
     expect(text).not.toContain("Annonces");
-    const index = words.filter((w) => w.page === 3).map((w) => w.text);
-    expect(index.join(" ")).toContain("Ange 2 Zèle 1");
+    const index = words.filter((w) => w.page === 1).map((w) => w.text);
+    expect(index.join(" ")).toContain("Culte · index Ange 3 Zèle 2");
+    // The page numbers stand at the right margin.
+    const numbers = words.filter((w) => w.page === 1 && /^\d+$/.test(w.text));
+    expect(new Set(numbers.map((w) => Math.round(w.xMin))).size).toBe(1);
+    expect(numbers[0].xMin).toBeGreaterThan(500);
+  });
+
+  it("gives every song the page the index names, with an index over two pages", async () => {
+    const titles = Array.from({ length: 45 }, (_, i) => `Chant ${String(i + 1).padStart(2, "0")}`);
+    const words = await read(
+      titles.map((t) => song(t)),
+      "Recueil",
+    );
+    const pageOf = (title: string) =>
+      words.find((w, i) => w.page > 2 && `${w.text} ${words[i + 1]?.text}` === title)?.page;
+    const entries = words
+      .filter((w) => w.page <= 2)
+      .flatMap((w, i, list) =>
+        w.text === "Chant"
+          ? [{ title: `Chant ${list[i + 1].text}`, page: Number(list[i + 2].text) }]
+          : [],
+      );
+    expect(entries).toHaveLength(45);
+    for (const entry of entries) expect(pageOf(entry.title), entry.title).toBe(entry.page);
+    // Two index pages, then the songs.
+    expect(entries[0]).toEqual({ title: "Chant 01", page: 3 });
   });
 });
 

@@ -1,5 +1,5 @@
-// Chord sheets as A4 pages: one song, or the programme's songs as a songbook with an index of
-// titles and pages at its end. Chords are printed above the letter they are played on, measured
+// Chord sheets as A4 pages: one song, or the programme's songs as a songbook opening on an index
+// of titles and pages. Chords are printed above the letter they are played on, measured
 // in the embedded DejaVu Sans, and a section never breaks across two pages.
 import { jsPDF } from "jspdf";
 import type { Item } from "../library/records";
@@ -56,6 +56,10 @@ export async function chordSheetPdf(items: readonly Item[], title: string): Prom
 
   const songs = items.filter((i) => i.kind === "song" && hasChords(i));
   const pages: { title: string; page: number }[] = [];
+  // The index comes first: its pages are kept before the songs are laid out after them.
+  const index = songs.length > 1 ? indexLayout(songs.length, height) : [];
+  const indexPages = index.length ? index[index.length - 1].page + 1 : 0;
+  for (let page = 1; page < indexPages; page++) doc.addPage();
   let y = MARGIN;
   const room = (h: number) => {
     if (y + h <= height - MARGIN) return;
@@ -64,7 +68,7 @@ export async function chordSheetPdf(items: readonly Item[], title: string): Prom
   };
 
   songs.forEach((item, n) => {
-    if (n > 0) doc.addPage();
+    if (n > 0 || indexPages > 0) doc.addPage();
     y = MARGIN + size.title;
     const sheet = chordSheet(item);
     pages.push({ title: sheet.title, page: doc.getNumberOfPages() });
@@ -96,20 +100,18 @@ export async function chordSheetPdf(items: readonly Item[], title: string): Prom
     }
   });
 
-  if (songs.length > 1) {
-    doc.addPage();
-    y = MARGIN + size.title;
+  if (indexPages > 0) {
+    doc.setPage(1);
     setStyle("bold", size.title, colour.title);
-    doc.text(pdfText(`${title} · index`), MARGIN, y);
-    y += TITLE_STEP;
+    doc.text(pdfText(`${title} · index`), MARGIN, MARGIN + size.title);
     setStyle("normal", size.index, colour.lyric);
     const sorted = [...pages].sort((a, b) => a.title.localeCompare(b.title, "fr"));
-    for (const entry of sorted) {
-      room(INDEX_STEP);
-      doc.text(pdfText(entry.title), MARGIN, y);
-      doc.text(String(entry.page), width - MARGIN, y, { align: "right" });
-      y += INDEX_STEP;
-    }
+    sorted.forEach((entry, i) => {
+      const { page, y: at } = index[i];
+      doc.setPage(page + 1);
+      doc.text(pdfText(entry.title), MARGIN, at);
+      doc.text(String(entry.page), width - MARGIN, at, { align: "right" });
+    });
   }
   if (!songs.length) {
     setStyle("normal", size.lyric, colour.lyric);
@@ -125,6 +127,22 @@ export async function chordSheetPdf(items: readonly Item[], title: string): Prom
     });
   }
   return new Blob([withIdentityOrdering(doc.output("arraybuffer"))], { type: PDF_TYPE });
+}
+
+/** Where each of `count` index entries goes: its page (0 for the first) and its line's baseline. */
+function indexLayout(count: number, height: number): { page: number; y: number }[] {
+  const out: { page: number; y: number }[] = [];
+  let page = 0;
+  let y = MARGIN + size.title + TITLE_STEP;
+  for (let i = 0; i < count; i++) {
+    if (y + INDEX_STEP > height - MARGIN) {
+      page++;
+      y = MARGIN;
+    }
+    out.push({ page, y });
+    y += INDEX_STEP;
+  }
+  return out;
 }
 
 function sectionHeight(section: SheetSection): number {
