@@ -5,6 +5,7 @@
 #include "support/postgres_cluster.hpp"
 
 #include <csignal>
+#include <thread>
 
 namespace tavelune::testing {
 namespace {
@@ -147,13 +148,19 @@ TEST_F(Instances, PagesOnTwoInstancesShareStatesCommandsAndPresence) {
   const auto from_http = control->next_of_type("command");
   ASSERT_TRUE(from_http);
   EXPECT_EQ(from_http->at("command").at("type"), "prev");
-  // A passage to show is passed on too; the control room's answer stays on A.
-  const auto shown = post(*b_, "/bible/show", R"({"reference":"Jean 3:16"})", room_.remote);
-  EXPECT_EQ(shown.status, 200u) << shown.body;
-  EXPECT_EQ(json::parse(shown.body).at("confirmed"), false);
-  const auto passage = control->next_of_type("command");
-  ASSERT_TRUE(passage);
-  EXPECT_EQ(passage->at("command").at("reference"), "Jean 3:16");
+  // A passage to show is passed on too, and the control room's answer comes back to B.
+  std::thread answering([&control] {
+    const auto command = control->next_of_type("command");
+    if (!command) return;
+    control->send_json(json::object{{"type", "commandAnswer"},
+                                    {"answerId", command->at("answerId")},
+                                    {"ok", false},
+                                    {"error", "Jean 5:1 n'est pas dans LSG."}});
+  });
+  const auto shown = post(*b_, "/bible/show", R"({"reference":"Jean 5:1"})", room_.remote);
+  answering.join();
+  EXPECT_EQ(shown.status, 422u) << shown.body;
+  EXPECT_EQ(json::parse(shown.body).at("error"), "Jean 5:1 n'est pas dans LSG.");
   EXPECT_FALSE(control->next_of_type("command", kNothingWait));
   // With a control room on air elsewhere, B applied nothing itself.
   EXPECT_FALSE(next_state(*output_b, kNothingWait));

@@ -404,10 +404,15 @@ TEST_F(RoomTest, MalformedFramesAndFramesBeforeHelloAreIgnored) {
 class FakeLink : public RoomLink {
  public:
   void state_changed(const FramePtr& frame) override { states.emplace_back(frame->payload()); }
-  void command_elsewhere(const json::object& command) override { commands.push_back(command); }
+  void command_elsewhere(const json::object& command,
+                         std::optional<std::uint64_t> answer_id) override {
+    commands.push_back(command);
+    answer_ids.push_back(answer_id);
+  }
   void presence_changed(const Figures& local) override { presence.push_back(local); }
   std::vector<std::string> states;
   std::vector<json::object> commands;
+  std::vector<std::optional<std::uint64_t>> answer_ids;
   std::vector<Figures> presence;
 };
 
@@ -472,6 +477,38 @@ TEST_F(LinkedRoomTest, CommandsGoToTheControlRoomOnAirWhereverItIsAndAreAppliedO
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[1].at("command").at("type"), "logo");
   EXPECT_EQ(link->commands.size(), 2u);
+}
+
+TEST_F(LinkedRoomTest, AnAnswerAwaitedFromAControlRoomElsewhereComesBackOrTimesOut) {
+  live::Command bible;
+  bible.type = live::CommandType::bible;
+  bible.reference = "Jean 5:1";
+  std::vector<std::optional<CommandAnswer>> answers;
+  const auto keep = [&answers](std::optional<CommandAnswer> answer) {
+    answers.push_back(std::move(answer));
+  };
+  room.set_remote_figures(Figures{true, 0});
+  ASSERT_EQ(room.command(bible, keep), CommandOutcome::forwarded);
+  ASSERT_EQ(room.command(bible, keep), CommandOutcome::forwarded);
+  ASSERT_EQ(link->answer_ids.size(), 2u);
+  ASSERT_TRUE(link->answer_ids[0] && link->answer_ids[1]);
+  room.receive_remote_answer(*link->answer_ids[0], CommandAnswer{false, "introuvable"});
+  room.receive_remote_answer(*link->answer_ids[0], CommandAnswer{true, ""});  // once only
+  flush();  // the second's wait runs out
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0]->error, "introuvable");
+  EXPECT_FALSE(answers[1]);
+
+  // The instance with the control room on air asks it for the answer.
+  answers.clear();
+  auto control = join("control");
+  room.receive_remote_command(live::to_json(bible), keep);
+  const auto asked = control->of_type("command");
+  ASSERT_EQ(asked.size(), 1u);
+  room.receive(control, R"({"type":"commandAnswer","answerId":)" +
+                            json::serialize(asked[0].at("answerId")) + R"(,"ok":true})");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(answers[0]->ok);
 }
 
 TEST_F(LinkedRoomTest, PresenceCountsTheOtherInstancesPagesAndTellsThemOursOnly) {

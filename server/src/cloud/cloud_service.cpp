@@ -51,8 +51,11 @@ class BusLink final : public relay::RoomLink {
   void state_changed(const relay::FramePtr& frame) override {
     bus_->send(id_, BusKind::state, std::string(frame->payload()));
   }
-  void command_elsewhere(const boost::json::object& command) override {
-    bus_->send(id_, BusKind::command, boost::json::serialize(command));
+  void command_elsewhere(const boost::json::object& command,
+                         std::optional<std::uint64_t> answer_id) override {
+    boost::json::object message{{"command", command}};
+    if (answer_id) message["answerId"] = *answer_id;
+    bus_->send(id_, BusKind::command, boost::json::serialize(message));
   }
   void presence_changed(const relay::Figures& local) override { bus_->set_presence(id_, local); }
 
@@ -86,8 +89,9 @@ std::shared_ptr<CloudService> CloudService::open(const fs::path& data_dir,
     service->bus_ = RoomBus::open(
         store_address,
         RoomBus::Handlers{
-            .message = [self](const std::string& id, BusKind kind,
-                              std::string_view body) { self->on_bus_message(id, kind, body); },
+            .message = [self](
+                           const std::string& id, const std::string& sender, BusKind kind,
+                           std::string_view body) { self->on_bus_message(id, sender, kind, body); },
             .presence =
                 [self](const std::string& id, const relay::Figures& others) {
                   if (const auto room = self->loaded(id)) room->room()->set_remote_figures(others);
@@ -406,17 +410,62 @@ CloudRoomPtr CloudService::loaded(std::string_view id) const {
   return found == rooms_.end() ? nullptr : found->second;
 }
 
-void CloudService::on_bus_message(const std::string& id, BusKind kind, std::string_view body) {
+void CloudService::on_bus_message(const std::string& id, const std::string& sender, BusKind kind,
+                                  std::string_view body) {
   const auto room = loaded(id);
   if (!room) return;
+  const auto object = [&]() -> std::optional<boost::json::object> {
+    boost::system::error_code ec;
+    auto parsed = boost::json::parse(body, ec);
+    if (ec || !parsed.is_object()) return std::nullopt;
+    return std::move(parsed.as_object());
+  };
+  const auto answer_id = [](const boost::json::object& message) -> std::optional<std::uint64_t> {
+    const auto* field = message.if_contains("answerId");
+    if (!field || !field->is_number()) return std::nullopt;
+    boost::system::error_code ec;
+    const auto value = field->to_number<std::uint64_t>(ec);
+    return ec ? std::nullopt : std::optional<std::uint64_t>(value);
+  };
   switch (kind) {
     case BusKind::state:
       room->room()->receive_remote_state(body);
       break;
     case BusKind::command: {
-      boost::system::error_code ec;
-      auto command = boost::json::parse(body, ec);
-      if (!ec && command.is_object()) room->room()->receive_remote_command(command.as_object());
+      const auto message = object();
+      const auto* command = message ? message->if_contains("command") : nullptr;
+      if (!command || !command->is_object()) break;
+      relay::AnswerCallback on_answer;
+      if (const auto awaited = answer_id(*message)) {
+        // The control room's answer goes back to the instance that waits for it; none in time
+        // and that instance gives up by itself.
+        on_answer = [bus = bus_, id, sender,
+                     awaited = *awaited](std::optional<relay::CommandAnswer> answer) {
+          if (!answer) return;
+          bus->send(id, BusKind::answer,
+                    boost::json::serialize(boost::json::object{{"to", sender},
+                                                               {"answerId", awaited},
+                                                               {"ok", answer->ok},
+                                                               {"error", answer->error}}));
+        };
+      }
+      room->room()->receive_remote_command(command->as_object(), std::move(on_answer));
+      break;
+    }
+    case BusKind::answer: {
+      const auto message = object();
+      if (!message) break;
+      const auto* to = message->if_contains("to");
+      const auto* ok = message->if_contains("ok");
+      const auto* error = message->if_contains("error");
+      const auto awaited = answer_id(*message);
+      if (!to || !to->is_string() || to->get_string() != bus_->instance_id() || !awaited || !ok ||
+          !ok->is_bool())
+        break;
+      room->room()->receive_remote_answer(
+          *awaited, relay::CommandAnswer{ok->get_bool(), error && error->is_string()
+                                                             ? std::string(error->get_string())
+                                                             : std::string()});
       break;
     }
     case BusKind::renamed: {

@@ -135,7 +135,8 @@ class CloudService : public std::enable_shared_from_this<CloudService> {
   void remove_orphan_folders();
   // With a store shared by instances: what the others say of the rooms loaded here.
   CloudRoomPtr loaded(std::string_view id) const;
-  void on_bus_message(const std::string& id, BusKind kind, std::string_view body);
+  void on_bus_message(const std::string& id, const std::string& sender, BusKind kind,
+                      std::string_view body);
   void send_kept_state(const std::string& id);
   void refresh_from_store(const std::string& id);
   void repeat(boost::asio::steady_timer& timer, std::chrono::milliseconds interval,

@@ -163,7 +163,7 @@ void RoomBus::unlisten(const std::string& room) {
 }
 
 void RoomBus::send(const std::string& room, BusKind kind, std::string body) {
-  if (kind == BusKind::state || kind == BusKind::command) {
+  if (kind != BusKind::rotated && kind != BusKind::renamed) {
     std::lock_guard lock(mutex_);
     if (!others_.served_elsewhere(room)) return;
   }
@@ -373,9 +373,10 @@ void RoomBus::on_notification(std::string_view channel, std::string_view payload
   switch (static_cast<BusKind>(kind)) {
     case BusKind::state:
     case BusKind::command:
+    case BusKind::answer:
     case BusKind::rotated:
     case BusKind::renamed:
-      if (handlers_.message) handlers_.message(room, static_cast<BusKind>(kind), body);
+      if (handlers_.message) handlers_.message(room, sender, static_cast<BusKind>(kind), body);
       break;
     default:
       break;  // a kind from a later version

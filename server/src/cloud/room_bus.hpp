@@ -46,7 +46,8 @@ inline constexpr std::chrono::seconds kBusMessageLifetime{60};
 
 enum class BusKind : char {
   state = 's',    // a "state" frame the room took
-  command = 'c',  // a command for the control room on air elsewhere
+  command = 'c',  // a command for the control room on air elsewhere, perhaps awaiting an answer
+  answer = 'a',   // its control room's answer, for the instance that awaits it
   rotated = 'k',  // the room's keys changed in the store
   renamed = 'n',  // the room's new name
 };
@@ -55,7 +56,9 @@ class RoomBus : public std::enable_shared_from_this<RoomBus> {
  public:
   // Called on the bus thread; they may block on the store, not on the bus.
   struct Handlers {
-    std::function<void(const std::string& room, BusKind kind, std::string_view body)> message;
+    std::function<void(const std::string& room, const std::string& sender, BusKind kind,
+                       std::string_view body)>
+        message;
     // The other instances' figures for the room changed.
     std::function<void(const std::string& room, const relay::Figures& others)> presence;
     // Another instance started serving the room: it may lack our latest state.
@@ -75,8 +78,8 @@ class RoomBus : public std::enable_shared_from_this<RoomBus> {
 
   void listen(const std::string& room);
   void unlisten(const std::string& room);
-  // A state or a command goes only to a room another instance serves; key and name changes to
-  // every instance that has the room loaded.
+  // A state, a command or an answer goes only to a room another instance serves; key and name
+  // changes to every instance that has the room loaded.
   void send(const std::string& room, BusKind kind, std::string body);
   // This instance's own figures for the room.
   void set_presence(const std::string& room, const relay::Figures& figures);

@@ -180,15 +180,33 @@ bool Room::receive_remote_state(std::string_view frame_text) {
   return true;
 }
 
-void Room::receive_remote_command(const json::object& command) {
+void Room::receive_remote_command(const json::object& command, AnswerCallback on_answer) {
   std::shared_ptr<Peer> control;
+  std::optional<std::uint64_t> answer_id;
   {
     std::lock_guard lock(mutex_);
     Peer* primary = primary_control_locked();
     if (!primary) return;
     control = members_.at(primary).peer;
+    if (on_answer) {
+      answer_id = ++last_answer_id_;
+      awaited_answers_.emplace(*answer_id, std::move(on_answer));
+    }
   }
-  control->deliver(Outbound{command_frame(command), FrameKind::ordered, 0});
+  if (answer_id) schedule_(kCommandAnswerWait, [this, id = *answer_id] { answer_expired(id); });
+  control->deliver(Outbound{command_frame(command, answer_id), FrameKind::ordered, 0});
+}
+
+void Room::receive_remote_answer(std::uint64_t answer_id, CommandAnswer answer) {
+  AnswerCallback callback;
+  {
+    std::lock_guard lock(mutex_);
+    auto awaited = awaited_answers_.find(answer_id);
+    if (awaited == awaited_answers_.end()) return;
+    callback = std::move(awaited->second);
+    awaited_answers_.erase(awaited);
+  }
+  callback(std::move(answer));
 }
 
 void Room::set_remote_figures(const Figures& figures) {
@@ -256,30 +274,26 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
       if (member == members_.end() || !member->second.admission.may_command)
         return CommandOutcome::ignored;
     }
-    if (Peer* primary = primary_control_locked()) {
+    Peer* primary = primary_control_locked();
+    if (primary) {
       if (primary == sender) return CommandOutcome::ignored;
       control = members_.at(primary).peer;
-      if (on_answer) {
-        answer_id = ++last_answer_id_;
-        awaited_answers_.emplace(*answer_id, std::move(on_answer));
-      }
     } else {
       // The control room on air is on another instance: it executes the command, and no
       // instance applies it itself.
       elsewhere = link_ && remote_.control_connected;
+      if (elsewhere && !command.is_object()) return CommandOutcome::ignored;
+    }
+    if ((control || elsewhere) && on_answer) {
+      answer_id = ++last_answer_id_;
+      awaited_answers_.emplace(*answer_id, std::move(on_answer));
     }
   }
+  if (answer_id) schedule_(kCommandAnswerWait, [this, id = *answer_id] { answer_expired(id); });
   if (elsewhere) {
-    if (!command.is_object()) return CommandOutcome::ignored;
-    link_->command_elsewhere(command.as_object());
-    // Its answer does not come back across instances: the request counts it as taken, answered
-    // later as any answer is.
-    if (on_answer)
-      schedule_(std::chrono::milliseconds{0},
-                [on_answer = std::move(on_answer)] { on_answer(std::nullopt); });
+    link_->command_elsewhere(command.as_object(), answer_id);
     return CommandOutcome::forwarded;
   }
-  if (answer_id) schedule_(kCommandAnswerWait, [this, id = *answer_id] { answer_expired(id); });
   if (control) {
     auto text = forwarded_text && !answer_id ? forwarded_text
                                              : command_frame(command.as_object(), answer_id);

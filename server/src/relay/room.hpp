@@ -79,8 +79,10 @@ class RoomLink {
   // A state this instance took as the room's: from its control room on air, or a command applied
   // without one. `frame` is the whole "state" frame.
   virtual void state_changed(const FramePtr& frame) = 0;
-  // A command for the control room on air on another instance.
-  virtual void command_elsewhere(const json::object& command) = 0;
+  // A command for the control room on air on another instance. With `answer_id`, its answer is
+  // awaited: receive_remote_answer() with that id.
+  virtual void command_elsewhere(const json::object& command,
+                                 std::optional<std::uint64_t> answer_id) = 0;
   // This instance's own figures (its pages only) changed.
   virtual void presence_changed(const Figures& local) = 0;
 };
@@ -139,8 +141,11 @@ class Room {
   // A "state" frame from another instance: taken and sent to every page here unless its stamp
   // (`updatedAt`) is older than the kept state's. Returns whether it was taken.
   bool receive_remote_state(std::string_view frame_text);
-  // A command another instance passed on: to the control room on air here, if any.
-  void receive_remote_command(const json::object& command);
+  // A command another instance passed on: to the control room on air here, if any, asked to
+  // answer when `on_answer` is given (called as for command()).
+  void receive_remote_command(const json::object& command, AnswerCallback on_answer = {});
+  // The answer of a control room on another instance to a command sent with command_elsewhere().
+  void receive_remote_answer(std::uint64_t answer_id, CommandAnswer answer);
   // What the other instances' pages add to this room's presence.
   void set_remote_figures(const Figures& figures);
   // This instance's own figures, without the other instances'.
