@@ -289,14 +289,7 @@ TEST_P(Cloud, AViewKeyNeverCommandsAndARemoteKeyNeverPublishes) {
 TEST_P(Cloud, APassageTheControlRoomCannotFindIsAnsweredWithItsMessage) {
   const auto room = create();
   auto control = page(room, "control", room.control);
-  std::thread answering([&control] {
-    const auto command = control->next_of_type("command");
-    if (!command) return;
-    control->send_json(json::object{{"type", "commandAnswer"},
-                                    {"answerId", command->at("answerId")},
-                                    {"ok", false},
-                                    {"error", "Jean 5:1 n'est pas dans LSG."}});
-  });
+  std::thread answering = refuse_next_command(*control, "Jean 5:1 n'est pas dans LSG.");
   const auto answer =
       post("/api/r/" + room.id + "/bible/show", R"({"reference":"Jean 5:1"})", bearer(room.remote));
   answering.join();

@@ -149,14 +149,7 @@ TEST_F(Instances, PagesOnTwoInstancesShareStatesCommandsAndPresence) {
   ASSERT_TRUE(from_http);
   EXPECT_EQ(from_http->at("command").at("type"), "prev");
   // A passage to show is passed on too, and the control room's answer comes back to B.
-  std::thread answering([&control] {
-    const auto command = control->next_of_type("command");
-    if (!command) return;
-    control->send_json(json::object{{"type", "commandAnswer"},
-                                    {"answerId", command->at("answerId")},
-                                    {"ok", false},
-                                    {"error", "Jean 5:1 n'est pas dans LSG."}});
-  });
+  std::thread answering = refuse_next_command(*control, "Jean 5:1 n'est pas dans LSG.");
   const auto shown = post(*b_, "/bible/show", R"({"reference":"Jean 5:1"})", room_.remote);
   answering.join();
   EXPECT_EQ(shown.status, 422u) << shown.body;

@@ -188,25 +188,14 @@ void Room::receive_remote_command(const json::object& command, AnswerCallback on
     Peer* primary = primary_control_locked();
     if (!primary) return;
     control = members_.at(primary).peer;
-    if (on_answer) {
-      answer_id = ++last_answer_id_;
-      awaited_answers_.emplace(*answer_id, std::move(on_answer));
-    }
+    if (on_answer) answer_id = await_answer_locked(std::move(on_answer));
   }
   if (answer_id) schedule_(kCommandAnswerWait, [this, id = *answer_id] { answer_expired(id); });
   control->deliver(Outbound{command_frame(command, answer_id), FrameKind::ordered, 0});
 }
 
 void Room::receive_remote_answer(std::uint64_t answer_id, CommandAnswer answer) {
-  AnswerCallback callback;
-  {
-    std::lock_guard lock(mutex_);
-    auto awaited = awaited_answers_.find(answer_id);
-    if (awaited == awaited_answers_.end()) return;
-    callback = std::move(awaited->second);
-    awaited_answers_.erase(awaited);
-  }
-  callback(std::move(answer));
+  settle_answer(answer_id, std::move(answer));
 }
 
 void Room::set_remote_figures(const Figures& figures) {
@@ -233,29 +222,32 @@ CommandOutcome Room::command(const live::Command& command, AnswerCallback on_ans
 }
 
 void Room::on_command_answer(const Peer* sender, CommandAnswerFrame answer) {
-  AnswerCallback callback;
   {
     std::lock_guard lock(mutex_);
     const auto member = members_.find(sender);
     if (member == members_.end() || member->second.role != Role::control) return;
-    auto awaited = awaited_answers_.find(answer.answer_id);
-    if (awaited == awaited_answers_.end()) return;
-    callback = std::move(awaited->second);
-    awaited_answers_.erase(awaited);
   }
-  callback(CommandAnswer{answer.ok, std::move(answer.error)});
+  settle_answer(answer.answer_id, CommandAnswer{answer.ok, std::move(answer.error)});
 }
 
-void Room::answer_expired(std::uint64_t answer_id) {
+void Room::answer_expired(std::uint64_t answer_id) { settle_answer(answer_id, std::nullopt); }
+
+std::uint64_t Room::await_answer_locked(AnswerCallback on_answer) {
+  const std::uint64_t id = ++last_answer_id_;
+  awaited_answers_.emplace(id, std::move(on_answer));
+  return id;
+}
+
+void Room::settle_answer(std::uint64_t answer_id, std::optional<CommandAnswer> answer) {
   AnswerCallback callback;
   {
     std::lock_guard lock(mutex_);
     auto awaited = awaited_answers_.find(answer_id);
-    if (awaited == awaited_answers_.end()) return;
+    if (awaited == awaited_answers_.end()) return;  // answered already, or expired
     callback = std::move(awaited->second);
     awaited_answers_.erase(awaited);
   }
-  callback(std::nullopt);
+  callback(std::move(answer));
 }
 
 CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
@@ -284,10 +276,7 @@ CommandOutcome Room::on_command(const Peer* sender, const json::value& command,
       elsewhere = link_ && remote_.control_connected;
       if (elsewhere && !command.is_object()) return CommandOutcome::ignored;
     }
-    if ((control || elsewhere) && on_answer) {
-      answer_id = ++last_answer_id_;
-      awaited_answers_.emplace(*answer_id, std::move(on_answer));
-    }
+    if ((control || elsewhere) && on_answer) answer_id = await_answer_locked(std::move(on_answer));
   }
   if (answer_id) schedule_(kCommandAnswerWait, [this, id = *answer_id] { answer_expired(id); });
   if (elsewhere) {

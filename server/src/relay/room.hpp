@@ -169,6 +169,8 @@ class Room {
   void on_live_item(const Peer* sender, std::string_view text);
   void on_command_answer(const Peer* sender, CommandAnswerFrame answer);
   void answer_expired(std::uint64_t answer_id);
+  // Calls the callback awaiting `answer_id`, if it still waits.
+  void settle_answer(std::uint64_t answer_id, std::optional<CommandAnswer> answer);
   void on_state(const Peer* sender, StateFrame frame, std::string_view text);
   CommandOutcome on_command(const Peer* sender, const json::value& command,
                             const FramePtr& forwarded_text, AnswerCallback on_answer = {});
@@ -176,6 +178,8 @@ class Room {
   // Callers hold mutex_.
   Figures figures_locked() const;
   Figures local_figures_locked() const;
+  // The id under which `on_answer` awaits its answer.
+  std::uint64_t await_answer_locked(AnswerCallback on_answer);
   void keep_state_locked(json::object state);
   const std::string* state_text_locked();
   Snapshot snapshot_locked();

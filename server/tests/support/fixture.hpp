@@ -45,6 +45,19 @@ inline std::size_t lines_in(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// Answers the next command `control` receives as a control room that could not find the passage
+// would, on a thread of its own while the test waits for its request.
+inline std::thread refuse_next_command(WsClient& control, std::string error) {
+  return std::thread([&control, error = std::move(error)] {
+    const auto command = control.next_of_type("command");
+    if (!command) return;
+    control.send_json(json::object{{"type", "commandAnswer"},
+                                   {"answerId", command->at("answerId")},
+                                   {"ok", false},
+                                   {"error", error}});
+  });
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
