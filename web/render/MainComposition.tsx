@@ -33,8 +33,9 @@ export function MainComposition({
   const { program, programAt, logo, brand } = state;
   const slideNow = slideClock(program, now);
   const slide = useMemo(
-    () => program && <SlideView slide={program} now={slideNow} programAt={programAt} />,
-    [program, slideNow, programAt],
+    () =>
+      program && <SlideView slide={program} now={slideNow} programAt={programAt} still={still} />,
+    [program, slideNow, programAt, still],
   );
   const logoScreen = useMemo(() => <LogoScreen brand={brand} />, [brand]);
 

@@ -4,6 +4,7 @@ import { AnnouncementView } from "./AnnouncementView";
 import { CountdownView } from "./CountdownView";
 import { CreditLine } from "./CreditLine";
 import { fitFontSize, SONG_LINE_HEIGHT } from "./fitText";
+import { MediaSlideView } from "./MediaSlideView";
 import { centredColumn } from "./layers";
 import { ScriptureView } from "./ScriptureView";
 import { DISPLAY_FONT, SEMIBOLD, stageTextShadow } from "./typography";
@@ -66,13 +67,23 @@ export function SlideView({
   slide,
   now,
   programAt,
+  still,
+  muted,
 }: {
   slide: Slide;
   now: number;
   programAt: number;
+  /** A picture of the slide: a video slide does not play. */
+  still?: boolean;
+  /** A video slide plays without its sound. */
+  muted?: boolean;
 }) {
   const view =
-    slide.kind === "countdown" ? (
+    slide.kind === "media" ? (
+      slide.media ? (
+        <MediaSlideView media={slide.media} still={still} muted={muted} />
+      ) : null
+    ) : slide.kind === "countdown" ? (
       <CountdownView slide={slide} now={now} programAt={programAt} />
     ) : slide.kind === "announcement" ? (
       <AnnouncementView slide={slide} />

@@ -38,7 +38,8 @@ export function StreamComposition({
         {credit && <CreditLine text={credit} bottom={CREDIT_BOTTOM_UNDER_BANNER} />}
       </>
     ) : (
-      <SlideView slide={program} now={slideNow} programAt={programAt} />
+      // The projector plays a video's sound: heard once, not again from the stream's source.
+      <SlideView slide={program} now={slideNow} programAt={programAt} muted />
     );
   }, [program, lowerThirdMode, chroma, forceLowerThird, slideNow, programAt]);
 

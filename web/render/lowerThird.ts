@@ -20,9 +20,9 @@ export function lowerThirdSize(body: readonly string[], secondary: string): numb
   return 50;
 }
 
-/** The banner of `slide`; null for a countdown, which has no banner. */
+/** The banner of `slide`; null for a countdown or a picture, which have no banner. */
 export function lowerThirdContent(slide: Slide): LowerThirdContent | null {
-  if (slide.kind === "countdown") return null;
+  if (slide.kind === "countdown" || slide.kind === "media") return null;
   const scripture = slide.kind === "scripture";
   let heading: string;
   if (scripture) heading = slide.text.reference ?? "";

@@ -15,7 +15,7 @@ export const sections = [
 ] as const;
 export type Section = (typeof sections)[number];
 
-export const slideKinds = ["song", "scripture", "announcement", "countdown"] as const;
+export const slideKinds = ["song", "scripture", "announcement", "countdown", "media"] as const;
 export type SlideKind = (typeof slideKinds)[number];
 
 export const transitions = ["fade", "slide", "zoom", "cut"] as const;
@@ -42,6 +42,13 @@ export type Background =
   | { type: "image"; url: string; dim?: number }
   | { type: "video"; url: string; dim?: number };
 
+/** How a picture or video slide meets the stage: whole and letterboxed, or covering it. */
+export const mediaFits = ["fit", "fill"] as const;
+export type MediaFit = (typeof mediaFits)[number];
+
+/** The picture or video a "media" slide shows in place of text. */
+export type SlideMedia = { type: "image" | "video"; url: string; fit: MediaFit };
+
 export type Slide = {
   id: string;
   kind: SlideKind;
@@ -54,6 +61,8 @@ export type Slide = {
   countdownSec?: number;
   /** A countdown to this local clock time ("HH:MM") rather than of `countdownSec`. */
   countdownUntil?: string;
+  /** Present exactly on "media" slides. */
+  media?: SlideMedia;
   background?: Background;
   /** A song's credits, on the slides the room's setting names: a small line at the foot. */
   credit?: string;

@@ -5,6 +5,7 @@ import {
   defaultLiveState,
   isSection,
   PLAN_NAME_MAX_CHARS,
+  mediaFits,
   slideKinds,
   SPEAKER_LENGTH_MAX_MS,
   stoppedTimer,
@@ -14,6 +15,7 @@ import {
   type LiveState,
   type Slide,
   type SlideKind,
+  type SlideMedia,
   type SlideSummary,
   type SlideText,
   type StageTimer,
@@ -61,6 +63,17 @@ export function readBackground(value: unknown): Background | undefined {
   }
 }
 
+/** The picture or video of a media slide; a fit outside the table shows the whole picture. */
+export function readSlideMedia(value: unknown): SlideMedia | undefined {
+  const r = record(value);
+  if (!r || (r.type !== "image" && r.type !== "video") || typeof r.url !== "string" || !r.url)
+    return undefined;
+  const fit = (mediaFits as readonly unknown[]).includes(r.fit)
+    ? (r.fit as SlideMedia["fit"])
+    : "fit";
+  return { type: r.type, url: r.url, fit };
+}
+
 function readSlideText(value: unknown): SlideText | undefined {
   const r = record(value);
   if (!r || !Array.isArray(r.lines)) return undefined;
@@ -79,6 +92,9 @@ export function readSlide(value: unknown): Slide | null {
   const body = r && readSlideText(r.text);
   if (!r || !body || typeof r.id !== "string") return null;
   if (!(slideKinds as readonly unknown[]).includes(r.kind)) return null;
+  // A media slide without its picture would be a blank screen on air.
+  const media = r.kind === "media" ? readSlideMedia(r.media) : undefined;
+  if (r.kind === "media" && !media) return null;
   const secondary = readSlideText(r.secondary);
   return compact<Slide>({
     id: r.id,
@@ -93,6 +109,7 @@ export function readSlide(value: unknown): Slide | null {
     countdownUntil: clockTime(optionalText(r.countdownUntil))
       ? (r.countdownUntil as string)
       : undefined,
+    media,
     background: readBackground(r.background),
     credit: optionalText(r.credit),
   });

@@ -8,6 +8,7 @@ import { KindTile } from "../ui/KindTile";
 import { LabelButton } from "../ui/LabelButton";
 import { useSingleRun } from "../ui/useSingleRun";
 import { ItemBackgroundPicker } from "./ItemBackgroundPicker";
+import { MediaFitChoice } from "./MediaFitChoice";
 import { SlideEditor } from "./SlideEditor";
 import { SlideGrid } from "./SlideGrid";
 import { SongOrderBar } from "./SongOrderBar";
@@ -128,7 +129,11 @@ export function ItemEditor() {
     <div className="glass flex h-full min-h-0 flex-col" data-item-editor={item.id}>
       <div className="flex flex-wrap items-center gap-3 border-b border-white/[0.06] px-4 py-3">
         <EditorHeader item={item} />
-        <ItemBackgroundPicker item={item} />
+        {item.kind === "media" ? (
+          <MediaFitChoice item={item} />
+        ) : (
+          <ItemBackgroundPicker item={item} />
+        )}
         <EditorActions
           item={item}
           editing={editing}

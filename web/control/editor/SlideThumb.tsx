@@ -21,7 +21,7 @@ export const SlideThumb = memo(function SlideThumb({
   return (
     <StagePreview rounded={rounded} scale={scale}>
       <BackgroundView bg={slide.background ?? fallback} still />
-      <SlideView slide={slide} now={0} programAt={0} />
+      <SlideView slide={slide} now={0} programAt={0} still />
     </StagePreview>
   );
 });

@@ -145,6 +145,32 @@ describe("readItem", () => {
   it.each([null, "x", [], { title: "sans id" }, { id: "" }])("drops %j", (stored) => {
     expect(readItem(stored)).toBeUndefined();
   });
+
+  it("keeps a media item's pictures, repairs an unknown fit and leaves out a slide whose picture is lost", () => {
+    const page = (id: string, media: unknown) => ({
+      id,
+      kind: "media",
+      label: id,
+      text: {},
+      media,
+    });
+    const item = readItem({
+      id: "d",
+      kind: "media",
+      slides: [
+        page("p1", { type: "image", url: "/media/1.jpg", fit: "fill" }),
+        page("p2", { type: "image", url: "/media/2.jpg", fit: "stretch" }),
+        page("p3", { type: "image" }),
+        page("p4", undefined),
+        page("p5", { type: "video", url: "/media/v.mp4" }),
+      ],
+    });
+    expect(item?.slides.map((s) => [s.id, s.section, s.media])).toEqual([
+      ["p1", "blank", { type: "image", url: "/media/1.jpg", fit: "fill" }],
+      ["p2", "blank", { type: "image", url: "/media/2.jpg", fit: "fit" }],
+      ["p5", "blank", { type: "video", url: "/media/v.mp4", fit: "fit" }],
+    ]);
+  });
 });
 
 describe("other records", () => {

@@ -14,7 +14,7 @@ import {
 } from "../../sync/liveState";
 import { clockTime } from "../../sync/clockTime";
 import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldReaders";
-import { readBackground } from "../../sync/readLiveState";
+import { readBackground, readSlideMedia } from "../../sync/readLiveState";
 import { readSlideChords } from "../../sync/readSlideChords";
 import { readSongMusic } from "../../sync/readSongMusic";
 import { hasInlineChords, splitInlineChords } from "../../music/inlineChords";
@@ -40,6 +40,7 @@ const sectionOfKind: Record<SlideKind, Section> = {
   scripture: "scripture",
   announcement: "announcement",
   countdown: "countdown",
+  media: "blank",
 };
 
 function readSlideText(value: unknown, song: boolean): SlideText | undefined {
@@ -62,6 +63,9 @@ export function readSlide(value: unknown, itemKind: SlideKind): Slide | undefine
   const f = fieldsOf(value);
   if (!f) return undefined;
   const kind = oneOf(slideKinds, f.kind) ?? itemKind;
+  const media = kind === "media" ? readSlideMedia(f.media) : undefined;
+  // A picture slide whose picture is lost cannot be repaired: left out rather than shown blank.
+  if (kind === "media" && !media) return undefined;
   const slide: Slide = {
     id: typeof f.id === "string" && f.id ? f.id : newId(),
     kind,
@@ -81,6 +85,7 @@ export function readSlide(value: unknown, itemKind: SlideKind): Slide | undefine
   else if (kind === "countdown") slide.countdownSec = 300;
   if (kind === "countdown" && typeof f.countdownUntil === "string" && clockTime(f.countdownUntil))
     slide.countdownUntil = f.countdownUntil;
+  if (media) slide.media = media;
   const background = readBackground(f.background);
   if (background) slide.background = background;
   return slide;

@@ -1,14 +1,19 @@
 // The operator's uploaded pictures and video loops, newest first, or the area that invites the
 // first upload.
-import { Film, ImagePlus, Trash2 } from "lucide-react";
+import { Film, ImagePlus, ListPlus, Trash2 } from "lucide-react";
 import { sameBackground } from "../../sync/liveState";
+import { mediaItemFromRecord } from "../library/mediaItems";
 import { useControlStore } from "../store/useControlStore";
+import { useSingleRun } from "../ui/useSingleRun";
 import { BackgroundCard } from "./BackgroundCard";
 import { deleteMedia } from "./deleteMedia";
 import { mediaBackground } from "./mediaBackgrounds";
 import { retireMedia } from "./retireMedia";
 
 export const OFFLINE_TEXT = "Démarrez le serveur local pour importer des médias";
+
+const cardButton =
+  "absolute top-2 grid size-7 place-items-center rounded-lg bg-black/65 text-[#e8ebf2] opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100";
 
 export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImport: () => void }) {
   const media = useControlStore((s) => s.media);
@@ -17,6 +22,8 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
   const setBackground = useControlStore((s) => s.setBackground);
   const removeMedia = useControlStore((s) => s.removeMedia);
   const notify = useControlStore((s) => s.notify);
+  const saveItem = useControlStore((s) => s.saveItem);
+  const addOnce = useSingleRun();
 
   if (media.length === 0) {
     return (
@@ -59,6 +66,16 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
           >
             <button
               type="button"
+              aria-label="Ajouter au programme"
+              title="Ajouter au programme"
+              data-media-to-programme=""
+              onClick={addOnce(() => saveItem(mediaItemFromRecord(record), true))}
+              className={`${cardButton} right-10 hover:bg-accent/80`}
+            >
+              <ListPlus size={14} aria-hidden />
+            </button>
+            <button
+              type="button"
               aria-label="Retirer"
               title="Retirer"
               onClick={() =>
@@ -71,7 +88,7 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
                   notify,
                 })
               }
-              className="absolute top-2 right-2 grid size-7 place-items-center rounded-lg bg-black/65 text-[#e8ebf2] opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100 hover:bg-[#ff3b5c]/80"
+              className={`${cardButton} right-2 hover:bg-[#ff3b5c]/80`}
             >
               <Trash2 size={14} aria-hidden />
             </button>

@@ -1,18 +1,10 @@
 // One file's upload to the relay: the raw bytes in the body (not a form), with the progress of
 // the sending, which for a video loop of hundreds of megabytes takes a while.
-import { isCloudMode, roomApiRequest } from "../../sync/page/rooms";
-import { resolveServerBase } from "../../sync/serverBase";
+import type { UploadRequest } from "../../sync/mediaUploadRequest";
 import { refusalDetails, type RefusalDetails } from "./refusalText";
 import type { SendOutcome } from "./uploadBatch";
 
-export type UploadRequest = { url: string; headers: Record<string, string> };
-
-/** Where uploads go: the one place that decides it for the page's mode. */
-export function uploadRequest(): UploadRequest {
-  // A cloud room stores its own media, on the control key.
-  if (isCloudMode()) return roomApiRequest("/media");
-  return { url: `${resolveServerBase()}/api/media`, headers: {} };
-}
+export { uploadRequest, type UploadRequest } from "../../sync/mediaUploadRequest";
 
 /**
  * Sends the file with XMLHttpRequest, whose upload events give the progress (fetch has none for

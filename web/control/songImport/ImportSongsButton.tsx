@@ -3,10 +3,11 @@
 import { FileUp, FolderUp } from "lucide-react";
 import { useEffect, useRef, type RefObject } from "react";
 import { useControlStore } from "../store/useControlStore";
+import { takeLibraryFiles } from "./libraryFiles";
 import { chosenSongFiles } from "./songFileSources";
 
 const FORMATS =
-  "OpenLyrics, OpenSong, ChordPro, SongSelect, ProPresenter, EasyWorship, OpenLP, SongBeamer, PowerPraise… ou texte";
+  "OpenLyrics, OpenSong, ChordPro, SongSelect, ProPresenter, EasyWorship, OpenLP, SongBeamer, PowerPraise… ou texte ; un PDF donne une diapositive par page";
 
 function ChooserInput({
   input,
@@ -16,6 +17,7 @@ function ChooserInput({
   folder?: boolean;
 }) {
   const importSongFiles = useControlStore((s) => s.importSongFiles);
+  const importPdf = useControlStore((s) => s.importPdf);
   // React does not pass "webkitdirectory" through as a boolean attribute: set on the element.
   useEffect(() => {
     if (folder) input.current?.setAttribute("webkitdirectory", "");
@@ -29,9 +31,9 @@ function ChooserInput({
       hidden
       {...(folder ? { "data-song-folder-input": "" } : { "data-song-import-input": "" })}
       onChange={(event) => {
-        const { files, leftOut } = chosenSongFiles(event.currentTarget.files ?? []);
+        const chosen = chosenSongFiles(event.currentTarget.files ?? []);
         event.currentTarget.value = "";
-        if (files.length) void importSongFiles(files, leftOut);
+        void takeLibraryFiles(chosen, { importSongFiles, importPdf });
       }}
     />
   );

@@ -26,6 +26,7 @@ import {
   type MediaRecord,
   type Programme,
 } from "../library/records";
+import type { ImportPdfPages } from "../pdfImport/importPdfPages";
 import type { FailedFile, ImportedEntry } from "../songImport/read/planSongImport";
 import type { BatchProgress, SongFileSource } from "../songImport/read/readSongBatch";
 import type { ReadSongFiles } from "../songImport/read/readSongFiles";
@@ -53,6 +54,9 @@ export type SongImportSummary = {
 
 export type SongImportState =
   ({ phase: "reading" } & BatchProgress) | { phase: "done"; summary: SongImportSummary };
+
+/** A PDF being made into an item: its file name and the pages stored so far (total 0 until read). */
+export type PdfImportState = { name: string; done: number; total: number };
 
 /** Whether the browser keeps the library when it runs short of space; null until it answered. */
 export type StoragePersistence = "granted" | "denied" | "unsupported" | null;
@@ -97,6 +101,8 @@ export type ControlState = {
   storagePersistence: StoragePersistence;
   /** Set while a Bible import runs; one at a time. */
   bibleImport: BibleImportState | null;
+  /** Set while a PDF import runs; one at a time. */
+  pdfImport: PdfImportState | null;
 };
 
 /**
@@ -182,6 +188,13 @@ export type ControlActions = {
    * opens the summary. False when an import is already running or the write failed.
    */
   importSongFiles(files: readonly SongFileSource[], leftOut?: number): Promise<boolean>;
+  /**
+   * Draws each page of a PDF to a picture the relay stores and adds the document to the programme
+   * as one item, a slide per page. False when refused, failed or cancelled (a toast says why).
+   */
+  importPdf(file: File): Promise<boolean>;
+  /** Stops the PDF import under way; nothing is added. */
+  cancelPdfImport(): void;
   /** Writes the duplicates of the last import after all ("Importer quand même"). */
   importDuplicates(): Promise<boolean>;
   /** Everything the library holds, as a backup record. */
@@ -222,6 +235,8 @@ export type ControlStoreDeps = {
   importBibles?: ImportBibles;
   /** Reads song files; the page reads them in a worker. */
   readSongFiles?: ReadSongFiles;
+  /** Draws and stores a PDF's pages; the page does it in a worker. */
+  importPdfPages?: ImportPdfPages;
   /** The browser's yes/no question. */
   confirm?: (question: string) => boolean;
 };
@@ -249,5 +264,6 @@ export function initialControlState(now: number): ControlState {
     songImport: null,
     storagePersistence: null,
     bibleImport: null,
+    pdfImport: null,
   };
 }

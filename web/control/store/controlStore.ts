@@ -13,6 +13,7 @@ import { relayLinkActions } from "./relayLink";
 import { outputLanguageActions } from "./outputLanguageActions";
 import { planActions } from "./planActions";
 import { songCreditActions } from "./songCreditActions";
+import { pdfImportActions } from "./pdfImportActions";
 import { songMusicActions } from "./songMusicActions";
 import { libraryQueue, newRelayLink, type StoreContext } from "./storeContext";
 import { uiActions } from "./uiActions";
@@ -37,6 +38,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...planActions(ctx, record),
       ...songCreditActions(ctx, record),
       ...importActions(ctx),
+      ...pdfImportActions(ctx),
       ...relayLinkActions(ctx, record),
       ...usageActions(ctx),
     };

@@ -1,5 +1,5 @@
 // The look of an item kind wherever items are listed: icon, colour and French label.
-import { BookOpen, Megaphone, Music, Timer, type LucideIcon } from "lucide-react";
+import { BookOpen, Image, Megaphone, Music, Timer, type LucideIcon } from "lucide-react";
 import { sectionColors } from "../../sync/liveState";
 import type { ItemKind } from "../library/records";
 
@@ -10,6 +10,7 @@ export const kindStyles: Readonly<Record<ItemKind, KindStyle>> = {
   scripture: { icon: BookOpen, color: sectionColors.scripture, label: "Écriture" },
   announcement: { icon: Megaphone, color: sectionColors.announcement, label: "Annonce" },
   countdown: { icon: Timer, color: sectionColors.countdown, label: "Compte à rebours" },
+  media: { icon: Image, color: "var(--color-accent2)", label: "Média" },
 };
 
 /** The kind colour mixed with transparency, for tinted tiles ("18 %" gives a soft wash). */
