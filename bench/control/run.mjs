@@ -10,6 +10,7 @@ import { dirname, join } from "node:path";
 import { performance } from "node:perf_hooks";
 import { fileURLToPath } from "node:url";
 import vm from "node:vm";
+import { measureMediaItems, PDF_PAGES } from "./mediaItems.mjs";
 import {
   bundleIife,
   frameOfLayer,
@@ -42,6 +43,8 @@ const VIEWPORT = { width: 1366, height: 768 };
 const FRAME_MS = 1000 / 60;
 /** Between two key presses, so the output's transition of the previous slide has settled. */
 const PRESS_GAP_MS = 700;
+/** The longest main-thread task a background import may hold the room for. */
+const IMPORT_TASK_MS = 50;
 const TARGETS = BIG
   ? {
       startMs: 2000,
@@ -441,6 +444,12 @@ try {
         requestAnimationFrame(tick);
       }),
   );
+  const media = await step("measureMediaItems", () =>
+    measureMediaItems(browser, page, output, {
+      presses: PRESSES,
+      picturePath: join(WEB, "e2e/fixtures/vitrail.png"),
+    }),
+  );
   await page.close();
   const relayPublish = await step("measureRelayPublish", () =>
     measureRelayPublish(WebSocket, relay.base, output),
@@ -522,6 +531,27 @@ try {
     `  ${"    relay's own publish → first frame".padEnd(52)} median ${ms(median(relayPublish.toFrame))}` +
       ` (the room adds ${ms(median(arrow.toFrame) - median(relayPublish.toFrame))} frame to frame)`,
   );
+  const songFrame = median(arrow.toFrame);
+  const { imported } = media;
+  row(
+    `${PDF_PAGES}-page PDF chosen → its item in the programme`,
+    `${(imported.total / 1000).toFixed(1)} s, longest task ${ms(imported.longest)}`,
+    `task ≤ ${IMPORT_TASK_MS} ms`,
+    imported.longest <= IMPORT_TASK_MS,
+  );
+  console.log(
+    `  ${"    progress bar in the import area".padEnd(52)} ${imported.progress.bar ? "shown" : "NOT SHOWN"}, up to page ${imported.progress.pages} / ${PDF_PAGES}`,
+  );
+  for (const [label, frames] of [
+    ["→ to a PDF page → first frame with its picture", media.pageFrames],
+    ["→ to a picture item → first frame with it", media.pictureFrames],
+  ])
+    row(
+      `${label} (${frames.length})`,
+      `median ${ms(median(frames))} (×${(median(frames) / songFrame).toFixed(2)} song)`,
+      `≤ ${ms(songFrame + FRAME_MS)}`,
+      median(frames) <= songFrame + FRAME_MS,
+    );
   console.log(
     `  ${"    output page's frame interval".padEnd(52)} median ${ms(median(outputFrame))}, max ${ms(max(outputFrame))}`,
   );

@@ -268,3 +268,44 @@ export async function seedLibrary(
     { items, programme, media, bible, bibleCopies },
   );
 }
+
+/** The trace events of one task on a thread, as the DevTools performance panel reads them. */
+const TASK_EVENTS = new Set(["RunTask", "ThreadControllerImpl::RunTask"]);
+
+/**
+ * The longest of the page's main-thread tasks between two `console.timeStamp` marks of a trace,
+ * in ms. The task that carries the start mark is the browser handing the chosen files to the
+ * page, with the page's change handler inside it: only that handler counts as the page's, the
+ * rest is reported apart.
+ */
+export function tracedTasks(trace, startLabel, endLabel) {
+  const events = trace.traceEvents ?? trace;
+  const mark = (label) =>
+    events.find(
+      (e) => e.name === "TimeStamp" && e.args?.data?.message === label,
+    );
+  const start = mark(startLabel);
+  const end = mark(endLabel);
+  if (!start || !end) return { longest: NaN, delivery: NaN };
+  // The marks are made on the page's main thread: its tasks are those of the same thread.
+  const onMain = (e) =>
+    e.pid === start.pid && e.tid === start.tid && e.ph === "X";
+  const tasks = events.filter((e) => TASK_EVENTS.has(e.name) && onMain(e));
+  const delivery = tasks.find(
+    (t) => t.ts <= start.ts && start.ts <= t.ts + t.dur,
+  );
+  const handler = events.find(
+    (e) =>
+      e.name === "EventDispatch" &&
+      e.args?.data?.type === "change" &&
+      onMain(e) &&
+      delivery &&
+      e.ts >= delivery.ts &&
+      e.ts <= delivery.ts + delivery.dur,
+  );
+  let longest = handler?.dur ?? 0;
+  for (const task of tasks)
+    if (task !== delivery && task.ts >= start.ts && task.ts <= end.ts)
+      longest = Math.max(longest, task.dur);
+  return { longest: longest / 1000, delivery: (delivery?.dur ?? NaN) / 1000 };
+}

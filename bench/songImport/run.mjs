@@ -25,6 +25,7 @@ import {
   launchChromium,
   requireBuilt,
   startRelay,
+  tracedTasks,
 } from "../shared/benchTools.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
@@ -42,7 +43,6 @@ const DATABASE_TIME_TARGET_MS = 10_000;
 const MARK_START = "tvl-song-import-start";
 const MARK_END = "tvl-song-import-end";
 // A task of the main thread as the scheduler runs it (the name differs between Chromium versions).
-const TASK_EVENTS = new Set(["RunTask", "ThreadControllerImpl::RunTask"]);
 
 requireBuilt();
 
@@ -140,42 +140,7 @@ async function makeOpenLpLibrary(path, count) {
   db.close();
 }
 
-/**
- * The page's main-thread tasks between the two marks of the trace, in ms. The task that carries
- * the start mark is the browser handing the chosen files to the page, with the page's change
- * handler inside it: only that handler counts as the page's, the rest is reported apart.
- */
-function mainThreadTasks(trace) {
-  const events = trace.traceEvents ?? trace;
-  const mark = (label) =>
-    events.find(
-      (e) => e.name === "TimeStamp" && e.args?.data?.message === label,
-    );
-  const start = mark(MARK_START);
-  const end = mark(MARK_END);
-  if (!start || !end) return { longest: NaN, delivery: NaN };
-  // The marks are made on the page's main thread: its tasks are those of the same thread.
-  const onMain = (e) =>
-    e.pid === start.pid && e.tid === start.tid && e.ph === "X";
-  const tasks = events.filter((e) => TASK_EVENTS.has(e.name) && onMain(e));
-  const delivery = tasks.find(
-    (t) => t.ts <= start.ts && start.ts <= t.ts + t.dur,
-  );
-  const handler = events.find(
-    (e) =>
-      e.name === "EventDispatch" &&
-      e.args?.data?.type === "change" &&
-      onMain(e) &&
-      delivery &&
-      e.ts >= delivery.ts &&
-      e.ts <= delivery.ts + delivery.dur,
-  );
-  let longest = handler?.dur ?? 0;
-  for (const task of tasks)
-    if (task !== delivery && task.ts >= start.ts && task.ts <= end.ts)
-      longest = Math.max(longest, task.dur);
-  return { longest: longest / 1000, delivery: (delivery?.dur ?? NaN) / 1000 };
-}
+const mainThreadTasks = (trace) => tracedTasks(trace, MARK_START, MARK_END);
 
 /** The longest main-thread task from a click to the frame after a dialog appears, in ms. */
 async function dialogOpening(browser, page, open, name) {

@@ -9,6 +9,7 @@ import { fill } from "./layers";
 import { LogoScreen } from "./LogoScreen";
 import { SlideView } from "./SlideView";
 import { TransitionLayer } from "./TransitionLayer";
+import { usePreloadedPicture } from "./usePreloadedPicture";
 
 const Backdrop = memo(
   function Backdrop({ bg, still }: { bg: Background; still: boolean }) {
@@ -31,6 +32,7 @@ export function MainComposition({
   const backdrop = useMemo(() => <Backdrop bg={bg} still={still} />, [bg, still]);
 
   const { program, programAt, logo, brand } = state;
+  usePreloadedPicture(still ? null : state.next);
   const slideNow = slideClock(program, now);
   const slide = useMemo(
     () =>
