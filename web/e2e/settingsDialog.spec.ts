@@ -45,6 +45,8 @@ test("lists the room's keys", async ({ page, relay }) => {
     "B",
     "L",
     "D",
+    "Ctrl / ⌘ + Z",
+    "Ctrl / ⌘ + Maj + Z, Ctrl + Y",
     "Ctrl / ⌘ + K",
   ]);
   await expect(keys.locator("dd")).toHaveText([
@@ -57,6 +59,8 @@ test("lists the room's keys", async ({ page, relay }) => {
     "Noir",
     "Logo",
     "Dual-Look",
+    "Annuler la dernière modification de la bibliothèque",
+    "Rétablir la modification annulée",
     "Palette de commandes",
   ]);
   // Escape closes the dialog, through the room's keys.

@@ -34,6 +34,8 @@ describe("the room actions' table", () => {
       "B",
       "L",
       "D",
+      "Ctrl / ⌘ + Z",
+      "Ctrl / ⌘ + Maj + Z, Ctrl + Y",
       "Ctrl / ⌘ + K",
     ]);
   });

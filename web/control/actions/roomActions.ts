@@ -20,9 +20,11 @@ import {
   Moon,
   QrCode,
   Radio,
+  Redo2,
   Settings,
   Sparkles,
   Trash2,
+  Undo2,
   type LucideIcon,
 } from "lucide-react";
 import { openOutputWindow } from "../outputs/openOutputWindow";
@@ -42,6 +44,8 @@ export type RoomActionName =
   | "newPlan"
   | "duplicatePlan"
   | "deletePlan"
+  | "undo"
+  | "redo"
   | "bible"
   | "media"
   | "connect"
@@ -57,6 +61,8 @@ export type RoomAction = {
   icon: LucideIcon;
   /** `KeyboardEvent.key` values that run it; single letters in lower case, matched either case. */
   keys: readonly string[];
+  /** Letters that run it with Ctrl or ⌘ held, "shift+" before those that need Shift too. */
+  commandKeys?: readonly string[];
   /** The key shown beside it. */
   hint?: string;
   /** Its line in the shortcut help: the keys as written there, and what they do. */
@@ -172,6 +178,26 @@ export const roomActions: readonly RoomAction[] = [
     icon: Trash2,
     keys: [],
     perform: (store) => void store.deletePlan(store.programme.id),
+  },
+  {
+    name: "undo",
+    label: "Annuler la dernière modification",
+    icon: Undo2,
+    keys: [],
+    commandKeys: ["z"],
+    hint: "Ctrl+Z",
+    help: ["Ctrl / ⌘ + Z", "Annuler la dernière modification de la bibliothèque"],
+    perform: (store) => void store.undo(),
+  },
+  {
+    name: "redo",
+    label: "Rétablir la modification annulée",
+    icon: Redo2,
+    keys: [],
+    commandKeys: ["shift+z", "y"],
+    hint: "Ctrl+Maj+Z",
+    help: ["Ctrl / ⌘ + Maj + Z, Ctrl + Y", "Rétablir la modification annulée"],
+    perform: (store) => void store.redo(),
   },
   {
     name: "bible",

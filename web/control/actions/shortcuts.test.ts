@@ -27,6 +27,16 @@ describe("decideShortcut", () => {
     { note: "d", p: press("d"), want: "dualLook", prevent: false },
     { note: "Ctrl+K", p: press("k", { ctrlKey: true }), want: "togglePalette", prevent: true },
     { note: "⌘+Shift+K", p: press("K", { metaKey: true }), want: "togglePalette", prevent: true },
+    { note: "Ctrl+Z", p: press("z", { ctrlKey: true }), want: "undo", prevent: true },
+    { note: "⌘+Z", p: press("z", { metaKey: true }), want: "undo", prevent: true },
+    { note: "Ctrl+Z, Caps Lock on", p: press("Z", { ctrlKey: true }), want: "undo", prevent: true },
+    {
+      note: "Ctrl+Shift+Z",
+      p: press("Z", { ctrlKey: true, shiftKey: true }),
+      want: "redo",
+      prevent: true,
+    },
+    { note: "Ctrl+Y", p: press("y", { ctrlKey: true }), want: "redo", prevent: true },
   ])("$note → $want", ({ p, want, prevent }) => {
     const effect = want === "togglePalette" ? { type: want } : { type: "action", action: want };
     expect(decideShortcut(p, idle)).toEqual({ effect, preventDefault: prevent });
@@ -36,6 +46,12 @@ describe("decideShortcut", () => {
     { note: "Alt+B", p: press("b", { altKey: true }) },
     { note: "Ctrl+B", p: press("b", { ctrlKey: true }) },
     { note: "⌘+→", p: press("ArrowRight", { metaKey: true }) },
+    {
+      note: "Ctrl+Z in a field (its own undo)",
+      p: press("z", { ctrlKey: true, inEditable: true }),
+    },
+    { note: "Ctrl+Alt+Z", p: press("z", { ctrlKey: true, altKey: true }) },
+    { note: "z alone", p: press("z") },
     { note: "space typed in a field", p: press(" ", { inEditable: true }) },
     { note: "b typed in a field", p: press("b", { inEditable: true }) },
     { note: "0 is not a slide", p: press("0") },
@@ -65,6 +81,7 @@ describe("decideShortcut", () => {
     });
     for (const key of ["ArrowRight", " ", "b", "1"])
       expect(decideShortcut(press(key), dialog)).toBeNull();
+    expect(decideShortcut(press("z", { ctrlKey: true }), dialog)).toBeNull();
     expect(decideShortcut(press("k", { ctrlKey: true, inEditable: true }), dialog)?.effect).toEqual(
       {
         type: "togglePalette",

@@ -9,6 +9,7 @@ export type KeyPress = {
   ctrlKey: boolean;
   metaKey: boolean;
   altKey: boolean;
+  shiftKey?: boolean;
   /** The element receiving the key, or an ancestor, is a text field, a select or editable. */
   inEditable: boolean;
 };
@@ -42,6 +43,16 @@ const actionByKey: ReadonlyMap<string, RoomActionName> = new Map(
   roomActions.flatMap((action) => action.keys.map((key) => [key, action.name] as const)),
 );
 
+const actionByCommandKey: ReadonlyMap<string, RoomActionName> = new Map(
+  roomActions.flatMap((action) =>
+    (action.commandKeys ?? []).map((key) => [key, action.name] as const),
+  ),
+);
+
+/** "z", "shift+z": the letter in lower case whatever Caps Lock says, Shift named. */
+const commandKey = (press: KeyPress) =>
+  `${press.shiftKey ? "shift+" : ""}${press.key.toLowerCase()}`;
+
 export function decideShortcut(
   press: KeyPress,
   state: { modalOpen: boolean; hasSelection: boolean },
@@ -59,7 +70,12 @@ export function decideShortcut(
   // Escape leaves a field rather than clearing the screen; a second Escape then clears it.
   if (press.inEditable && press.key === "Escape" && !command && !press.altKey)
     return { effect: { type: "leaveField" }, preventDefault: true };
-  if (press.inEditable || command || press.altKey) return null;
+  if (press.inEditable || press.altKey) return null;
+  if (command) {
+    // Ctrl+Z and the like: in a field they stay the field's own.
+    const action = actionByCommandKey.get(commandKey(press));
+    return action ? { effect: { type: "action", action }, preventDefault: true } : null;
+  }
 
   const action = actionByKey.get(press.key.length === 1 ? press.key.toLowerCase() : press.key);
   if (action)

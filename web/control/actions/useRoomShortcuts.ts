@@ -37,6 +37,7 @@ export function useRoomShortcuts(): void {
           ctrlKey: event.ctrlKey,
           metaKey: event.metaKey,
           altKey: event.altKey,
+          shiftKey: event.shiftKey,
           inEditable: inEditable(event.target),
         },
         { modalOpen: modal !== null, hasSelection: selectedId !== null },

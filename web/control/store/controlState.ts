@@ -16,6 +16,7 @@ import type { BibleOverrides } from "../bible/import/bibleRecord";
 import type { ImportBibles } from "../bible/import/importBibles";
 import type { LibraryBackup, LibraryContents } from "../library/libraryBackup";
 import type { LibraryDb } from "../library/libraryDb";
+import { emptyHistory, type LibraryHistory } from "../library/libraryHistory";
 import type { UsageRecord } from "../library/usageRecord";
 import { defaultCreditPrefs, type CreditPrefs } from "../library/songCredits";
 import {
@@ -74,6 +75,8 @@ export type ControlState = {
   programme: Programme;
   /** The library's other service plans. */
   otherPlans: Programme[];
+  /** The library edits made since the room opened, to undo and redo. */
+  history: LibraryHistory;
   selectedId: string | null;
   live: LiveState;
   /** The item last sent on air by `goLive`; kept after a clear or a deletion. */
@@ -167,6 +170,13 @@ export type ControlActions = {
   deletePlan(id: string): Promise<boolean>;
   /** Makes this plan the current one; the room opens on it from then on. */
   switchPlan(id: string): Promise<boolean>;
+  /**
+   * Writes back the records the last library edit changed, as they were, and says what was
+   * undone; what is on air stays. False when there was nothing to undo or the write failed.
+   */
+  undo(): Promise<boolean>;
+  /** Makes the last undone edit again. */
+  redo(): Promise<boolean>;
   addBible(bible: BibleVersion): Promise<boolean>;
   /**
    * Reads the files into one version, asks before replacing one of the same code, installs it
@@ -247,6 +257,7 @@ export function initialControlState(now: number): ControlState {
     items: {},
     programme: emptyProgramme(0),
     otherPlans: [],
+    history: emptyHistory,
     selectedId: null,
     live: defaultLiveState(now),
     liveItemId: null,

@@ -4,6 +4,7 @@
 
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { initialControlState, type ControlStore, type ControlStoreDeps } from "./controlState";
+import { historyActions, recorded } from "./historyActions";
 import { importActions } from "./importActions";
 import { itemEditActions } from "./itemEditActions";
 import { libraryActions } from "./libraryActions";
@@ -33,9 +34,10 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...liveActions(ctx, record),
       ...songMusicActions(ctx, record),
       ...outputLanguageActions(ctx, record),
-      ...libraryActions(ctx, record),
+      ...recorded(ctx, libraryActions(ctx, record)),
       ...itemEditActions(ctx),
-      ...planActions(ctx, record),
+      ...recorded(ctx, planActions(ctx, record)),
+      ...historyActions(ctx, record),
       ...songCreditActions(ctx, record),
       ...importActions(ctx),
       ...pdfImportActions(ctx),

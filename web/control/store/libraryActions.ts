@@ -16,6 +16,7 @@ import {
 } from "../library/records";
 import { allPlans, changedPlans, openingPlan, planSet } from "../library/servicePlans";
 import { CREDIT_PREFS_SETTING, readCreditPrefs } from "../library/songCredits";
+import { emptyHistory } from "../library/libraryHistory";
 import { storedPassage } from "../library/storedPassage";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
 import type { ControlActions, ControlState } from "./controlState";
@@ -215,6 +216,8 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
           media: [...contents.media].sort((a, b) => b.createdAt - a.createdAt),
           biblePrefs: readBiblePrefs(setting(BIBLE_PREFS_SETTING)),
           creditPrefs: readCreditPrefs(setting(CREDIT_PREFS_SETTING)),
+          // The records the history would write back are gone.
+          history: emptyHistory,
         });
         return true;
       }),
