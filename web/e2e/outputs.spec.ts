@@ -409,8 +409,8 @@ test.describe("transitions and clearing", () => {
   });
 
   test("logo and program swap with both motions at once", async ({ page, relay, control }) => {
-    // The zoom blurs the whole logo screen on every frame: at 1280 × 720 a loaded machine still
-    // draws enough of them to see the overlap (the motions are in stage units, whatever the size).
+    // The zoom is the heaviest motion to draw in software: at 1280 × 720 a loaded machine still
+    // draws enough frames to see the overlap (the motions are in stage units, whatever the size).
     await page.setViewportSize({ width: 1280, height: 720 });
     control.publish(onPlain({ program: amazingGrace, logo: true, transition: "slide" }));
     await openOnPlain(page, relay);
@@ -430,6 +430,55 @@ test.describe("transitions and clearing", () => {
       .map((l) => matrix(l.transform)[4]);
     expect(logoScales.some((scale) => scale < 0.999 && scale >= 0.97)).toBe(true);
     expect(slideShifts.some((x) => x > 1 && x <= 120)).toBe(true);
+  });
+
+  test("the zoom softens the text with a copy blurred once, never the stage frame by frame", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(onPlain({ program: song("s1", ["Premier"]), transition: "zoom" }));
+    await openOnPlain(page, relay);
+    // Per frame: each layer's own filter, and its sharp content's and blurred copy's opacity.
+    await page.evaluate(() => {
+      const frames: unknown[] = [];
+      (window as unknown as { __zoom: unknown[] }).__zoom = frames;
+      const tick = () => {
+        frames.push(
+          [...document.querySelectorAll<HTMLElement>(CONTENT)].map((layer) => {
+            const copy = layer.querySelector<HTMLElement>("[data-soft-copy]");
+            const soft = copy?.parentElement;
+            return {
+              key: layer.dataset.layer,
+              filter: getComputedStyle(layer).filter,
+              copyFilter: copy ? getComputedStyle(copy).filter : null,
+              sharp: Number(getComputedStyle(soft!.previousElementSibling!).opacity),
+              soft: Number(getComputedStyle(soft!).opacity),
+            };
+          }),
+        );
+        if (frames.length < 600) requestAnimationFrame(tick);
+      };
+      const CONTENT = '[data-composition] > [data-layer]:not([data-layer^="{"])';
+      requestAnimationFrame(tick);
+    });
+    control.publish(onPlain({ program: song("s2", ["Second"]), transition: "zoom" }));
+    // The copy is out of the page's text: one "Second" to find, even mid-transition.
+    await expect(page.getByText("Second")).toHaveCount(1);
+    await expect(page.locator('[data-layer="s1"]')).toHaveCount(0);
+    await settled(page);
+    type Shown = { key: string; filter: string; copyFilter: string; sharp: number; soft: number };
+    const frames = await page.evaluate(() => (window as unknown as { __zoom: Shown[][] }).__zoom);
+    const shown = frames.flat();
+    expect(shown.every((l) => l.filter === "none")).toBe(true);
+    const entering = shown.filter((l) => l.key === "s2");
+    const leaving = shown.filter((l) => l.key === "s1");
+    expect(entering.every((l) => l.copyFilter === "blur(8px)")).toBe(true);
+    // Entering, the blurred copy gives way to the sharp text; leaving, the other way round.
+    const between = (o: number) => o > 0.05 && o < 0.95;
+    expect(entering.some((l) => between(l.soft) && between(l.sharp))).toBe(true);
+    expect(entering.at(-1)).toMatchObject({ soft: 0, sharp: 1 });
+    expect(leaving.some((l) => l.copyFilter === "blur(6px)" && between(l.soft))).toBe(true);
   });
 
   test("a cut swaps the text from one frame to the next", async ({ page, relay, control }) => {

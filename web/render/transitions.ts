@@ -6,14 +6,20 @@ export type MotionTarget = {
   opacity: number;
   x?: number;
   scale?: number;
-  filter?: string;
 };
+
+/**
+ * A soft focus while entering and leaving: the layer cross-fades with a copy of itself blurred
+ * by this many stage units, sharp once settled.
+ */
+export type SoftFocus = { enterBlur: number; leaveBlur: number };
 
 export type TransitionSpec = {
   enter: MotionTarget;
   settle: MotionTarget;
   leave: MotionTarget;
   durationS: number;
+  soft?: SoftFocus;
 };
 
 /** Every timed transition eases with this cubic Bézier curve. */
@@ -36,10 +42,11 @@ export const transitionSpecs: Readonly<Record<Transition, TransitionSpec>> = {
     durationS: TRANSITION_SECONDS,
   },
   zoom: {
-    enter: { opacity: 0, scale: 1.06, filter: "blur(8px)" },
-    settle: { opacity: 1, scale: 1, filter: "blur(0px)" },
-    leave: { opacity: 0, scale: 0.97, filter: "blur(6px)" },
+    enter: { opacity: 0, scale: 1.06 },
+    settle: { opacity: 1, scale: 1 },
+    leave: { opacity: 0, scale: 0.97 },
     durationS: TRANSITION_SECONDS,
+    soft: { enterBlur: 8, leaveBlur: 6 },
   },
   cut: {
     enter: { opacity: 1 },
