@@ -6,7 +6,7 @@ import { useMemo, useRef } from "react";
 import { musicLabel, playedChords, songKey } from "../music/songMusic";
 import type { LanguageChoice, Slide, SlideChord, SongMusic } from "../sync/liveState";
 import { SecondLanguageLine } from "./SecondLanguageLine";
-import { stageChordView } from "./stageChordView";
+import { lineDirection, stageChordView } from "./stageChordView";
 import {
   STAGE_CHORD_ROW_LINE_HEIGHT,
   STAGE_CHORD_SIZE_EM,
@@ -95,6 +95,8 @@ export default function StageChordText({
             key={i}
             data-stage-line=""
             data-line-em={STAGE_CHORDED_LINE_HEIGHT}
+            // The words are boxes of their own: a Hebrew or Arabic line sets them right to left.
+            dir={lineDirection(line)}
             style={{ display: "flex", flexWrap: "wrap", justifyContent: "center" }}
           >
             {wordsOf(
@@ -111,10 +113,11 @@ export default function StageChordText({
                     color: CHORD_COLOUR,
                     fontWeight: 700,
                     whiteSpace: "pre",
-                    paddingRight: part.chord ? "0.35em" : 0,
+                    paddingInlineEnd: part.chord ? "0.35em" : 0,
                   }}
                 >
-                  {part.chord ?? ""}
+                  {/* A chord name reads left to right over a right-to-left line too. */}
+                  {part.chord && <bdi dir="ltr">{part.chord}</bdi>}
                 </span>
                 <span
                   data-lyric=""

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { LanguageChoice, Slide } from "../sync/liveState";
-import { stageChordView } from "./stageChordView";
+import { lineDirection, stageChordView } from "./stageChordView";
 
 const slide: Slide = {
   id: "s",
@@ -40,5 +40,18 @@ describe("stageChordView", () => {
     expect(view.lines).toEqual(lines);
     expect(view.chords.map((c) => `${c.chord}@${c.line}:${c.at}`)).toEqual(chords);
     expect(view.second).toEqual(second);
+  });
+});
+
+describe("lineDirection", () => {
+  it.each([
+    ["הבה נגילה, הבה נגילה", "rtl"],
+    ["« שלום » עליכם", "rtl"],
+    ["1. יא ليل", "rtl"],
+    ["Hava nagila", "ltr"],
+    ["« Gloire » שלום", "ltr"],
+    ["", "ltr"],
+  ])("%s: %s", (line, dir) => {
+    expect(lineDirection(line)).toBe(dir);
   });
 });

@@ -27,3 +27,12 @@ export function stageChordView(slide: Slide, choice: LanguageChoice): StageChord
     second: choice === "both" ? translation.filter((line) => line.trim() !== "") : [],
   };
 }
+
+// Hebrew, Arabic, Syriac, Thaana and their presentation forms.
+const RIGHT_TO_LEFT = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/;
+
+/** A line's direction, from its first letter (the chords above it are no part of it). */
+export function lineDirection(line: string): "rtl" | "ltr" {
+  const letter = /\p{L}/u.exec(line)?.[0];
+  return letter && RIGHT_TO_LEFT.test(letter) ? "rtl" : "ltr";
+}
