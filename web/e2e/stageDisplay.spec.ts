@@ -8,8 +8,8 @@ import {
   song,
   test,
 } from "./outputsFixtures";
-import type { Page } from "@playwright/test";
 import { sampleItem } from "../remote/testing/sampleItem";
+import { stageTextProblems } from "./textFits";
 
 test.use({ viewport: { width: 1920, height: 1080 } });
 
@@ -202,37 +202,6 @@ const hymnLines = [
   "Il est ma victoire, mon puissant soutien, ma vie, ma gloire.",
 ];
 
-/** Every way a line of the current text is cut or covered, as text; empty when all is whole. */
-function textProblems(page: Page) {
-  return page.evaluate(() => {
-    const area = document.querySelector("[data-stage-current]")!.getBoundingClientRect();
-    const banner = document.querySelector("[data-stage-message]")?.getBoundingClientRect();
-    const next = document.querySelector("[data-stage-next]")!.getBoundingClientRect();
-    const problems: string[] = [];
-    const texts = document.createTreeWalker(
-      document.querySelector("[data-stage-current]")!,
-      NodeFilter.SHOW_TEXT,
-    );
-    for (let node = texts.nextNode(), n = 1; node; node = texts.nextNode(), n++) {
-      const range = document.createRange();
-      range.selectNodeContents(node);
-      // One box per line the text takes once laid out.
-      for (const box of range.getClientRects()) {
-        const where = `text ${n} (${Math.round(box.top)}–${Math.round(box.bottom)})`;
-        if (box.top < area.top - 0.5 || box.bottom > area.bottom + 0.5)
-          problems.push(
-            `${where} outside the area ${Math.round(area.top)}–${Math.round(area.bottom)}`,
-          );
-        if (box.left < area.left - 0.5 || box.right > area.right + 0.5)
-          problems.push(`${where} wider than the area`);
-        if (banner && box.top < banner.bottom) problems.push(`${where} under the banner`);
-        if (box.bottom > next.top) problems.push(`${where} under the next box`);
-      }
-    }
-    return problems;
-  });
-}
-
 for (const viewport of [
   { width: 1920, height: 1080 },
   { width: 1280, height: 720 },
@@ -260,7 +229,9 @@ for (const viewport of [
           if (message) await expect(page.locator("[data-stage-message]")).toHaveText(message);
           else await expect(page.locator("[data-stage-message]")).toHaveCount(0);
           await expect
-            .poll(() => textProblems(page), { message: `${count} lines, message "${message}"` })
+            .poll(() => stageTextProblems(page), {
+              message: `${count} lines, message "${message}"`,
+            })
             .toEqual([]);
           if (count === 8 && message)
             await page.screenshot({ path: info.outputPath(`stage-8-lines-message.png`) });
@@ -288,7 +259,7 @@ for (const viewport of [
       control.publish(liveState({ program, stage }));
       await openOutput(page, relay, "/stage");
       await expect(page.locator("[data-stage-current] [data-second-language]")).toHaveCount(4);
-      await expect.poll(() => textProblems(page)).toEqual([]);
+      await expect.poll(() => stageTextProblems(page)).toEqual([]);
       const rows = await page.locator("[data-stage-line]").evaluateAll((els) =>
         els.map((el) => {
           const size = parseFloat(getComputedStyle(el).fontSize);
@@ -323,7 +294,7 @@ for (const viewport of [
       control.publish(liveState({ program, stage, item: { ...sampleItem, music: { key: "F" } } }));
       await openOutput(page, relay, "/stage");
       await expect(page.locator("[data-chord]")).toHaveCount(chords.length);
-      await expect.poll(() => textProblems(page)).toEqual([]);
+      await expect.poll(() => stageTextProblems(page)).toEqual([]);
       const rows = await page.locator("[data-stage-line]").evaluateAll((els) =>
         els.map((el) => {
           const size = parseFloat(getComputedStyle(el.parentElement!).fontSize);
