@@ -1,6 +1,6 @@
 // One background to choose: a 16:9 preview with its caption, marked while it is the show-wide one.
 import { Check } from "lucide-react";
-import type { ReactNode } from "react";
+import type { DragEvent, ReactNode } from "react";
 import { BackgroundView } from "../../render/BackgroundView";
 import { StagePreview } from "../../render/StagePreview";
 import type { Background } from "../../sync/liveState";
@@ -12,6 +12,7 @@ export function BackgroundCard({
   active,
   onChoose,
   badge,
+  onDragStart,
   children,
 }: {
   background: Background;
@@ -23,12 +24,16 @@ export function BackgroundCard({
   badge?: ReactNode;
   /** Extra controls over the card (the remove button). */
   children?: ReactNode;
+  /** Given, the card can be dragged (a media card onto the programme). */
+  onDragStart?: (event: DragEvent) => void;
 }) {
   return (
     <div
       className="group relative"
       data-background-card={caption}
       data-active={active || undefined}
+      draggable={onDragStart !== undefined}
+      onDragStart={onDragStart}
     >
       <button
         type="button"

@@ -4,6 +4,7 @@ import { Film, ImagePlus, ListPlus, Trash2 } from "lucide-react";
 import { sameBackground } from "../../sync/liveState";
 import { mediaItemFromRecord } from "../library/mediaItems";
 import { useControlStore } from "../store/useControlStore";
+import { startEntryDrag } from "../ui/programmeDrag";
 import { useSingleRun } from "../ui/useSingleRun";
 import { BackgroundCard } from "./BackgroundCard";
 import { deleteMedia } from "./deleteMedia";
@@ -52,6 +53,7 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
             caption={record.name}
             active={sameBackground(background, current)}
             onChoose={() => setBackground(background)}
+            onDragStart={(e) => startEntryDrag(e.dataTransfer, { type: "media", id: record.id })}
             badge={
               record.type === "video" && (
                 <span

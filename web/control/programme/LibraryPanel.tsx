@@ -6,6 +6,7 @@ import { useShallow } from "zustand/react/shallow";
 import type { Item } from "../library/records";
 import { useControlStore } from "../store/useControlStore";
 import { IconButton } from "../ui/IconButton";
+import { startEntryDrag } from "../ui/programmeDrag";
 import { RowActions, rowActionButton } from "../ui/RowActions";
 import { kindStyles } from "../ui/kindStyles";
 import { useSingleRun } from "../ui/useSingleRun";
@@ -57,6 +58,8 @@ const LibraryRow = memo(function LibraryRow({ item, selected }: { item: Item; se
     <div
       data-library-row={item.id}
       data-selected={selected || undefined}
+      draggable
+      onDragStart={(e) => startEntryDrag(e.dataTransfer, { type: "item", id: item.id })}
       className={`group relative mx-1.5 h-[34px] rounded-lg ${
         selected ? "select-glow bg-accent/10" : "hover:bg-white/[0.05]"
       }`}

@@ -1,9 +1,11 @@
 // The programme: its rows in order, reorderable with the row buttons or by dragging; rows marked
-// with Ctrl / Shift + click are removed together.
+// with Ctrl / Shift + click are removed together. A library row, a Bible passage or a media card
+// dropped on it is added where the line between two rows shows.
 import { ChevronDown, ChevronUp, X } from "lucide-react";
 import {
   memo,
   useCallback,
+  useEffect,
   useLayoutEffect,
   useMemo,
   useRef,
@@ -11,16 +13,41 @@ import {
   type DragEvent,
 } from "react";
 import { useShallow } from "zustand/react/shallow";
+import { mediaItemFromRecord } from "../library/mediaItems";
 import type { Item } from "../library/records";
+import { newId } from "../../sync/newId";
 import { useControlStore } from "../store/useControlStore";
 import { IconButton } from "../ui/IconButton";
 import { RowActions, rowActionButton } from "../ui/RowActions";
 import { KindTile } from "../ui/KindTile";
+import {
+  droppedEntry,
+  insertPosition,
+  PROGRAMME_ENTRY_DRAG,
+  PROGRAMME_ROW_DRAG,
+  programmeTakes,
+  type EntryDrag,
+} from "../ui/programmeDrag";
 import { dropPosition, programmeRowDetail, programmeRows } from "./programmeRows";
 import { markHow, markRow, noMarks, type MarkHow, type RowMarks } from "./rowMarks";
 
-const DRAG_TYPE = "application/x-tavelune-programme-position";
 type DropMark = { over: number; after: boolean } | null;
+type DropAt = (drag: DataTransfer, over: number, after: boolean) => void;
+
+/** Adds what was dropped at entry `at`, through the store's actions; false when nothing was. */
+function addEntry(entry: EntryDrag, at: number): Promise<boolean> {
+  const { items, media, addToProgramme, saveItem } = useControlStore.getState();
+  if (entry.type === "item")
+    return items[entry.id] ? addToProgramme(entry.id, at) : Promise.resolve(false);
+  if (entry.type === "passage") return saveItem({ ...entry.item, id: newId() }, true, at);
+  const record = media.find((m) => m.id === entry.id);
+  return record ? saveItem(mediaItemFromRecord(record), true, at) : Promise.resolve(false);
+}
+
+/** A dragged row is moved, anything else from the room is added. */
+function dropEffect(types: readonly string[]): "move" | "copy" {
+  return types.includes(PROGRAMME_ROW_DRAG) ? "move" : "copy";
+}
 
 const ProgrammeRow = memo(function ProgrammeRow({
   item,
@@ -41,7 +68,7 @@ const ProgrammeRow = memo(function ProgrammeRow({
   marked: boolean;
   mark: "before" | "after" | null;
   onDragMark: (mark: DropMark) => void;
-  onDropAt: (from: number, over: number, after: boolean) => void;
+  onDropAt: DropAt;
   onMark: (position: number, how: MarkHow) => void;
 }) {
   const { select, moveProgramme, removeFromProgramme } = useControlStore(
@@ -62,21 +89,24 @@ const ProgrammeRow = memo(function ProgrammeRow({
       data-selected={selected || undefined}
       data-marked={marked || undefined}
       onDragStart={(e) => {
-        e.dataTransfer.setData(DRAG_TYPE, String(position));
+        e.dataTransfer.setData(PROGRAMME_ROW_DRAG, String(position));
         e.dataTransfer.effectAllowed = "move";
       }}
       onDragOver={(e) => {
-        if (!e.dataTransfer.types.includes(DRAG_TYPE)) return;
+        if (!programmeTakes(e.dataTransfer.types)) return;
         e.preventDefault();
+        // The row's own mark, not the list's "at the end" below it.
+        e.stopPropagation();
+        e.dataTransfer.dropEffect = dropEffect(e.dataTransfer.types);
         onDragMark({ over: position, after: lowerHalf(e) });
       }}
       onDrop={(e) => {
-        const from = Number(e.dataTransfer.getData(DRAG_TYPE));
+        if (!programmeTakes(e.dataTransfer.types)) return;
         e.preventDefault();
+        e.stopPropagation();
         onDragMark(null);
-        if (Number.isInteger(from)) onDropAt(from, position, lowerHalf(e));
+        onDropAt(e.dataTransfer, position, lowerHalf(e));
       }}
-      onDragEnd={() => onDragMark(null)}
       className={`group relative rounded-xl transition-colors ${
         selected ? "select-glow bg-accent/10" : "hover:bg-white/[0.05]"
       } ${marked ? "ring-1 ring-accent2/70" : ""}`}
@@ -176,23 +206,70 @@ export function ProgrammeList() {
     if (grew) list.current?.lastElementChild?.scrollIntoView({ block: "nearest" });
   }, [count]);
 
-  const onDropAt = useCallback(
-    (from: number, over: number, after: boolean) => {
-      const to = dropPosition(from, over, after);
-      if (to !== from) void moveProgramme(from, to);
+  const onDropAt = useCallback<DropAt>(
+    (drag, over, after) => {
+      if (drag.types.includes(PROGRAMME_ROW_DRAG)) {
+        const from = Number(drag.getData(PROGRAMME_ROW_DRAG));
+        const to = dropPosition(from, over, after);
+        if (Number.isInteger(from) && to !== from) void moveProgramme(from, to);
+        return;
+      }
+      const entry = droppedEntry(drag.getData(PROGRAMME_ENTRY_DRAG));
+      if (entry) void addEntry(entry, insertPosition(over, after));
     },
     [moveProgramme],
   );
 
+  // A drag that ends anywhere (dropped elsewhere, or cancelled with Échap) leaves no mark.
+  useEffect(() => {
+    if (!mark) return;
+    const clear = () => setMark(null);
+    window.addEventListener("dragend", clear);
+    window.addEventListener("drop", clear);
+    return () => {
+      window.removeEventListener("dragend", clear);
+      window.removeEventListener("drop", clear);
+    };
+  }, [mark]);
+
+  // Below the last row (or on the empty programme): at the end. Between two rows (their gap),
+  // the mark the pointer last made stays.
+  const last = rows.at(-1)?.position ?? -1;
+  const endZone = {
+    onDragOver: (e: DragEvent<HTMLDivElement>) => {
+      if (!programmeTakes(e.dataTransfer.types)) return;
+      e.preventDefault();
+      e.dataTransfer.dropEffect = dropEffect(e.dataTransfer.types);
+      const lastRow = list.current?.lastElementChild?.getBoundingClientRect();
+      if (!lastRow || e.clientY > lastRow.bottom) setMark({ over: last, after: true });
+    },
+    onDragLeave: (e: DragEvent<HTMLDivElement>) => {
+      if (!e.currentTarget.contains(e.relatedTarget as Node | null)) setMark(null);
+    },
+    onDrop: (e: DragEvent<HTMLDivElement>) => {
+      if (!programmeTakes(e.dataTransfer.types)) return;
+      e.preventDefault();
+      const at = mark ?? { over: last, after: true };
+      setMark(null);
+      onDropAt(e.dataTransfer, at.over, at.after);
+    },
+  };
+
   if (rows.length === 0) {
     return (
-      <p className="px-3 py-6 text-center text-sm text-[#7b849a]">
-        Ajoutez des éléments depuis la bibliothèque.
-      </p>
+      <div {...endZone} data-programme-drop="" className="h-full p-1.5">
+        <p
+          className={`rounded-xl px-3 py-6 text-center text-sm text-[#7b849a] ${
+            mark ? "border-2 border-dashed border-accent2/70" : "border-2 border-transparent"
+          }`}
+        >
+          Ajoutez des éléments depuis la bibliothèque.
+        </p>
+      </div>
     );
   }
   return (
-    <>
+    <div {...endZone} data-programme-drop="" className="min-h-full">
       {several && (
         <div
           role="toolbar"
@@ -234,6 +311,6 @@ export function ProgrammeList() {
           />
         ))}
       </ol>
-    </>
+    </div>
   );
 }

@@ -147,11 +147,13 @@ export type ControlActions = {
   /** Shows a passage live as the transient scripture item; false (and a warning) when not found. */
   showScripture(reference: string, code?: string): boolean;
   previewItem(item: Item): void;
-  saveItem(item: Item, addToProgramme?: boolean): Promise<boolean>;
+  /** `at`: the programme entry it is added at, when added (the end when absent). */
+  saveItem(item: Item, addToProgramme?: boolean, at?: number): Promise<boolean>;
   /** Sings a song's sections in this order (keys of its parts, repeats allowed). */
   setSongOrder(itemId: string, order: readonly string[]): Promise<boolean>;
   deleteItem(id: string): Promise<boolean>;
-  addToProgramme(id: string): Promise<boolean>;
+  /** At entry `at` (the end when absent; a position out of range is clamped to the ends). */
+  addToProgramme(id: string, at?: number): Promise<boolean>;
   /** Takes the entries at these positions out of the programme (the items stay in the library). */
   removeFromProgramme(...positions: number[]): Promise<boolean>;
   /** Empties the programme once the operator confirmed; false when empty, refused or failed. */

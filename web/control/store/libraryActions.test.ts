@@ -180,6 +180,28 @@ describe("programme operations", () => {
     expect(room.state().programme).toBe(before);
   });
 
+  it.each([
+    { at: 0, want: ["n", "a", "b"], note: "at the top" },
+    { at: 1, want: ["a", "n", "b"], note: "between two entries" },
+    { at: 2, want: ["a", "b", "n"], note: "after the last" },
+    { at: 9, want: ["a", "b", "n"], note: "past the end, at the end" },
+    { at: -3, want: ["n", "a", "b"], note: "before the start, at the top" },
+    { at: undefined, want: ["a", "b", "n"], note: "without a position, at the end" },
+  ])("adds $note, stored as shown", async ({ at, want }) => {
+    const room = await openRoom({ items: [item("a", 1), item("b", 1)], programme: ["a", "b"] });
+    expect(await room.state().addToProgramme("n", at)).toBe(true);
+    expect(room.state().programme.itemIds).toEqual(want);
+    expect((await room.db.programme("main"))?.itemIds).toEqual(want);
+  });
+
+  it("saves a new item into the programme at a position, selected and shown", async () => {
+    const room = await openRoom({ items: [item("a", 1), item("b", 1)], programme: ["a", "b"] });
+    room.state().setTab("bible");
+    expect(await room.state().saveItem(item("n", 2), true, 1)).toBe(true);
+    expect(room.state().programme.itemIds).toEqual(["a", "n", "b"]);
+    expect([room.state().selectedId, room.state().tab]).toEqual(["n", "slides"]);
+  });
+
   it("stamps each new programme", async () => {
     const room = await openRoom({ items: [item("a", 1)], programme: [] });
     const at = room.tick();

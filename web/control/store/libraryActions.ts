@@ -69,10 +69,18 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
     return true;
   }
 
-  const appendToProgramme = (id: string) => writeProgramme([...get().programme.itemIds, id]);
+  /** At entry `at` (the others after it move down), or at the end when `at` is absent. */
+  const insertInProgramme = (id: string, at?: number) => {
+    const ids = [...get().programme.itemIds];
+    const end = ids.length;
+    const position =
+      at === undefined || Number.isNaN(at) ? end : Math.min(Math.max(0, Math.trunc(at)), end);
+    ids.splice(position, 0, id);
+    return writeProgramme(ids);
+  };
 
   return {
-    saveItem: (item, addToProgramme = false) =>
+    saveItem: (item, addToProgramme = false, at) =>
       serial(async () => {
         // A new item shows in the centre, whatever tab was open when it was made.
         const shown: Partial<ControlState> = addToProgramme ? { tab: "slides" } : {};
@@ -80,7 +88,7 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         const reused = created ? storedPassage(libraryItems(ctx), item) : undefined;
         if (reused) {
           set({ ...shown, selectedId: reused.id });
-          return addToProgramme ? appendToProgramme(reused.id) : true;
+          return addToProgramme ? insertInProgramme(reused.id, at) : true;
         }
         const saved: Item = {
           ...item,
@@ -89,7 +97,7 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         };
         if (!(await wrote(db.putItem(saved)))) return false;
         set({ ...shown, items: { ...get().items, [saved.id]: saved }, selectedId: saved.id });
-        if (addToProgramme) await appendToProgramme(saved.id);
+        if (addToProgramme) await insertInProgramme(saved.id, at);
         const { liveItemId, live } = get();
         if (liveItemId === saved.id && live.index >= 0) {
           // The slide on air stays on air where it moved to; one edited away gives its place.
@@ -120,7 +128,7 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         return true;
       }),
 
-    addToProgramme: (id) => serial(() => appendToProgramme(id)),
+    addToProgramme: (id, at) => serial(() => insertInProgramme(id, at)),
 
     removeFromProgramme: (...positions) =>
       serial(async () => {

@@ -5,6 +5,7 @@ import type { Slide, SlideText } from "../../../sync/liveState";
 import { newId } from "../../../sync/newId";
 import { LIVE_SCRIPTURE_ID, type Item } from "../../library/records";
 import { useControlStore } from "../../store/useControlStore";
+import { startEntryDrag } from "../../ui/programmeDrag";
 import { IconButton } from "../../ui/IconButton";
 import { useSingleRun } from "../../ui/useSingleRun";
 import { formatReference } from "../referenceText";
@@ -195,7 +196,17 @@ export function PassageView({ applied, grouped, onApply }: Props) {
           <span>{passage.error}</span>
         </div>
       ) : (
-        <div className="flex flex-col gap-3">
+        <div
+          className="flex flex-col gap-3"
+          draggable
+          title="Glissez sur le programme pour l'y ajouter"
+          onDragStart={(e) =>
+            startEntryDrag(e.dataTransfer, {
+              type: "passage",
+              item: scriptureItem(newId(), passage.title, passage.slides),
+            })
+          }
+        >
           {passage.slides.map((slide, index) => (
             <SlideCard
               key={slide.id}
