@@ -55,10 +55,11 @@ class Instances : public ::testing::Test {
     room_ = create(a_->port());
   }
 
-  std::unique_ptr<ServerProcess> instance() {
+  std::unique_ptr<ServerProcess> instance(const std::filesystem::path& log = {}) {
     return std::make_unique<ServerProcess>(
         std::vector<std::string>{"--static", web_.path().string(), "--data", data_.path().string(),
-                                 "--cloud", "--store", postgres_->url()});
+                                 "--cloud", "--store", postgres_->url()},
+        SpawnOptions{.stderr_file = log});
   }
 
   static Room create(unsigned short port) {
@@ -250,6 +251,8 @@ TEST_F(Instances, AStateOfAnOlderStampNeverReplacesANewerOneNorInTheStore) {
 }
 
 TEST_F(Instances, AStatePublishedWhileTheDatabaseWasAwayReachesTheOtherInstanceOnceItIsBack) {
+  const auto log = data_.path().parent_path() / (data_.path().filename().string() + ".log");
+  a_ = instance(log);
   auto control = page(*a_, "control", room_.control);
   auto output_b = page(*b_, "output", room_.view);
   ASSERT_TRUE(sees_presence(*output_b, true, 1));
@@ -267,6 +270,16 @@ TEST_F(Instances, AStatePublishedWhileTheDatabaseWasAwayReachesTheOtherInstanceO
   ASSERT_TRUE(next);
   EXPECT_EQ(next->at("state").at("updatedAt"), 4'000);
   EXPECT_FALSE(output_b->next_of_type("presence", kNothingWait));
+  a_->stop();
+  EXPECT_EQ(read_file(log).find(postgres_->password()), std::string::npos);
+}
+
+TEST_F(Instances, AnInstanceStoppingTakesItsPagesOutOfThePresenceAtOnce) {
+  auto control_b = page(*b_, "control", room_.control);
+  auto output_a = page(*a_, "output", room_.view);
+  ASSERT_TRUE(sees_presence(*output_a, true, 1));
+  b_->stop();
+  EXPECT_TRUE(sees_presence(*output_a, false, 1));
 }
 
 TEST_F(Instances, AnInstanceKilledOutrightStopsCountingAndTheOtherAppliesCommandsAgain) {
