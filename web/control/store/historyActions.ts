@@ -66,7 +66,8 @@ const labels: { [K in Recorded]: Label<K> } = {
 
 /**
  * The same actions, those that edit the library recorded in its history. The looks before and
- * after are queued with the action, so another edit cannot slip between them.
+ * after are queued with the action, so another edit cannot slip between them: a recorded action
+ * must queue its work when called, not after an await, or the look after would wait on it.
  */
 export function recorded<T extends Partial<ControlActions>>(ctx: StoreContext, actions: T): T {
   const { get, set, serial } = ctx;

@@ -97,6 +97,16 @@ describe("startLibrarySnapshots", () => {
     expect(sent).toHaveLength(1); // too soon after the previous
     await advance(SNAPSHOT_INTERVAL_MS);
     expect(sent).toHaveLength(2);
+
+    // A plan other than the current one is part of the library too.
+    await state().createPlan("Mariage Dupont");
+    await state().switchPlan("main");
+    await advance(SNAPSHOT_INTERVAL_MS);
+    expect(sent).toHaveLength(3);
+    const other = state().otherPlans[0].id;
+    await state().renamePlan(other, "Mariage Martin");
+    await advance(SNAPSHOT_INTERVAL_MS);
+    expect(sent).toHaveLength(4);
   });
 
   it("tries again an interval later when the relay does not keep it", async () => {

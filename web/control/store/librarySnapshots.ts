@@ -30,6 +30,7 @@ export function snapshotDueAt({ firstChange, lastChange, lastAttempt }: Snapshot
 function libraryChanged(state: ControlStore, prev: ControlStore): boolean {
   if (
     state.programme !== prev.programme ||
+    state.otherPlans !== prev.otherPlans ||
     state.bibles !== prev.bibles ||
     state.media !== prev.media ||
     state.biblePrefs !== prev.biblePrefs
