@@ -30,7 +30,7 @@ async function openRemoteStageTab(browser: Browser, relay: RelayServer): Promise
 }
 
 async function setFromRemote(remote: Page, minutes: string) {
-  await remote.getByLabel("Compte à rebours de l’orateur (minutes)").fill(minutes);
+  await remote.getByLabel("Minutes de l’orateur").fill(minutes);
   await remote.getByRole("button", { name: "Régler", exact: true }).tap();
 }
 
@@ -42,7 +42,7 @@ test("the speaker's length set in the room and from the remote reaches the stage
   const stage = await openPage(browser, relay.base + "/stage", "TaveluneLive — stage");
   const stageTimer = stage.locator("[data-stage-timer]");
   const remote = await openRemoteStageTab(browser, relay);
-  const roomField = room.getByLabel("Compte à rebours de l’orateur (minutes)");
+  const roomField = room.getByLabel("Minutes de l’orateur");
 
   await roomField.fill("12");
   await expect(stageTimer).toHaveText("⏱ 12:00");

@@ -127,7 +127,7 @@ export function StageTab(props: Props) {
             enterKeyHint="done"
             className="input h-12 w-24 text-base tabular-nums select-text"
             placeholder="min"
-            aria-label="Compte à rebours de l’orateur (minutes)"
+            aria-label="Minutes de l’orateur"
             value={minutes}
             onChange={(e) => setMinutes(e.target.value)}
           />

@@ -103,8 +103,8 @@ export function StageSection({ now }: { now: number }) {
           min={0}
           max={SPEAKER_LENGTH_MAX_MS / 60_000}
           step={1}
-          aria-label="Compte à rebours de l’orateur (minutes)"
-          title="Compte à rebours de l’orateur (minutes), vide pour un chronomètre"
+          aria-label="Minutes de l’orateur"
+          title="Minutes de l’orateur, vide pour un chronomètre"
           placeholder="min"
           value={speakerLengthMs ? speakerLengthMs / 60_000 : ""}
           onChange={(e) => setSpeakerLength(e.target.value === "" ? null : Number(e.target.value))}
