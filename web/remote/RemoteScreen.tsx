@@ -6,6 +6,7 @@ import { stageTimerFigure } from "../render/speakerCountdown";
 import { useLiveSubscription } from "../sync/useLiveSubscription";
 import { useNow } from "../sync/useNow";
 import { ItemButtons, TransportButtons, ScreenButtons } from "./LiveButtons";
+import { PreviewBar } from "./PreviewBar";
 import { RemoteBannerView } from "./RemoteBannerView";
 import { RemoteHeader } from "./RemoteHeader";
 import {
@@ -58,6 +59,9 @@ export function RemoteScreen({ onChangeServer }: Props) {
   const offerServer = onChangeServer && offersServerChange(unreachableSince, now);
   const timerFigure = stageTimerFigure(state.stage, now);
   const { speakerLengthMs } = state.stage;
+  const cued = state.preview?.cued;
+  const cuedPosition =
+    cued && "itemId" in cued && cued.itemId === state.item?.id ? cued.index : undefined;
 
   return (
     <main
@@ -94,6 +98,13 @@ export function RemoteScreen({ onChangeServer }: Props) {
         onPrev={() => send({ type: "prev" })}
         onNext={() => send({ type: "next" })}
       />
+      {state.preview && (
+        <PreviewBar
+          preview={state.preview}
+          disabled={!stepping}
+          onSend={() => send({ type: "sendPreview" })}
+        />
+      )}
       <ItemButtons
         disabled={!stepping}
         onPrevItem={() => send({ type: "prevItem" })}
@@ -111,6 +122,7 @@ export function RemoteScreen({ onChangeServer }: Props) {
         <SlideList
           item={state.item}
           livePosition={liveSlidePosition(state)}
+          cuedPosition={cuedPosition}
           disabled={!stepping}
           onGoto={(index) => send({ type: "goto", index })}
         />

@@ -7,6 +7,8 @@ export type Command =
   | { type: "nextItem" }
   | { type: "prevItem" }
   | { type: "goto"; index: number }
+  /** Sends what waits in the room's preview on air. */
+  | { type: "sendPreview" }
   | { type: "clear" }
   | { type: "blackout"; on?: boolean }
   | { type: "logo"; on?: boolean }
@@ -42,6 +44,7 @@ export function parseCommand(value: unknown): Command | undefined {
     case "prev":
     case "nextItem":
     case "prevItem":
+    case "sendPreview":
     case "clear":
       return { type: fields.type };
     case "goto":

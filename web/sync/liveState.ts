@@ -114,6 +114,16 @@ export type Brand = { name: string; tagline: string };
 export const languageChoices = ["primary", "secondary", "both"] as const;
 export type LanguageChoice = (typeof languageChoices)[number];
 
+/** What waits in the room's preview to go on air next: a slide of an item, or a background. */
+export type PreviewCue =
+  { itemId: string; index: number; caption: string } | { background: Background; caption: string };
+
+/** The room's "Aperçu" step, present while a click prepares a slide instead of sending it. */
+export type PreviewInfo = {
+  /** What Enter (or "Envoyer") sends; null while nothing waits. */
+  cued: PreviewCue | null;
+};
+
 export type LiveState = {
   program: Slide | null;
   next: Slide | null;
@@ -131,6 +141,8 @@ export type LiveState = {
   languages?: Partial<Record<string, LanguageChoice>>;
   /** The name of the control room's current service plan, shown on the remotes. */
   plan?: string;
+  /** Absent: a click on a slide sends it on air at once. */
+  preview?: PreviewInfo;
   updatedAt: number;
 };
 

@@ -166,3 +166,37 @@ describe("readLiveState", () => {
     expect(readLiveState([state])).toBeUndefined();
   });
 });
+
+const DAWN = { type: "preset", id: "dawn" } as const;
+
+describe("readLiveState: the room's preview", () => {
+  it.each([
+    { note: "absent", preview: undefined, read: undefined },
+    { note: "nothing waits", preview: { cued: null }, read: { cued: null } },
+    {
+      note: "a slide",
+      preview: { cued: { itemId: "a", index: 1, caption: "Refrain" } },
+      read: { cued: { itemId: "a", index: 1, caption: "Refrain" } },
+    },
+    {
+      note: "a background",
+      preview: { cued: { background: DAWN, caption: "Aube" } },
+      read: { cued: { background: DAWN, caption: "Aube" } },
+    },
+    {
+      note: "a negative index",
+      preview: { cued: { itemId: "a", index: -1 } },
+      read: { cued: null },
+    },
+    { note: "a cue of no shape", preview: { cued: 7 }, read: { cued: null } },
+    {
+      note: "a caption of the wrong type",
+      preview: { cued: { itemId: "a", index: 0, caption: 3 } },
+      read: { cued: { itemId: "a", index: 0, caption: "" } },
+    },
+    { note: "not a record", preview: "yes", read: undefined },
+  ])("$note", ({ preview, read }) => {
+    const state = readLiveState({ updatedAt: 1, preview });
+    expect(state?.preview).toEqual(read);
+  });
+});

@@ -13,6 +13,8 @@ import {
   type Background,
   type ItemSummary,
   type LiveState,
+  type PreviewCue,
+  type PreviewInfo,
   type Slide,
   type SlideKind,
   type SlideMedia,
@@ -150,10 +152,25 @@ function readItem(value: unknown): ItemSummary | null {
   });
 }
 
-/**
- * The `LiveState` an untrusted record describes, or undefined when it is not a record at all.
- * A missing stamp counts as 0, so such a record never beats one that has a stamp.
- */
+/** A cued slide's or background's name as the room writes it; longer is a wrong record. */
+const CUE_CAPTION_MAX_CHARS = 200;
+
+// A cue of the wrong shape reads as nothing waiting; the preview step itself stays.
+function readCue(value: unknown): PreviewCue | null {
+  const f = record(value);
+  if (!f) return null;
+  const caption = text(f.caption).slice(0, CUE_CAPTION_MAX_CHARS);
+  if (typeof f.itemId === "string" && Number.isInteger(f.index) && (f.index as number) >= 0)
+    return { itemId: f.itemId, index: f.index as number, caption };
+  const background = readBackground(f.background);
+  return background ? { background, caption } : null;
+}
+
+function readPreview(value: unknown): PreviewInfo | undefined {
+  const f = record(value);
+  return f ? { cued: readCue(f.cued) } : undefined;
+}
+
 function readSpeakerLength(value: unknown): number | undefined {
   return typeof value === "number" &&
     Number.isInteger(value) &&
@@ -163,6 +180,10 @@ function readSpeakerLength(value: unknown): number | undefined {
     : undefined;
 }
 
+/**
+ * The `LiveState` an untrusted record describes, or undefined when it is not a record at all.
+ * A missing stamp counts as 0, so such a record never beats one that has a stamp.
+ */
 export function readLiveState(value: unknown): LiveState | undefined {
   const r = record(value);
   if (!r) return undefined;
@@ -171,9 +192,11 @@ export function readLiveState(value: unknown): LiveState | undefined {
   const brand = record(r.brand) ?? {};
   const languages = readLanguages(r.languages);
   const plan = optionalText(r.plan)?.slice(0, PLAN_NAME_MAX_CHARS);
+  const preview = readPreview(r.preview);
   return {
     ...(languages ? { languages } : {}),
     ...(plan ? { plan } : {}),
+    ...(preview ? { preview } : {}),
     program: readSlide(r.program),
     next: readSlide(r.next),
     programAt: finite(r.programAt, d.programAt),

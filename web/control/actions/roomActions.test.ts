@@ -11,7 +11,11 @@ describe("the room actions' table", () => {
         expect(owners.get(key), `${key} of ${action.name}`).toBeUndefined();
         owners.set(key, action.name);
         const press = { key, ctrlKey: false, metaKey: false, altKey: false, inEditable: false };
-        const decision = decideShortcut(press, { modalOpen: false, hasSelection: true });
+        const decision = decideShortcut(press, {
+          modalOpen: false,
+          hasSelection: true,
+          hasCue: true,
+        });
         expect(decision?.effect).toEqual({ type: "action", action: action.name });
       }
   });
@@ -30,6 +34,7 @@ describe("the room actions' table", () => {
       "Page ↓",
       "Page ↑",
       "1 … 9",
+      "Entrée",
       "Échap",
       "B",
       "L",

@@ -12,6 +12,7 @@ import {
   ClipboardPaste,
   CopyPlus,
   Eraser,
+  Eye,
   Image,
   ListPlus,
   ListX,
@@ -21,6 +22,7 @@ import {
   QrCode,
   Radio,
   Redo2,
+  SendHorizontal,
   Settings,
   Sparkles,
   Trash2,
@@ -35,6 +37,8 @@ export type RoomActionName =
   | "prev"
   | "nextItem"
   | "prevItem"
+  | "sendPreview"
+  | "previewFirst"
   | "clear"
   | "blackout"
   | "logo"
@@ -107,6 +111,22 @@ export const roomActions: readonly RoomAction[] = [
     hint: "Page ↑",
     help: ["Page ↑", "Première diapositive de l'élément précédent"],
     perform: (store) => store.prevItem(),
+  },
+  {
+    name: "sendPreview",
+    label: "Envoyer l'aperçu à l'antenne",
+    icon: SendHorizontal,
+    keys: ["Enter"],
+    hint: "Entrée",
+    help: ["Entrée", "Envoie l'aperçu à l'antenne (réglage Aperçu)"],
+    perform: (store) => store.sendPreview(),
+  },
+  {
+    name: "previewFirst",
+    label: "Aperçu avant l'antenne : activer / couper",
+    icon: Eye,
+    keys: [],
+    perform: (store) => store.setRoomPrefs({ previewFirst: store.live.preview === undefined }),
   },
   {
     name: "clear",

@@ -61,6 +61,58 @@ describe("decideShortcut", () => {
     expect(decideShortcut(p, idle)).toBeNull();
   });
 
+  it.each([
+    {
+      note: "Enter with a slide in the preview sends it",
+      key: "Enter",
+      state: { hasCue: true },
+      want: "sendPreview",
+    },
+    // Enter then presses the focused button, as it does anywhere.
+    {
+      note: "Enter with nothing in the preview is left alone",
+      key: "Enter",
+      state: {},
+      want: null,
+    },
+    {
+      note: "Page ↓ set to slides steps one slide",
+      key: "PageDown",
+      state: { pageKeys: "slide" },
+      want: "next",
+    },
+    {
+      note: "Page ↑ set to slides steps back one",
+      key: "PageUp",
+      state: { pageKeys: "slide" },
+      want: "prev",
+    },
+    {
+      note: "Page ↓ set to items goes to the next item",
+      key: "PageDown",
+      state: { pageKeys: "item" },
+      want: "nextItem",
+    },
+    {
+      note: "→ is a slide whatever the Page keys do",
+      key: "ArrowRight",
+      state: { pageKeys: "slide" },
+      want: "next",
+    },
+  ] as const)("$note", ({ key, state, want }) => {
+    const decision = decideShortcut(press(key), { ...idle, ...state });
+    expect(decision).toEqual(
+      want === null ? null : { effect: { type: "action", action: want }, preventDefault: true },
+    );
+  });
+
+  it("Enter typed in a field or with a dialog open stays the field's or the dialog's", () => {
+    expect(
+      decideShortcut(press("Enter", { inEditable: true }), { ...idle, hasCue: true }),
+    ).toBeNull();
+    expect(decideShortcut(press("Enter"), { ...dialog, hasCue: true })).toBeNull();
+  });
+
   it("escape in a field leaves it instead of clearing the screen", () => {
     expect(decideShortcut(press("Escape", { inEditable: true }), idle)).toEqual({
       effect: { type: "leaveField" },

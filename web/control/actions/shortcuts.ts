@@ -2,6 +2,7 @@
 // listener asks this module, then runs the action it names; keeping the decision pure lets a
 // table test every rule.
 
+import type { PageKeySteps } from "../library/roomPrefs";
 import { roomActions, type RoomActionName } from "./roomActions";
 
 export type KeyPress = {
@@ -36,8 +37,11 @@ export const EDITABLE_SELECTOR = [
   '[contenteditable="true"]',
 ].join(", ");
 
-/** Keys that would also scroll the page: the room keeps them. */
-const SCROLLING_KEYS = new Set(["ArrowRight", "ArrowLeft", "PageDown", "PageUp", " "]);
+/**
+ * Keys the browser would also act on, scrolling the page or, for Enter, pressing the focused
+ * button (the slide card just clicked): the room keeps them.
+ */
+const KEPT_KEYS = new Set(["ArrowRight", "ArrowLeft", "PageDown", "PageUp", " ", "Enter"]);
 
 const actionByKey: ReadonlyMap<string, RoomActionName> = new Map(
   roomActions.flatMap((action) => action.keys.map((key) => [key, action.name] as const)),
@@ -53,10 +57,22 @@ const actionByCommandKey: ReadonlyMap<string, RoomActionName> = new Map(
 const commandKey = (press: KeyPress) =>
   `${press.shiftKey ? "shift+" : ""}${press.key.toLowerCase()}`;
 
-export function decideShortcut(
-  press: KeyPress,
-  state: { modalOpen: boolean; hasSelection: boolean },
-): ShortcutDecision {
+export type RoomKeysState = {
+  modalOpen: boolean;
+  hasSelection: boolean;
+  /** Something waits in the preview: Enter sends it (else Enter is the focused control's). */
+  hasCue?: boolean;
+  /** What Page ↓ / Page ↑ step through; items unless set. */
+  pageKeys?: PageKeySteps;
+};
+
+/** With Page ↓ / Page ↑ set to step slides, as a presentation clicker expects. */
+const SLIDE_PAGE_KEYS: Readonly<Record<string, RoomActionName>> = {
+  PageDown: "next",
+  PageUp: "prev",
+};
+
+export function decideShortcut(press: KeyPress, state: RoomKeysState): ShortcutDecision {
   const command = press.ctrlKey || press.metaKey;
   // Always active, also in fields and dialogs.
   if (command && press.key.toLowerCase() === "k") {
@@ -77,9 +93,11 @@ export function decideShortcut(
     return action ? { effect: { type: "action", action }, preventDefault: true } : null;
   }
 
-  const action = actionByKey.get(press.key.length === 1 ? press.key.toLowerCase() : press.key);
+  let action = actionByKey.get(press.key.length === 1 ? press.key.toLowerCase() : press.key);
+  if (action === "sendPreview" && !state.hasCue) return null;
+  if (state.pageKeys === "slide") action = SLIDE_PAGE_KEYS[press.key] ?? action;
   if (action)
-    return { effect: { type: "action", action }, preventDefault: SCROLLING_KEYS.has(press.key) };
+    return { effect: { type: "action", action }, preventDefault: KEPT_KEYS.has(press.key) };
   if (/^[1-9]$/.test(press.key) && state.hasSelection) {
     return { effect: { type: "goLive", index: Number(press.key) - 1 }, preventDefault: false };
   }

@@ -22,7 +22,7 @@ function apply(effect: ShortcutEffect): void {
     case "action":
       return runRoomAction(store, effect.action);
     case "goLive":
-      if (store.selectedId !== null) store.goLive(store.selectedId, effect.index);
+      if (store.selectedId !== null) store.chooseSlide(store.selectedId, effect.index);
       return;
   }
 }
@@ -30,7 +30,7 @@ function apply(effect: ShortcutEffect): void {
 export function useRoomShortcuts(): void {
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      const { modal, selectedId } = useControlStore.getState();
+      const { modal, selectedId, live, roomPrefs } = useControlStore.getState();
       const decision = decideShortcut(
         {
           key: event.key,
@@ -40,7 +40,12 @@ export function useRoomShortcuts(): void {
           shiftKey: event.shiftKey,
           inEditable: inEditable(event.target),
         },
-        { modalOpen: modal !== null, hasSelection: selectedId !== null },
+        {
+          modalOpen: modal !== null,
+          hasSelection: selectedId !== null,
+          hasCue: Boolean(live.preview?.cued),
+          pageKeys: roomPrefs.pageKeys,
+        },
       );
       if (!decision) return;
       if (decision.preventDefault) event.preventDefault();

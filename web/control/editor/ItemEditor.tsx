@@ -56,6 +56,7 @@ function TitleField({ item }: { item: Item }) {
 
 function EditorHeader({ item }: { item: Item }) {
   const n = item.slides.length;
+  const previewing = useControlStore((s) => s.live.preview !== undefined);
   return (
     <div className="flex min-w-0 flex-[1_1_420px] items-center gap-3">
       <KindTile kind={item.kind} size={40} />
@@ -63,8 +64,9 @@ function EditorHeader({ item }: { item: Item }) {
         {/* Rebuilt when another item is selected, or when the title changes elsewhere. */}
         <TitleField key={`${item.id}:${item.title}`} item={item} />
         <p className="truncate px-1.5 text-xs text-[#7b849a]">
-          {kindStyles[item.kind].label} · {n} diapositive{n > 1 ? "s" : ""} · clic = direct,{" "}
-          <kbd className="kbd">1</kbd>–<kbd className="kbd">9</kbd> au clavier
+          {kindStyles[item.kind].label} · {n} diapositive{n > 1 ? "s" : ""} · clic ={" "}
+          {previewing ? "aperçu" : "direct"}, <kbd className="kbd">1</kbd>–
+          <kbd className="kbd">9</kbd> au clavier
         </p>
       </div>
     </div>

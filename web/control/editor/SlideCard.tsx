@@ -1,4 +1,4 @@
-// One slide of the selected item: a click sends it on air.
+// One slide of the selected item: a click sends it on air, or into the preview first.
 import { ImageDown, Play } from "lucide-react";
 import { memo } from "react";
 import { STAGE_HEIGHT } from "../../render/stage";
@@ -17,6 +17,7 @@ export const SlideCard = memo(function SlideCard({
   fallback,
   thumbScale,
   live,
+  cued,
 }: {
   itemId: string;
   slide: Slide;
@@ -24,26 +25,29 @@ export const SlideCard = memo(function SlideCard({
   fallback: Background;
   thumbScale: number;
   live: boolean;
+  /** Waiting in the preview. */
+  cued: boolean;
 }) {
-  const goLive = useControlStore((s) => s.goLive);
+  const chooseSlide = useControlStore((s) => s.chooseSlide);
   const open = useControlStore((s) => s.open);
   const color = sectionColors[slide.section];
   return (
     <div
       data-slide-card={index}
       data-live={live || undefined}
+      data-cued={cued || undefined}
       // Cards scrolled out of view skip style, layout and paint; a long song opens at once.
       style={{
         contentVisibility: "auto",
         containIntrinsicSize: `auto ${Math.round(thumbScale * STAGE_HEIGHT) + CARD_CHROME_PX}px`,
       }}
       className={`group relative overflow-hidden rounded-xl bg-[#12151d] transition-transform duration-150 hover:-translate-y-0.5 ${
-        live ? "live-ring" : "ring-1 ring-white/[0.07]"
+        live ? "live-ring" : cued ? "ring-2 ring-amber-300/80" : "ring-1 ring-white/[0.07]"
       }`}
     >
       <button
         type="button"
-        onClick={() => goLive(itemId, index)}
+        onClick={() => chooseSlide(itemId, index)}
         className="block w-full cursor-pointer text-left"
       >
         <span aria-hidden className="block h-[3px]" style={{ background: color }} />
@@ -68,6 +72,11 @@ export const SlideCard = memo(function SlideCard({
           {live && (
             <span className="rounded bg-live px-1.5 py-px text-[10px] font-bold tracking-wider text-white">
               LIVE
+            </span>
+          )}
+          {cued && (
+            <span className="rounded bg-amber-300 px-1.5 py-px text-[10px] font-bold tracking-wider text-[#0b0d12]">
+              APERÇU
             </span>
           )}
         </span>

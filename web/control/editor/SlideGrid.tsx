@@ -1,4 +1,5 @@
-// The selected item's slides as cards, the one on air ringed and badged.
+// The selected item's slides as cards, the one on air ringed and badged, the one in the preview
+// badged too.
 import { useLayoutEffect, useRef, useState } from "react";
 import type { Item } from "../library/records";
 import { useControlStore } from "../store/useControlStore";
@@ -24,6 +25,10 @@ export function SlideGrid({ item }: { item: Item }) {
   const liveIndex = useControlStore((s) =>
     s.liveItemId === item.id && s.live.program !== null ? s.live.index : -1,
   );
+  const cuedIndex = useControlStore((s) => {
+    const cued = s.live.preview?.cued;
+    return cued && "itemId" in cued && cued.itemId === item.id ? cued.index : -1;
+  });
   const showBackground = useControlStore((s) => s.live.background);
   const fallback = item.background ?? showBackground;
   const [ref, width] = useWidth();
@@ -45,6 +50,7 @@ export function SlideGrid({ item }: { item: Item }) {
             fallback={fallback}
             thumbScale={thumbScale}
             live={index === liveIndex}
+            cued={index === cuedIndex}
           />
         ))}
     </div>

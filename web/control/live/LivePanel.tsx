@@ -1,68 +1,18 @@
 // The right column: what is on air on each output, what comes next, and the controls.
-import { ExternalLink } from "lucide-react";
-import type { ReactNode } from "react";
 import { MainComposition } from "../../render/MainComposition";
 import { StagePreview } from "../../render/StagePreview";
 import { StreamComposition } from "../../render/StreamComposition";
-import type { OutputKind } from "../../sync/page/rooms";
 import { sectionColors } from "../../sync/liveState";
 import { useNow } from "../../sync/useNow";
 import { SlideThumb } from "../editor/SlideThumb";
 import { slideCaption } from "../editor/slideCaption";
 import { useControlStore } from "../store/useControlStore";
-import { openOutputWindow } from "../outputs/openOutputWindow";
-import { IconButton } from "../ui/IconButton";
 import { LiveButtons } from "./LiveButtons";
+import { OutputCard } from "./OutputCard";
+import { PreviewCard } from "./PreviewCard";
 import { StageSection } from "./StageSection";
 
 const LIVE_CLOCK_MS = 500;
-
-function OutputCard({
-  caption,
-  subtitle,
-  kind,
-  onAir = false,
-  inline = false,
-  children,
-}: {
-  caption: string;
-  subtitle: string;
-  kind?: OutputKind;
-  onAir?: boolean;
-  /** Subtitle beside the caption rather than under it, where the card is wide enough. */
-  inline?: boolean;
-  children: ReactNode;
-}) {
-  return (
-    <section
-      aria-label={`Direct : ${caption}`}
-      data-on-air={onAir || undefined}
-      className={`glass min-w-0 p-2 ${onAir ? "live-ring" : ""}`}
-    >
-      <div className="mb-1.5 flex items-center gap-2 pl-0.5">
-        {/* On a short screen (a 768 px laptop) every subtitle goes beside its caption, so the
-            stage message and its "Retirer" stay in view. */}
-        <div
-          className={`min-w-0 flex-1 leading-tight ${inline ? "flex items-baseline gap-2" : "[@media(max-height:820px)]:flex [@media(max-height:820px)]:items-baseline [@media(max-height:820px)]:gap-2"}`}
-        >
-          <h2 className={`small-caps ${onAir ? "text-live" : "text-[#7b849a]"}`}>{caption}</h2>
-          <p className="truncate text-[11px] text-[#9aa3b5]">{subtitle}</p>
-        </div>
-        {kind && (
-          <IconButton
-            label={`Ouvrir ${caption}`}
-            title="Ouvrir dans une fenêtre"
-            icon={ExternalLink}
-            size={14}
-            className="size-6 text-[#9aa3b5] hover:bg-white/10 hover:text-white"
-            onClick={() => openOutputWindow(kind)}
-          />
-        )}
-      </div>
-      {children}
-    </section>
-  );
-}
 
 function ProgramCard({ now }: { now: number }) {
   const live = useControlStore((s) => s.live);
@@ -128,13 +78,31 @@ function NextCard() {
 
 export function LivePanel() {
   const now = useNow(LIVE_CLOCK_MS);
+  const previewing = useControlStore((s) => s.live.preview !== undefined);
   return (
     <aside aria-label="Direct" className="flex min-h-0 flex-col gap-2 overflow-y-auto p-0.5">
-      <ProgramCard now={now} />
-      <div className="grid grid-cols-2 gap-2">
-        <StreamCard now={now} />
-        <NextCard />
-      </div>
+      {previewing ? (
+        // Preview beside programme, as on a vision mixer; the next slide and the stream under
+        // them, so the column still fits a 768 px screen.
+        <>
+          <div className="grid grid-cols-2 gap-2">
+            <PreviewCard />
+            <ProgramCard now={now} />
+          </div>
+          <div className="grid grid-cols-2 gap-2">
+            <NextCard />
+            <StreamCard now={now} />
+          </div>
+        </>
+      ) : (
+        <>
+          <ProgramCard now={now} />
+          <div className="grid grid-cols-2 gap-2">
+            <StreamCard now={now} />
+            <NextCard />
+          </div>
+        </>
+      )}
       <LiveButtons />
       <StageSection now={now} />
     </aside>

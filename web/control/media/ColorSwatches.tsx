@@ -5,7 +5,7 @@ import { colorBackground, solidColors } from "./mediaBackgrounds";
 
 export function ColorSwatches() {
   const current = useControlStore((s) => s.live.background);
-  const setBackground = useControlStore((s) => s.setBackground);
+  const chooseBackground = useControlStore((s) => s.chooseBackground);
   return (
     <div className="flex flex-wrap gap-3">
       {solidColors.map((color) => {
@@ -19,7 +19,7 @@ export function ColorSwatches() {
             title={color}
             aria-pressed={active}
             data-active={active || undefined}
-            onClick={() => setBackground(background)}
+            onClick={() => chooseBackground(background, color)}
             style={{ background: color }}
             className={`size-11 rounded-xl border transition-transform hover:scale-105 ${
               active ? "select-glow border-accent" : "border-white/15"

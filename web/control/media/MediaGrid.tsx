@@ -20,7 +20,7 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
   const media = useControlStore((s) => s.media);
   const current = useControlStore((s) => s.live.background);
   const online = useControlStore((s) => s.link.status === "online");
-  const setBackground = useControlStore((s) => s.setBackground);
+  const chooseBackground = useControlStore((s) => s.chooseBackground);
   const removeMedia = useControlStore((s) => s.removeMedia);
   const notify = useControlStore((s) => s.notify);
   const saveItem = useControlStore((s) => s.saveItem);
@@ -52,7 +52,7 @@ export function MediaGrid({ canImport, onImport }: { canImport: boolean; onImpor
             still
             caption={record.name}
             active={sameBackground(background, current)}
-            onChoose={() => setBackground(background)}
+            onChoose={() => chooseBackground(background, record.name)}
             onDragStart={(e) => startEntryDrag(e.dataTransfer, { type: "media", id: record.id })}
             badge={
               record.type === "video" && (

@@ -7,7 +7,7 @@ import { themeBackground } from "./mediaBackgrounds";
 
 export function ThemeCards() {
   const current = useControlStore((s) => s.live.background);
-  const setBackground = useControlStore((s) => s.setBackground);
+  const chooseBackground = useControlStore((s) => s.chooseBackground);
   return (
     <div className="grid grid-cols-[repeat(auto-fill,minmax(200px,1fr))] gap-3">
       {themes.map((theme) => {
@@ -19,7 +19,7 @@ export function ThemeCards() {
             still={false}
             caption={theme.name}
             active={sameBackground(background, current)}
-            onChoose={() => setBackground(background)}
+            onChoose={() => chooseBackground(background, theme.name)}
           />
         );
       })}

@@ -9,6 +9,7 @@ import { lanAddresses, thisComputerBase } from "./lanAddresses";
 import { outputAddress } from "./outputAddress";
 import { outputKindLabels } from "./outputKindLabels";
 import { outputsWording } from "./outputsWording";
+import { ChoiceButton } from "../ui/ChoiceButton";
 
 const HELP_CARDS = [
   {
@@ -66,17 +67,17 @@ export default function OutputsDialog() {
             aria-label="Logiciel de stream sur"
           >
             <span className="label mb-0 mr-1">Logiciel de stream sur</span>
-            <BaseButton selected={chosen === null} onClick={() => setChosen(null)}>
+            <ChoiceButton selected={chosen === null} onClick={() => setChosen(null)}>
               cet ordinateur
-            </BaseButton>
+            </ChoiceButton>
             {addresses.map((address) => (
-              <BaseButton
+              <ChoiceButton
                 key={address}
                 selected={chosen === address}
                 onClick={() => setChosen(address)}
               >
                 autre PC · {withoutScheme(address)}
-              </BaseButton>
+              </ChoiceButton>
             ))}
           </div>
         )}
@@ -141,30 +142,5 @@ export default function OutputsDialog() {
         </section>
       </div>
     </DialogFrame>
-  );
-}
-
-function BaseButton({
-  selected,
-  onClick,
-  children,
-}: {
-  selected: boolean;
-  onClick: () => void;
-  children: React.ReactNode;
-}) {
-  return (
-    <button
-      type="button"
-      aria-pressed={selected}
-      onClick={onClick}
-      className={`rounded-full border px-3 py-1.5 text-xs font-semibold transition-colors ${
-        selected
-          ? "border-accent bg-accent/25 text-white"
-          : "border-white/10 bg-white/[0.04] text-[#c9cfdb] hover:bg-white/[0.08]"
-      }`}
-    >
-      {children}
-    </button>
   );
 }

@@ -36,7 +36,7 @@ describe("palette groups", () => {
     expect(groups.map((g) => [g.heading, g.entries.length])).toEqual([
       ["Chants & éléments", 1],
       ["Programmes", 3],
-      ["Actions", 22],
+      ["Actions", 24],
       ["Fonds", 7],
     ]);
     // The most recently changed first; two plans of one name stay two entries.
@@ -49,6 +49,7 @@ describe("palette groups", () => {
     const actions = groups[2].entries;
     expect(actions[0]).toMatchObject({ label: "Diapositive suivante", hint: "→" });
     expect(actions[2]).toMatchObject({ label: "Élément suivant", hint: "Page ↓" });
+    expect(actions[4]).toMatchObject({ label: "Envoyer l'aperçu à l'antenne", hint: "Entrée" });
     expect(actions.map((a) => a.label)).toContain("Nouveau programme");
     expect(actions.at(-1)?.label).toBe("Réglages (Bibles, logo, église)");
     expect(groups[3].entries[0]).toMatchObject({ value: "fond Aurore", label: "Fond « Aurore »" });

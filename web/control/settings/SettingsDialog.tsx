@@ -1,4 +1,4 @@
-// "Réglages": the church's identity and the keys on the left; in cloud mode the cloud space, then
+// "Réglages": the church's identity, how clicks and keys act and the keys on the left; in cloud mode the cloud space, then
 // the installed Bibles, their import and the usage report on the right. Each section is its own component; the dialog only places them.
 import { Settings } from "lucide-react";
 import { DialogFrame } from "../ui/DialogFrame";
@@ -7,6 +7,7 @@ import { LibraryBackupSection } from "../backup/LibraryBackupSection";
 import { BiblesSection } from "./BiblesSection";
 import { CloudSpacePanel } from "./CloudSpacePanel";
 import { IdentitySection } from "./IdentitySection";
+import { LiveKeysSection } from "./LiveKeysSection";
 import { ShortcutsSection } from "./ShortcutsSection";
 import { SongCreditsSection } from "./SongCreditsSection";
 import { UsageReportSection } from "./UsageReportSection";
@@ -19,6 +20,7 @@ export default function SettingsDialog() {
           <IdentitySection />
           <SongCreditsSection />
           <LibraryBackupSection />
+          <LiveKeysSection />
           <ShortcutsSection />
         </div>
         <div className="flex min-w-0 flex-col gap-4">

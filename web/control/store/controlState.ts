@@ -28,6 +28,7 @@ import {
   type Programme,
 } from "../library/records";
 import type { ImportPdfPages } from "../pdfImport/importPdfPages";
+import { defaultRoomPrefs, type RoomPrefs } from "../library/roomPrefs";
 import type { FailedFile, ImportedEntry } from "../songImport/read/planSongImport";
 import type { BatchProgress, SongFileSource } from "../songImport/read/readSongBatch";
 import type { ReadSongFiles } from "../songImport/read/readSongFiles";
@@ -106,6 +107,8 @@ export type ControlState = {
   bibleImport: BibleImportState | null;
   /** Set while a PDF import runs; one at a time. */
   pdfImport: PdfImportState | null;
+  /** How clicks and keys act (preview first, Page ↓ / Page ↑), kept between starts. */
+  roomPrefs: RoomPrefs;
 };
 
 /**
@@ -119,6 +122,18 @@ export type ControlActions = {
   open(modal: Modal | null, target?: ExportTarget | null): void;
   notify(text: string, tone?: ToastTone): void;
   goLive(itemId: string, index: number): void;
+  /**
+   * A slide clicked or picked by its digit: on air at once, or into the preview when the room
+   * prepares first (`live.preview`).
+   */
+  chooseSlide(itemId: string, index: number): void;
+  /** A background card clicked: show-wide at once, or into the preview as `chooseSlide`. */
+  chooseBackground(background: Background, caption: string): void;
+  /** Sends what waits in the preview on air and empties it. */
+  sendPreview(): void;
+  /** Empties the preview; nothing changes on air. */
+  dropPreview(): void;
+  setRoomPrefs(patch: Partial<RoomPrefs>): void;
   next(): void;
   prev(): void;
   /** The first slide of the programme item after the live one (the first item when none is). */
@@ -278,5 +293,6 @@ export function initialControlState(now: number): ControlState {
     storagePersistence: null,
     bibleImport: null,
     pdfImport: null,
+    roomPrefs: defaultRoomPrefs(),
   };
 }

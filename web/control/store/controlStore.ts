@@ -15,6 +15,7 @@ import { outputLanguageActions } from "./outputLanguageActions";
 import { planActions } from "./planActions";
 import { songCreditActions } from "./songCreditActions";
 import { pdfImportActions } from "./pdfImportActions";
+import { previewActions } from "./previewActions";
 import { songMusicActions } from "./songMusicActions";
 import { libraryQueue, newRelayLink, type StoreContext } from "./storeContext";
 import { uiActions } from "./uiActions";
@@ -34,6 +35,7 @@ export function createControlStore(deps: ControlStoreDeps): UseBoundStore<StoreA
       ...liveActions(ctx, record),
       ...songMusicActions(ctx, record),
       ...outputLanguageActions(ctx, record),
+      ...previewActions(ctx, record),
       ...recorded(ctx, libraryActions(ctx, record)),
       ...itemEditActions(ctx),
       ...recorded(ctx, planActions(ctx, record)),

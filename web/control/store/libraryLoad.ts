@@ -12,6 +12,7 @@ import {
 } from "../library/records";
 import { openingPlan, planSet } from "../library/servicePlans";
 import { CREDIT_PREFS_SETTING, readCreditPrefs } from "../library/songCredits";
+import { readRoomPrefs, ROOM_PREFS_SETTING } from "../library/roomPrefs";
 import { readBiblePrefs, readLook } from "../library/storedRecords";
 import { byCode } from "./libraryActions";
 import type { StoreContext } from "./storeContext";
@@ -38,13 +39,15 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
       db.getSetting(LOOK_SETTING, null),
       db.getSetting(BIBLE_PREFS_SETTING, null),
       db.getSetting(CREDIT_PREFS_SETTING, null),
+      db.getSetting(ROOM_PREFS_SETTING, null),
     ]);
   } catch {
     return false;
   }
-  const [items, plans, currentId, bibles, media, look, prefs, credits] = loaded;
+  const [items, plans, currentId, bibles, media, look, prefs, credits, storedRoomPrefs] = loaded;
   // Written only at its first change.
   const programme = openingPlan(plans, currentId) ?? emptyProgramme(now());
+  const roomPrefs = readRoomPrefs(storedRoomPrefs);
   set({
     ready: true,
     items: Object.fromEntries(items.map((i) => [i.id, i])),
@@ -54,7 +57,13 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
     biblePrefs: readBiblePrefs(prefs),
     creditPrefs: readCreditPrefs(credits),
     media,
-    live: { ...defaultLiveState(now()), ...readLook(look), plan: programme.name },
+    roomPrefs,
+    live: {
+      ...defaultLiveState(now()),
+      ...readLook(look),
+      plan: programme.name,
+      ...(roomPrefs.previewFirst ? { preview: { cued: null } } : {}),
+    },
   });
   return true;
 }

@@ -106,7 +106,11 @@ export function relayLinkActions(ctx: StoreContext, record: LiveRecord): RelayLi
         store.prevItem();
         break;
       case "goto":
-        if (store.liveItemId !== null) store.goLive(store.liveItemId, command.index);
+        // A slide tapped on the remote waits in the preview, as one clicked in the room does.
+        if (store.liveItemId !== null) store.chooseSlide(store.liveItemId, command.index);
+        break;
+      case "sendPreview":
+        store.sendPreview();
         break;
       case "clear":
         store.clear();
