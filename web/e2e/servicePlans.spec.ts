@@ -52,8 +52,13 @@ test("plans made, renamed and switched survive a reload and a backup restored", 
   await room.keyboard.press("Escape");
   await expect(room.getByRole("group", { name: "Programmes enregistrés" })).toHaveCount(0);
 
-  await switchTo(room, "Culte du dimanche");
+  // From the keys: ↓ and Enter in the open list choose a plan, and step no slide behind it.
+  await openPlanMenu(room);
+  await room.keyboard.press("ArrowDown");
+  await room.keyboard.press("Enter");
+  await expect(planName(room)).toHaveValue("Culte du dimanche");
   await expect(rows(room)).toHaveCount(5);
+  await expect(room.locator("[data-live-dot]")).toHaveCount(0);
 
   // The palette lists the other plans.
   await room.keyboard.press("Control+k");

@@ -39,3 +39,14 @@ describe("readSlide for pictures on air", () => {
     expect(song).not.toHaveProperty("media");
   });
 });
+
+describe("the current plan's name", () => {
+  it.each([
+    { plan: "Mariage Dupont", read: "Mariage Dupont", note: "kept" },
+    { plan: "x".repeat(120), read: "x".repeat(80), note: "cut to 80 characters" },
+    { plan: "", read: undefined, note: "empty: none" },
+    { plan: 42, read: undefined, note: "not a text: none" },
+  ])("$note", ({ plan, read }) => {
+    expect(readLiveState({ plan })?.plan).toBe(read);
+  });
+});

@@ -96,11 +96,21 @@ export function PlanMenu() {
     box.current?.querySelector<HTMLButtonElement>("[aria-current]")?.focus();
     return () => document.removeEventListener("pointerdown", onPointer);
   }, [open]);
-  // Escape closes the list without reaching the room, where it would clear the screen.
+  // While open, the keys stay in the list: Escape would clear the screen in the room, Space and
+  // the arrows would step the slides. ↑ and ↓ move along the list, Escape closes it.
   const onKeyDown = (e: KeyboardEvent) => {
-    if (e.key !== "Escape" || !open) return;
+    if (!open || e.ctrlKey || e.metaKey) return;
     e.stopPropagation();
-    setOpen(false);
+    if (e.key === "Escape") setOpen(false);
+    if (e.key !== "ArrowDown" && e.key !== "ArrowUp") return;
+    e.preventDefault();
+    const buttons = [
+      ...(box.current?.querySelectorAll<HTMLButtonElement>("[data-menu] button:enabled") ?? []),
+    ];
+    const at = buttons.indexOf(document.activeElement as HTMLButtonElement);
+    const down = e.key === "ArrowDown";
+    const next = at < 0 ? (down ? 0 : buttons.length - 1) : at + (down ? 1 : -1);
+    buttons[(next + buttons.length) % buttons.length]?.focus();
   };
   return (
     <div ref={box} className="relative" onKeyDown={onKeyDown}>
@@ -119,6 +129,7 @@ export function PlanMenu() {
         <div
           role="group"
           aria-label="Programmes enregistrés"
+          data-menu=""
           className="absolute top-full left-0 z-30 mt-1 w-72 rounded-xl border border-white/10 bg-[#141822] shadow-2xl"
         >
           <PlanList onDone={() => setOpen(false)} />
