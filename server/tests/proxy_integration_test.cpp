@@ -160,6 +160,33 @@ TEST_P(BehindProxy, AfterACrashThePagesGetAStateAtMostASecondOlderThanTheCrash) 
   EXPECT_EQ(back->welcome.at("state").at("updatedAt"), 44);
 }
 
+// HAProxy's health checks take a hung instance (here stopped with SIGSTOP: its socket still
+// accepts, nothing answers) out of the ring and close its pages, which come back on the other.
+TEST_F(ProxiedInstances, BehindHaproxyAHungInstanceLeavesTheRingAndItsPagesMove) {
+  bring_up(2, ProxyKind::haproxy);
+  if (IsSkipped()) return;
+  const auto room = create_room();
+  ASSERT_FALSE(room.id.empty());
+  const auto home = home_of(room);
+  WsClient control(proxy_->port(), "control", "/ws?room=" + room.id, room.control_key);
+  WsClient output(proxy_->port(), "output", "/ws?room=" + room.id, room.view_key);
+  control.send_json(json::object{{"type", "state"}, {"state", json::object{{"updatedAt", 52}}}});
+  ASSERT_TRUE(output.next_of_type("state"));
+  std::this_thread::sleep_for(1s);  // saved
+
+  const pid_t hung = instance_at(home).pid();
+  ASSERT_EQ(::kill(hung, SIGSTOP), 0);
+  struct Resume {
+    pid_t pid;
+    ~Resume() { ::kill(pid, SIGCONT); }
+  } resume{hung};
+  ASSERT_TRUE(output.wait_closed(kBackWithin)) << "the page stayed on the hung instance";
+  const auto back = reconnect(room);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->welcome.at("state").at("updatedAt"), 52);
+  EXPECT_NE(home_of(room), home);
+}
+
 // Three instances, several rooms whose control rooms publish every 100 ms; one instance goes away
 // mid-stream. Its pages, and their control rooms, reconnect through the proxy as the client does;
 // within 5 s every page of every room is open on a survivor with the newest state published
