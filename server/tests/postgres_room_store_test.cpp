@@ -110,5 +110,39 @@ TEST_F(PostgresRoomStoreTest, ASaveOfAnOlderStampLeavesTheNewerStateButCountsThe
   EXPECT_EQ(a->find(room.id)->state, R"({"updatedAt":2000,"logo":true})");
 }
 
+TEST_F(PostgresRoomStoreTest, InstancesSavingTheSameRoomsInTheirOwnOrderNeverDeadlock) {
+  // Rooms loaded on two instances at once are saved by both, each listing them as it holds them.
+  auto a = open();
+  auto b = open();
+  ASSERT_TRUE(a && b);
+  constexpr int kRooms = 20;
+  constexpr int kSaves = 40;
+  std::vector<RoomStore::Activity> forwards;
+  for (int i = 0; i < kRooms; ++i) {
+    RoomRecord room;
+    room.id = "room" + std::to_string(100 + i);
+    room.name = "Culte";
+    room.created_at = room.used_at = 1;
+    ASSERT_TRUE(a->create(room));
+    forwards.push_back({room.id, 2, R"({"updatedAt":2})", 2});
+  }
+  const std::vector<RoomStore::Activity> backwards(forwards.rbegin(), forwards.rend());
+  const auto saves = [&](PostgresRoomStore& store, const std::vector<RoomStore::Activity>& rooms) {
+    std::string failure;
+    for (int i = 0; i < kSaves && failure.empty(); ++i) try {
+        store.save_activity(rooms);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+    return failure;
+  };
+  std::string failed_a, failed_b;
+  std::thread other([&] { failed_b = saves(*b, backwards); });
+  failed_a = saves(*a, forwards);
+  other.join();
+  EXPECT_EQ(failed_a, "");
+  EXPECT_EQ(failed_b, "");
+}
+
 }  // namespace
 }  // namespace tavelune::cloud

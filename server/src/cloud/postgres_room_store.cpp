@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iostream>
@@ -271,8 +272,16 @@ bool PostgresRoomStore::rotate(std::string_view id, std::uint64_t from_gen, cons
 
 void PostgresRoomStore::save_activity(const std::vector<Activity>& rooms) {
   if (rooms.empty()) return;
+  // Every instance locks the rows in the same order: two saving the same rooms (a room loaded on
+  // both) in different orders would deadlock, and PostgreSQL would fail one save after a second.
+  std::vector<const Activity*> ordered;
+  ordered.reserve(rooms.size());
+  for (const auto& room : rooms) ordered.push_back(&room);
+  std::sort(ordered.begin(), ordered.end(),
+            [](const Activity* a, const Activity* b) { return a->id < b->id; });
   in_transaction([&](Session& session) {
-    for (const auto& room : rooms) {
+    for (const Activity* each : ordered) {
+      const Activity& room = *each;
       if (room.state) {
         // Another instance may have saved a newer state of the room meanwhile: an older stamp
         // never replaces it.
