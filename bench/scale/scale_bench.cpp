@@ -209,7 +209,9 @@ struct Generator {
   int in_flight = 0;
   std::vector<int> instance_ports;
   int proxy_port = 0;
-  int rooms_alone = 0;  // rooms [0, rooms_alone) of the whole set in the alone mode
+  // Rooms [0, main_rooms) of the whole set are the cluster's; the others, the alone condition's,
+  // which no other instance ever loads (a room loaded on two instances costs notifications).
+  int main_rooms = 0;
   std::size_t size = 0;
   std::vector<double> same_ms, cross_ms, failover_ms;
   int incomplete = 0;  // publishes some same-instance output never had before the next one
@@ -379,7 +381,8 @@ void apply_mode(Generator& g, Mode mode) {
     room->arrived = 0;
     room->complete = true;
     for (auto& page : room->pages) {
-      const bool want = mode != Mode::none && (mode != Mode::alone || room->index < g.rooms_alone);
+      const bool want =
+          mode != Mode::none && (mode == Mode::alone) == (room->index >= g.main_rooms);
       const bool cross = mode == Mode::cross && page->last_output;
       const int port =
           mode == Mode::alone    ? g.instance_ports[0]
@@ -850,15 +853,18 @@ int main(int argc, char** argv) {
   nginx = start_nginx(o, ports, folder / "nginx");
   if (!nginx) return finish(1);
 
-  // Rooms, created on every instance at once, and where nginx sends each.
+  // Rooms, created on every instance at once, and where nginx sends each; then an instance's
+  // share of rooms again, of its own, for the alone condition.
+  const int rooms_alone = o.rooms / o.instances;
+  const int total_rooms = o.rooms + rooms_alone;
   const auto create_start = Clock::now();
-  std::vector<RoomKeys> rooms(static_cast<std::size_t>(o.rooms));
+  std::vector<RoomKeys> rooms(static_cast<std::size_t>(total_rooms));
   std::atomic<int> created{0}, homed{0};
   {
     std::vector<std::thread> creators;
     for (int i = 0; i < o.instances; ++i)
       creators.emplace_back([&, i] {
-        for (int r = i; r < o.rooms; r += o.instances) {
+        for (int r = i; r < total_rooms; r += o.instances) {
           if (Clock::now() - create_start > kCreateTimeout) return;
           if (auto keys = create_room(ports[static_cast<std::size_t>(i)], r)) {
             rooms[static_cast<std::size_t>(r)] = *keys;
@@ -869,8 +875,8 @@ int main(int argc, char** argv) {
     for (auto& t : creators) t.join();
   }
   const double create_s = std::chrono::duration<double>(Clock::now() - create_start).count();
-  if (created != o.rooms) {
-    std::fprintf(stderr, "%d of %d rooms created\n", created.load(), o.rooms);
+  if (created != total_rooms) {
+    std::fprintf(stderr, "%d of %d rooms created\n", created.load(), total_rooms);
     return finish(1);
   }
   {
@@ -891,15 +897,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nginx named the instance of %d of %d rooms\n", homed.load(), o.rooms);
     return finish(1);
   }
+  // The alone condition's rooms are on the first instance.
+  for (int r = o.rooms; r < total_rooms; ++r) rooms[static_cast<std::size_t>(r)].home = 0;
   std::vector<int> rooms_on(ports.size(), 0);
-  for (const auto& room : rooms) ++rooms_on[static_cast<std::size_t>(room.home)];
+  for (int r = 0; r < o.rooms; ++r)
+    ++rooms_on[static_cast<std::size_t>(rooms[static_cast<std::size_t>(r)].home)];
 
   // The generators.
   void* block =
       mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED) return finish(1);
   g_shared = new (block) Shared();
-  const int rooms_alone = o.rooms / o.instances;
   for (int i = 0; i < generators; ++i) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -907,9 +915,9 @@ int main(int argc, char** argv) {
       g.index = i;
       g.instance_ports = ports;
       g.proxy_port = nginx->port;
-      g.rooms_alone = rooms_alone;
+      g.main_rooms = o.rooms;
       g.size = o.size;
-      for (int r = i; r < o.rooms; r += generators) {
+      for (int r = i; r < total_rooms; r += generators) {
         auto room = std::make_unique<Room>();
         room->index = r;
         room->keys = rooms[static_cast<std::size_t>(r)];
@@ -1042,7 +1050,7 @@ int main(int argc, char** argv) {
       o.nginx_cores.c_str(), generators);
   for (int core : o.load_cores) std::printf(" %d", core);
   std::printf("\n\n");
-  std::printf("rooms created        %d in %.1f s; rooms per instance (nginx's hash):", o.rooms,
+  std::printf("rooms created        %d in %.1f s; rooms per instance (nginx's hash):", total_rooms,
               create_s);
   for (int n : rooms_on) std::printf(" %d", n);
   std::printf("\npages connected      %ld through nginx in %.2f s\n", pages, proxy_connect_s);
