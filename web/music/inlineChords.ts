@@ -13,8 +13,10 @@ export function hasInlineChords(
   lines: readonly string[],
   notation: Notation = "standard",
 ): boolean {
-  return lines.some((line) =>
-    [...line.matchAll(BRACKETED)].some((m) => parseChord(m[1], notation)),
+  // Every stored song line passes here as the library opens: most hold no bracket at all.
+  return lines.some(
+    (line) =>
+      line.includes("[") && [...line.matchAll(BRACKETED)].some((m) => parseChord(m[1], notation)),
   );
 }
 

@@ -83,6 +83,8 @@ export type ControlState = {
   /** The item last sent on air by `goLive`; kept after a clear or a deletion. */
   liveItemId: string | null;
   bibles: BibleVersion[];
+  /** The installed Bibles are read just after the rest of the library, once the room shows. */
+  biblesRead: boolean;
   biblePrefs: BiblePrefs;
   /** Where songs' credits show, and the church's licence number added to them. */
   creditPrefs: CreditPrefs;
@@ -279,6 +281,7 @@ export function initialControlState(now: number): ControlState {
     live: defaultLiveState(now),
     liveItemId: null,
     bibles: [],
+    biblesRead: false,
     biblePrefs: defaultBiblePrefs(),
     creditPrefs: defaultCreditPrefs(),
     media: [],

@@ -1,5 +1,5 @@
 // The library as the room starts: the demonstration content on a first start, then everything
-// stored read in at once.
+// stored, the installed Bibles last, once the room is drawn.
 
 import { defaultLiveState } from "../../sync/liveState";
 import { demoBibles } from "../bible/demoBibles";
@@ -34,7 +34,6 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
       db.allItems(),
       db.allProgrammes(),
       db.getSetting(CURRENT_PLAN_SETTING, null),
-      db.allBibles(),
       db.mediaNewestFirst(),
       db.getSetting(LOOK_SETTING, null),
       db.getSetting(BIBLE_PREFS_SETTING, null),
@@ -44,7 +43,7 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
   } catch {
     return false;
   }
-  const [items, plans, currentId, bibles, media, look, prefs, credits, storedRoomPrefs] = loaded;
+  const [items, plans, currentId, media, look, prefs, credits, storedRoomPrefs] = loaded;
   // Written only at its first change.
   const programme = openingPlan(plans, currentId) ?? emptyProgramme(now());
   const roomPrefs = readRoomPrefs(storedRoomPrefs);
@@ -53,7 +52,6 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
     items: Object.fromEntries(items.map((i) => [i.id, i])),
     ...planSet(plans, programme),
     selectedId: programme.itemIds[0] ?? items[0]?.id ?? null,
-    bibles: [...bibles].sort(byCode),
     biblePrefs: readBiblePrefs(prefs),
     creditPrefs: readCreditPrefs(credits),
     media,
@@ -65,5 +63,40 @@ export async function loadLibrary(ctx: StoreContext): Promise<boolean> {
       ...(roomPrefs.previewFirst ? { preview: { cued: null } } : {}),
     },
   });
-  return true;
+  return loadBibles(ctx);
+}
+
+/**
+ * The installed Bibles, by far the largest records (a whole Bible is some 31,000 verses): read
+ * once the ready room is on screen rather than holding it back. Queued as a library action, so
+ * an action started meanwhile sees them.
+ */
+async function loadBibles({ db, set, serial }: StoreContext): Promise<boolean> {
+  await afterPaint();
+  return serial(async () => {
+    try {
+      const bibles = await db.allBibles();
+      set({ bibles: [...bibles].sort(byCode), biblesRead: true });
+      return true;
+    } catch {
+      return false;
+    }
+  });
+}
+
+/** Longest wait for a paint: a page in a background tab draws no frame. */
+const PAINT_WAIT_MS = 200;
+
+/** Resolves once the browser has drawn its next frame, or at once without a screen. */
+function afterPaint(): Promise<void> {
+  if (typeof requestAnimationFrame !== "function") return Promise.resolve();
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, PAINT_WAIT_MS);
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(timer);
+        resolve();
+      }, 0),
+    );
+  });
 }

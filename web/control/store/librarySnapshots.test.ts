@@ -50,7 +50,8 @@ describe("snapshotDueAt", () => {
 });
 
 describe("startLibrarySnapshots", () => {
-  async function room(send: (body: Blob) => Promise<boolean>) {
+  /** `watchFirst`: snapshots watch the store from before its start, as the page has them. */
+  async function room(send: (body: Blob) => Promise<boolean>, watchFirst = false) {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     const clock = { t: 1_000_000 };
     const db = new LibraryDb({ indexedDB: new IDBFactory(), IDBKeyRange });
@@ -60,8 +61,9 @@ describe("startLibrarySnapshots", () => {
       connect: () => new RecordingSync(),
       now: () => clock.t,
     });
+    if (watchFirst) stops.push(startLibrarySnapshots(store, { send, now: () => clock.t }));
     await store.getState().init();
-    stops.push(startLibrarySnapshots(store, { send, now: () => clock.t }));
+    if (!watchFirst) stops.push(startLibrarySnapshots(store, { send, now: () => clock.t }));
     const advance = async (ms: number) => {
       clock.t += ms;
       await vi.advanceTimersByTimeAsync(ms);
@@ -107,6 +109,20 @@ describe("startLibrarySnapshots", () => {
     await state().renamePlan(other, "Mariage Martin");
     await advance(SNAPSHOT_INTERVAL_MS);
     expect(sent).toHaveLength(4);
+  });
+
+  it("takes the start-up for no change, the Bibles read after the rest included", async () => {
+    const sent: unknown[] = [];
+    const { store, advance } = await room(async (body) => {
+      sent.push(body);
+      return true;
+    }, true);
+    expect(store.getState().bibles.length).toBeGreaterThan(0);
+    await advance(10 * MIN);
+    expect(sent).toHaveLength(0);
+    await store.getState().saveItem(newAnnouncementItem(), true);
+    await advance(SNAPSHOT_QUIET_MS);
+    expect(sent).toHaveLength(1);
   });
 
   it("tries again an interval later when the relay does not keep it", async () => {

@@ -102,8 +102,8 @@ export function startLibrarySnapshots(
   }
 
   const unsubscribe = store.subscribe((state, prev) => {
-    // The start-up load is not a change.
-    if (!state.ready || !prev.ready || !libraryChanged(state, prev)) return;
+    // The start-up load, the Bibles read last included, is not a change.
+    if (!state.ready || !prev.ready || !prev.biblesRead || !libraryChanged(state, prev)) return;
     const at = now();
     pending = pending ? { ...pending, lastChange: at } : { firstChange: at, lastChange: at };
     schedule();
