@@ -114,6 +114,8 @@ async function importDocument(browser, page) {
     IMPORT_TIMEOUT_MS,
   );
   const trace = JSON.parse((await browser.stopTracing()).toString());
+  if (process.env.DUMP_TRACE)
+    writeFileSync(process.env.DUMP_TRACE, JSON.stringify(trace));
   const progress = await page.evaluate(() => window.__pdfProgress);
   return {
     total,

@@ -30,6 +30,15 @@ const song: Slide = {
   text: { lines: ["Première ligne", "", "Troisième ligne"] },
 };
 
+const picture: Slide = {
+  id: "p",
+  kind: "media",
+  section: "blank",
+  label: "Page 3",
+  text: { lines: [] },
+  media: { type: "image", url: "/media/p3.jpg", fit: "fit" },
+};
+
 describe("stage display texts", () => {
   it.each([
     { program: countdown, after: 1000, expected: "Le culte commence dans 4:59" },
@@ -42,6 +51,7 @@ describe("stage display texts", () => {
       expected: "Repas\nSalle B",
     },
     { program: null, after: 0, expected: "" },
+    { program: picture, after: 0, expected: "Page 3" },
   ] as const)("current text $expected", ({ program, after, expected }) => {
     expect(stageCurrentText({ program: program as Slide | null, programAt: AT }, AT + after)).toBe(
       expected,
@@ -53,6 +63,7 @@ describe("stage display texts", () => {
     { next: { ...song, title: "Titre", text: { lines: ["a"] } }, expected: "Titre / a" },
     { next: { ...song, text: { lines: [] } }, expected: "—" },
     { next: null, expected: "—" },
+    { next: picture, expected: "Page 3" },
   ])("next text $expected", ({ next, expected }) => {
     expect(stageNextText(next)).toBe(expected);
   });

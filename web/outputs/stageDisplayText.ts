@@ -16,6 +16,9 @@ export function stageElapsed(timer: StageTimer, now: number): string {
 }
 
 function titleAndLines(slide: Slide): string[] {
+  // A picture has no words: the stage names it ("Page 3", "Image") so the speaker knows where
+  // the projector is.
+  if (slide.kind === "media") return [slide.label];
   return [slide.title ?? "", ...slide.text.lines].filter((part) => part !== "");
 }
 

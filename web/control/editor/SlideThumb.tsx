@@ -20,7 +20,8 @@ export const SlideThumb = memo(function SlideThumb({
 }) {
   return (
     <StagePreview rounded={rounded} scale={scale}>
-      <BackgroundView bg={slide.background ?? fallback} still />
+      {/* A picture slide covers its background with its own black stage. */}
+      {slide.kind !== "media" && <BackgroundView bg={slide.background ?? fallback} still />}
       <SlideView slide={slide} now={0} programAt={0} still />
     </StagePreview>
   );
