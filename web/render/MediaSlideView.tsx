@@ -5,15 +5,6 @@ import type { SlideMedia } from "../sync/liveState";
 import { fill } from "./layers";
 import { mediaUrl } from "./mediaUrl";
 
-function pictureStyle(fit: SlideMedia["fit"]) {
-  return {
-    ...fill,
-    width: "100%",
-    height: "100%",
-    objectFit: fit === "fill" ? "cover" : "contain",
-  } as const;
-}
-
 /**
  * Plays with its sound where the page may; a browser that refuses sound without a click on the
  * page (a projector nobody touched) plays it muted rather than not at all.
@@ -30,7 +21,7 @@ function PlayingVideo({ src, muted, style }: { src: string; muted: boolean; styl
       element.play().catch(() => undefined);
     });
   }, [src, muted]);
-  return <video ref={video} src={src} playsInline preload="auto" style={style} />;
+  return <video ref={video} src={src} playsInline style={style} />;
 }
 
 export function MediaSlideView({
@@ -45,11 +36,16 @@ export function MediaSlideView({
   muted?: boolean;
 }) {
   const src = mediaUrl(media.url);
-  const style = pictureStyle(media.fit);
+  const style = {
+    ...fill,
+    width: "100%",
+    height: "100%",
+    objectFit: media.fit === "fill" ? "cover" : "contain",
+  } as const;
   return (
     <div data-slide-kind="media" data-media-fit={media.fit} style={{ ...fill, background: "#000" }}>
       {media.type === "image" ? (
-        <img src={src} alt="" draggable={false} decoding="async" style={style} />
+        <img src={src} alt="" draggable={false} style={style} />
       ) : still ? (
         <video key={src} src={src} preload="metadata" muted style={style} />
       ) : (
