@@ -1,6 +1,9 @@
 // Pictures, videos and PDF documents as programme items, against the real relay: each slide goes
 // on air on the projection output as the stored picture (or the playing video) it stands for.
 import type { Locator, Page } from "@playwright/test";
+import { existsSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { makeDocument } from "./fixtures/makeDocument.mjs";
 import {
   expect,
   FIXTURES,
@@ -132,6 +135,30 @@ test("a 3-page PDF becomes one item of three slides, each the picture of its pag
   await room.reload();
   await selectItem(room, "trois-pages");
   await expect(slideCards(room)).toHaveCount(3);
+});
+
+test("a cancelled PDF import adds nothing and takes its stored pages back off the relay", async ({
+  room,
+  relay,
+}) => {
+  const stored = () => {
+    const folder = join(relay.dataDir, "media");
+    return existsSync(folder) ? readdirSync(folder).length : 0;
+  };
+  const before = await room.locator("[data-programme-count]").textContent();
+  await room.locator("[data-song-import-input]").setInputFiles({
+    name: "long.pdf",
+    mimeType: "application/pdf",
+    buffer: Buffer.from(makeDocument(60)),
+  });
+  const progress = room.locator("[data-pdf-progress]");
+  await expect(progress).toContainText(/page ([2-9]|[1-5]\d) \/ 60/);
+  await progress.getByRole("button", { name: "Annuler" }).click();
+  await expect(progress).toHaveCount(0);
+  await expect(room.locator("[data-programme-count]")).toHaveText(before!);
+  await expect(programmeRow(room, "long")).toHaveCount(0);
+  // A page in flight when the import stopped may stay; the others are deleted.
+  await expect.poll(stored).toBeLessThanOrEqual(1);
 });
 
 test("a PowerPoint file is not imported: the import area says to save it as PDF first", async ({
