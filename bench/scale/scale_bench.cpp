@@ -808,13 +808,16 @@ int main(int argc, char** argv) {
     const long pages = static_cast<long>(o.rooms) * o.clients;
     int low = 0, high = 0;
     std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low >> high;
-    const char* why = pages / generators + o.clients > limit ? "more generator cores (--load-cores)"
-                      : 2 * pages / o.nginx_workers > limit ? "more nginx workers (--nginx-workers)"
-                      : high > low && pages > high - low ? "fewer pages: the loopback ports run out"
-                                                         : nullptr;
+    const char* why =
+        pages / generators + o.clients > limit
+            ? "more generator processes (--load-cores): each holds a descriptor per page"
+        : 2 * pages / o.nginx_workers > limit
+            ? "more nginx workers (--nginx-workers): each holds two descriptors per page"
+        : high > low && pages > high - low ? "fewer pages: the loopback ports towards nginx run out"
+                                           : nullptr;
     if (why) {
-      std::fprintf(stderr, "%ld pages with a limit of %ld descriptors a process need %s\n", pages,
-                   limit, why);
+      std::fprintf(stderr, "bench: %ld pages need %s; a process may hold %ld descriptors\n", pages,
+                   why, limit);
       return 2;
     }
   }
