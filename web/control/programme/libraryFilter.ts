@@ -13,13 +13,15 @@ export function sortLibrary(items: Readonly<Record<string, Item>>): Item[] {
 }
 
 // Title and each slide's lines on their own lines: a query typed in a one-line field holds no
-// line break, so it can match inside the title or inside one slide, never across them.
+// line break, so it can match inside the title or inside one slide, never across them. A slide
+// sung again (a chorus) is listed once: the same matches, and often half the text to search.
 const searchText = new WeakMap<Item, string>();
 
 function searchTextOf(item: Item): string {
   let text = searchText.get(item);
   if (text === undefined) {
-    text = [item.title, ...item.slides.map((s) => s.text.lines.join(" "))].join("\n").toLowerCase();
+    const slides = new Set(item.slides.map((s) => s.text.lines.join(" ")));
+    text = [item.title, ...slides].join("\n").toLowerCase();
     searchText.set(item, text);
   }
   return text;
