@@ -57,6 +57,11 @@ function EntryRow({ entry, onRun }: { entry: PaletteEntry; onRun: (e: PaletteEnt
 }
 
 const noEntries: PaletteEntry[] = [];
+/**
+ * The menu still scores every row it mounts, with its own slow scorer, though it neither filters
+ * nor sorts by that score here: rows of long lyrics made each keystroke pay for it.
+ */
+const unscored = () => 1;
 
 export function CommandPalette() {
   const isOpen = useControlStore((s) => s.modal === "palette");
@@ -136,6 +141,7 @@ export function CommandPalette() {
             loop
             vimBindings={false}
             shouldFilter={false}
+            filter={unscored}
             onKeyDown={holdEnter}
           >
             <div className="flex items-center gap-2.5 border-b border-white/[0.08] px-4">

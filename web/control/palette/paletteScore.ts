@@ -50,6 +50,16 @@ type Tables = ValueTables & {
 const CACHED_VALUES_MAX = 20_000;
 const valueTables = new Map<string, ValueTables>();
 
+function isGapAt(value: string, i: number): boolean {
+  const code = value.charCodeAt(i);
+  return code < 128 ? ASCII_GAP[code] === 1 : IS_GAP.test(value.charAt(i));
+}
+
+function isSpaceAt(value: string, i: number): boolean {
+  const code = value.charCodeAt(i);
+  return code < 128 ? ASCII_SPACE[code] === 1 : IS_SPACE.test(value.charAt(i));
+}
+
 function tablesOfValue(value: string): ValueTables {
   let known = valueTables.get(value);
   if (known) return known;
@@ -59,22 +69,31 @@ function tablesOfValue(value: string): ValueTables {
   const gapsBefore = new Uint32Array(n + 1);
   const spacesBefore = new Uint32Array(n + 1);
   for (let i = 0; i < n; i++) {
-    const code = value.charCodeAt(i);
-    if (code < 128) {
-      gap[i] = ASCII_GAP[code];
-      space[i] = ASCII_SPACE[code];
-    } else {
-      const ch = value.charAt(i);
-      gap[i] = IS_GAP.test(ch) ? 1 : 0;
-      space[i] = IS_SPACE.test(ch) ? 1 : 0;
-    }
+    gap[i] = isGapAt(value, i) ? 1 : 0;
+    space[i] = isSpaceAt(value, i) ? 1 : 0;
     gapsBefore[i + 1] = gapsBefore[i] + gap[i];
     spacesBefore[i + 1] = spacesBefore[i] + space[i];
   }
-  known = { value, lowValue: format(value), gap, space, gapsBefore, spacesBefore };
+  known = { value, lowValue: lowValueOf(value), gap, space, gapsBefore, spacesBefore };
   if (valueTables.size >= CACHED_VALUES_MAX) valueTables.clear();
   valueTables.set(value, known);
   return known;
+}
+
+/**
+ * The lower case of values, kept apart from their tables: the cheap tests that rule out most of
+ * a large library's values need no more, and building every value's tables would cost more than
+ * scoring the few that remain.
+ */
+const lowValues = new Map<string, string>();
+
+function lowValueOf(value: string): string {
+  let low = lowValues.get(value);
+  if (low !== undefined) return low;
+  low = format(value);
+  if (lowValues.size >= CACHED_VALUES_MAX) lowValues.clear();
+  lowValues.set(value, low);
+  return low;
 }
 
 // One buffer for the memo of every call: a keystroke scores thousands of values.
@@ -189,7 +208,7 @@ export function paletteScore(value: string, search: string): number {
  * match, transposed ones included, finds each typed character somewhere in the value.
  */
 export function searchCharsAbsent(value: string, search: string): boolean {
-  const low = tablesOfValue(value).lowValue;
+  const low = lowValueOf(value);
   const lowSearch = format(search);
   for (let i = 0; i < lowSearch.length; i++) if (!low.includes(lowSearch.charAt(i))) return true;
   return false;
@@ -206,8 +225,7 @@ const BOUND_MARGIN = 1 + 1e-9;
  * off somewhere takes a jump of at most SCORE_SPACE_WORD_JUMP more (a transposition is smaller).
  */
 export function paletteScoreBound(value: string, search: string): number | null {
-  const t = tablesOfValue(value);
-  const low = t.lowValue;
+  const low = lowValueOf(value);
   const lowSearch = format(search);
   const m = lowSearch.length;
   if (m === 0 || low.length !== value.length || m !== search.length) return null;
@@ -225,9 +243,9 @@ export function paletteScoreBound(value: string, search: string): number | null 
     const jump =
       p === 0
         ? SCORE_CONTINUE_MATCH
-        : t.gap[p - 1]
+        : isGapAt(value, p - 1)
           ? SCORE_NON_SPACE_WORD_JUMP
-          : t.space[p - 1]
+          : isSpaceAt(value, p - 1)
             ? SCORE_SPACE_WORD_JUMP
             : SCORE_CHARACTER_JUMP;
     if (jump > firstJump) firstJump = jump;
