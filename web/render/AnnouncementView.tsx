@@ -1,19 +1,20 @@
-// An announcement: a large heading, a short rule and its lines, unfitted.
+// An announcement: a large heading, a short rule and its lines, unfitted, placed and sized by
+// its item's text style.
 import type { Slide } from "../sync/liveState";
-import { centredColumn } from "./layers";
+import { textLayout } from "./textLayout";
 import { DISPLAY_FONT, LIGHT, SEMIBOLD, stageTextShadow, white } from "./typography";
 
 const SIDE = 180;
 const GAP = 40;
 
 export function AnnouncementView({ slide }: { slide: Slide }) {
+  const { box, scale } = textLayout(slide.style);
   return (
     <div
       data-slide-kind="announcement"
       style={{
-        ...centredColumn,
+        ...box,
         padding: `0 ${SIDE}px`,
-        textAlign: "center",
         fontFamily: DISPLAY_FONT,
         textShadow: stageTextShadow,
       }}
@@ -22,7 +23,7 @@ export function AnnouncementView({ slide }: { slide: Slide }) {
         <>
           <div
             style={{
-              fontSize: 124,
+              fontSize: Math.round(124 * scale),
               lineHeight: 1.02,
               fontWeight: SEMIBOLD,
               letterSpacing: "-0.02em",
@@ -47,7 +48,7 @@ export function AnnouncementView({ slide }: { slide: Slide }) {
           display: "flex",
           flexDirection: "column",
           gap: 12,
-          fontSize: 54,
+          fontSize: Math.round(54 * scale),
           fontWeight: LIGHT,
           color: white(0.9),
         }}

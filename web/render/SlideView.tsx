@@ -3,16 +3,11 @@ import type { Slide } from "../sync/liveState";
 import { AnnouncementView } from "./AnnouncementView";
 import { CountdownView } from "./CountdownView";
 import { CreditLine } from "./CreditLine";
-import { fitFontSize, SONG_LINE_HEIGHT } from "./fitText";
+import { SONG_LINE_HEIGHT } from "./fitText";
 import { MediaSlideView } from "./MediaSlideView";
-import { centredColumn } from "./layers";
 import { ScriptureView } from "./ScriptureView";
+import { songTextFit, textLayout } from "./textLayout";
 import { DISPLAY_FONT, SEMIBOLD, stageTextShadow } from "./typography";
-
-/** The song text area: the stage less 140 on each side and a margin above and below. */
-const SONG_WIDTH = 1600;
-const SONG_HEIGHT = 820;
-const SONG_SIDE = 140;
 
 /** A second language under the first, a little smaller and dimmer, as a scripture's second version. */
 const SECOND_LANGUAGE_SCALE = 0.8;
@@ -21,18 +16,16 @@ const SECOND_LANGUAGE_GAP_EM = 0.5;
 function SongView({ slide }: { slide: Slide }) {
   const second = slide.secondary?.lines.length ? slide.secondary.lines : [];
   // Both languages share the area: the first at the fitted size, the second a little smaller.
-  const size = fitFontSize(
+  const { size, side } = songTextFit(
     second.length ? [...slide.text.lines, ...second] : slide.text.lines,
-    SONG_WIDTH,
-    SONG_HEIGHT,
+    slide.style,
   );
   return (
     <div
       data-slide-kind={slide.kind}
       style={{
-        ...centredColumn,
-        padding: `0 ${SONG_SIDE}px`,
-        textAlign: "center",
+        ...textLayout(slide.style).box,
+        padding: `0 ${side}px`,
         fontFamily: DISPLAY_FONT,
         fontWeight: SEMIBOLD,
         letterSpacing: "-0.01em",

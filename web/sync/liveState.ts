@@ -66,6 +66,25 @@ export type Slide = {
   background?: Background;
   /** A song's credits, on the slides the room's setting names: a small line at the foot. */
   credit?: string;
+  /** Its item's text style; absent for the usual one. */
+  style?: TextStyle;
+};
+
+export const textAligns = ["center", "left", "right"] as const;
+export type TextAlign = (typeof textAligns)[number];
+export const textPositions = ["center", "lowerThird"] as const;
+export type TextPosition = (typeof textPositions)[number];
+/** Font size steps either way of the usual size. */
+export const TEXT_SIZE_STEP_MAX = 2;
+
+/** How a song's or an announcement's text sits on the stage; each field absent is the usual. */
+export type TextStyle = {
+  /** -2 to 2, never 0. */
+  sizeStep?: number;
+  /** Never "center". */
+  align?: TextAlign;
+  /** Never "center". */
+  position?: TextPosition;
 };
 
 export type StageTimer = {

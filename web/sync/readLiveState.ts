@@ -26,6 +26,7 @@ import {
 import { clockTime } from "./clockTime";
 import { readSlideChords } from "./readSlideChords";
 import { readSongMusic } from "./readSongMusic";
+import { readTextStyle } from "./readTextStyle";
 import { readLanguages } from "./outputLanguage";
 import { bool, fieldsOf as record, finite, optionalText, text, type Fields } from "./fieldReaders";
 
@@ -114,6 +115,7 @@ export function readSlide(value: unknown): Slide | null {
     media,
     background: readBackground(r.background),
     credit: optionalText(r.credit),
+    style: readTextStyle(r.style),
   });
 }
 

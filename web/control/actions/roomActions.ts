@@ -3,6 +3,8 @@
 // by opening an output window). The key listener, the palette, the live buttons and the
 // shortcut help all read this table.
 import {
+  AArrowDown,
+  AArrowUp,
   BookOpen,
   Cast,
   ChevronLeft,
@@ -19,6 +21,7 @@ import {
   MessageSquareText,
   MonitorPlay,
   Moon,
+  PanelBottom,
   QrCode,
   Radio,
   Redo2,
@@ -30,6 +33,9 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { openOutputWindow } from "../outputs/openOutputWindow";
+import { TEXT_SIZE_STEP_MAX, type TextStyle } from "../../sync/liveState";
+import { isTransientItemId } from "../library/records";
+import { styled } from "../library/slideOnAir";
 import type { ControlStore } from "../store/controlState";
 
 export type RoomActionName =
@@ -56,6 +62,9 @@ export type RoomActionName =
   | "outputs"
   | "openMain"
   | "openStage"
+  | "textBigger"
+  | "textSmaller"
+  | "textLowerThird"
   | "settings";
 
 export type RoomAction = {
@@ -262,6 +271,30 @@ export const roomActions: readonly RoomAction[] = [
     perform: () => openOutputWindow("stage"),
   },
   {
+    name: "textBigger",
+    label: "Texte plus grand (élément choisi)",
+    icon: AArrowUp,
+    keys: [],
+    perform: (store) => restyleSelected(store, (s) => ({ sizeStep: stepBy(s, 1) })),
+  },
+  {
+    name: "textSmaller",
+    label: "Texte plus petit (élément choisi)",
+    icon: AArrowDown,
+    keys: [],
+    perform: (store) => restyleSelected(store, (s) => ({ sizeStep: stepBy(s, -1) })),
+  },
+  {
+    name: "textLowerThird",
+    label: "Texte au centre / dans le tiers bas (élément choisi)",
+    icon: PanelBottom,
+    keys: [],
+    perform: (store) =>
+      restyleSelected(store, (s) => ({
+        position: s.position === "lowerThird" ? "center" : "lowerThird",
+      })),
+  },
+  {
     name: "settings",
     label: "Réglages (Bibles, logo, église)",
     icon: Settings,
@@ -269,6 +302,17 @@ export const roomActions: readonly RoomAction[] = [
     perform: (store) => store.open("settings"),
   },
 ];
+
+const stepBy = (style: TextStyle, by: number) =>
+  Math.max(-TEXT_SIZE_STEP_MAX, Math.min(TEXT_SIZE_STEP_MAX, (style.sizeStep ?? 0) + by));
+
+/** The selected item's text style changed; a warning when it has no text style to change. */
+function restyleSelected(store: ControlStore, change: (style: TextStyle) => TextStyle): void {
+  const item = store.selectedId === null ? undefined : store.items[store.selectedId];
+  if (item && styled(item) && !isTransientItemId(item.id))
+    void store.setItemStyle(item.id, change(item.style ?? {}));
+  else store.notify("Choisissez un chant ou une annonce pour changer son texte", "warn");
+}
 
 const byName = new Map(roomActions.map((action) => [action.name, action]));
 

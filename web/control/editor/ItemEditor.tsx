@@ -12,6 +12,8 @@ import { MediaFitChoice } from "./MediaFitChoice";
 import { SlideEditor } from "./SlideEditor";
 import { SlideGrid } from "./SlideGrid";
 import { SongOrderBar } from "./SongOrderBar";
+import { TextStyleBar } from "./TextStyleBar";
+import { styled } from "../library/slideOnAir";
 
 function EmptyEditor() {
   const open = useControlStore((s) => s.open);
@@ -136,6 +138,7 @@ export function ItemEditor() {
         ) : (
           <ItemBackgroundPicker item={item} />
         )}
+        {styled(item) && !isTransientItemId(item.id) && <TextStyleBar item={item} />}
         <EditorActions
           item={item}
           editing={editing}

@@ -1,6 +1,6 @@
 // The selected item's slides as cards, the one on air ringed and badged, the one in the preview
 // badged too.
-import { useLayoutEffect, useRef, useState } from "react";
+import { useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { Item } from "../library/records";
 import { useControlStore } from "../store/useControlStore";
 import { SlideCard } from "./SlideCard";
@@ -33,6 +33,12 @@ export function SlideGrid({ item }: { item: Item }) {
   const fallback = item.background ?? showBackground;
   const [ref, width] = useWidth();
   const { columns, thumbScale } = slideGridLayout(width);
+  // The cards show the text as the screens will, in the item's style.
+  const { slides, style } = item;
+  const shown = useMemo(
+    () => (style ? slides.map((slide) => ({ ...slide, style })) : slides),
+    [slides, style],
+  );
   return (
     <div
       ref={ref}
@@ -41,7 +47,7 @@ export function SlideGrid({ item }: { item: Item }) {
       style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: CARD_GAP_PX }}
     >
       {width > 0 &&
-        item.slides.map((slide, index) => (
+        shown.map((slide, index) => (
           <SlideCard
             key={`${index}:${slide.id}`}
             itemId={item.id}

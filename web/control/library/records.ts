@@ -7,6 +7,7 @@ import type {
   Slide,
   SlideKind,
   SongMusic,
+  TextStyle,
 } from "../../sync/liveState";
 
 export type ItemKind = SlideKind;
@@ -37,6 +38,8 @@ export type Item = {
   background?: Background;
   /** Songs read from other programs' files keep their credits. */
   credits?: SongCredits;
+  /** How the text of a song or an announcement sits on the screens; absent for the usual. */
+  style?: TextStyle;
   /** A song's key, and how its band plays it; absent for items without chords. */
   music?: SongMusic;
   createdAt: number;

@@ -17,6 +17,7 @@ import { fieldsOf, finite, oneOf, optionalText, text } from "../../sync/fieldRea
 import { readBackground, readSlideMedia } from "../../sync/readLiveState";
 import { readSlideChords } from "../../sync/readSlideChords";
 import { readSongMusic } from "../../sync/readSongMusic";
+import { readTextStyle } from "../../sync/readTextStyle";
 import { hasInlineChords, splitInlineChords } from "../../music/inlineChords";
 import { bookById } from "../bible/bibleBooks";
 import type { BibleBooks, BibleVersion } from "../bible/bibleVersion";
@@ -110,6 +111,8 @@ export function readItem(value: unknown): Item | undefined {
   if (background) item.background = background;
   const credits = readCredits(f.credits);
   if (credits) item.credits = credits;
+  const style = readTextStyle(f.style);
+  if (style) item.style = style;
   const music = readSongMusic(f.music);
   if (music) item.music = music;
   return item;

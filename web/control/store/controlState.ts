@@ -7,6 +7,7 @@ import {
   type Background,
   type LiveState,
   type Slide,
+  type TextStyle,
 } from "../../sync/liveState";
 import type { LanguageChoice, TimerAction, Transition } from "../../sync/liveState";
 import type { OutputKind } from "../../sync/page/rooms";
@@ -168,6 +169,8 @@ export type ControlActions = {
   saveItem(item: Item, addToProgramme?: boolean, at?: number): Promise<boolean>;
   /** Sings a song's sections in this order (keys of its parts, repeats allowed). */
   setSongOrder(itemId: string, order: readonly string[]): Promise<boolean>;
+  /** Changes how a song's or an announcement's text sits on every screen. */
+  setItemStyle(itemId: string, patch: TextStyle): Promise<boolean>;
   deleteItem(id: string): Promise<boolean>;
   /** At entry `at` (the end when absent; a position out of range is clamped to the ends). */
   addToProgramme(id: string, at?: number): Promise<boolean>;

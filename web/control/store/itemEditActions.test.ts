@@ -1,6 +1,7 @@
 // Edits from an item's editor: kept in the library, and on the screens at once when on air.
 
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { runRoomAction } from "../actions/roomActions";
 import { closeRooms, item, onAir, openRoom, slide } from "./testing/openRoom";
 
 afterEach(closeRooms);
@@ -42,5 +43,53 @@ describe("setSongOrder", () => {
     const room = await openRoom({ items: [notice], programme: ["a"] });
     expect(await room.state().setSongOrder("a", [])).toBe(false);
     expect(room.state().items.a.slides).toHaveLength(2);
+  });
+});
+
+describe("setItemStyle", () => {
+  it("puts the style on air at once on the same slide, keeps it, and drops it back to the usual", async () => {
+    const notice = item("a", 2, { kind: "announcement" });
+    const room = await openRoom({ items: [notice], programme: ["a"] });
+    const s = room.state;
+    s().goLive("a", 1);
+    const before = room.sync.last!.program!;
+    await s().setItemStyle("a", { sizeStep: 2, align: "left" });
+    await s().setItemStyle("a", { position: "lowerThird" });
+    const style = { sizeStep: 2, align: "left", position: "lowerThird" };
+    expect(room.sync.last?.program).toMatchObject({ id: before.id, style });
+    expect(room.sync.last?.next).toBeNull();
+    expect((await room.db.item("a"))?.style).toEqual(style);
+
+    await s().setItemStyle("a", { sizeStep: 0, align: "center", position: "center" });
+    expect(s().items.a.style).toBeUndefined();
+    expect(room.sync.last?.program?.style).toBeUndefined();
+  });
+
+  it("refuses what is out of range or has no text style", async () => {
+    const passage = item("p", 1, { kind: "scripture" });
+    const room = await openRoom({ items: [passage, hymn], programme: ["p", "h"] });
+    expect(await room.state().setItemStyle("p", { sizeStep: 1 })).toBe(false);
+    await room.state().setItemStyle("h", { sizeStep: 7, align: "justify" as "left" });
+    expect(room.state().items.h.style).toBeUndefined();
+  });
+});
+
+describe("text style from the palette", () => {
+  it("steps the selected item's size within its range, and warns on an item without a style", async () => {
+    const notice = item("a", 1, { kind: "announcement" });
+    const passage = item("p", 1, { kind: "scripture" });
+    const room = await openRoom({ items: [notice, passage], programme: ["a", "p"] });
+    const s = room.state;
+    s().select("a");
+    for (let i = 0; i < 3; i++) {
+      runRoomAction(s(), "textBigger");
+      await vi.waitFor(() => expect(s().items.a.style?.sizeStep).toBe(Math.min(i + 1, 2)));
+    }
+    runRoomAction(s(), "textLowerThird");
+    await vi.waitFor(() => expect(s().items.a.style?.position).toBe("lowerThird"));
+    s().select("p");
+    runRoomAction(s(), "textSmaller");
+    expect(s().toast?.tone).toBe("warn");
+    expect(s().items.p.style).toBeUndefined();
   });
 });

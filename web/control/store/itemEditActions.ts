@@ -3,11 +3,13 @@
 
 import { newId } from "../../sync/newId";
 import { isTransientItemId } from "../library/records";
+import { styled } from "../library/slideOnAir";
 import { withSongOrder } from "../library/songOrder";
+import { readTextStyle } from "../../sync/readTextStyle";
 import type { ControlActions } from "./controlState";
 import type { StoreContext } from "./storeContext";
 
-type ItemEditActions = Pick<ControlActions, "setSongOrder">;
+type ItemEditActions = Pick<ControlActions, "setSongOrder" | "setItemStyle">;
 
 export function itemEditActions({ get }: StoreContext): ItemEditActions {
   return {
@@ -18,6 +20,17 @@ export function itemEditActions({ get }: StoreContext): ItemEditActions {
       const next = { ...item, slides: sung.slides };
       if (sung.unsung) next.unsung = sung.unsung;
       else delete next.unsung;
+      return get().saveItem(next);
+    },
+
+    async setItemStyle(itemId, patch) {
+      const item = get().items[itemId];
+      if (!item || !styled(item) || isTransientItemId(itemId)) return false;
+      // The usual value of a field is no field: a style back to the usual is none.
+      const style = readTextStyle({ ...item.style, ...patch });
+      const next = { ...item };
+      if (style) next.style = style;
+      else delete next.style;
       return get().saveItem(next);
     },
   };
