@@ -42,7 +42,11 @@ test("an item's text style shows on the projection", async ({ room, output }) =>
   await expectOnAir(output, "Bienvenue à la maison");
   await expect
     .poll(() => shownText(output))
-    .toMatchObject({ align: "left", justify: "flex-end", fontSize: "156px" });
+    .toMatchObject({
+      align: "left",
+      justify: "flex-end",
+      fontSize: expect.stringMatching(/^155\.5\d*px$/),
+    });
   const notice = (await shownText(output))!;
   // At the left edge and low on the screen, above the bottom margin.
   expect(notice.left).toBeLessThan(0.15);

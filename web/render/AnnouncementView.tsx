@@ -23,7 +23,7 @@ export function AnnouncementView({ slide }: { slide: Slide }) {
         <>
           <div
             style={{
-              fontSize: Math.round(124 * scale),
+              fontSize: 124 * scale,
               lineHeight: 1.02,
               fontWeight: SEMIBOLD,
               letterSpacing: "-0.02em",
@@ -48,7 +48,7 @@ export function AnnouncementView({ slide }: { slide: Slide }) {
           display: "flex",
           flexDirection: "column",
           gap: 12,
-          fontSize: Math.round(54 * scale),
+          fontSize: 54 * scale,
           fontWeight: LIGHT,
           color: white(0.9),
         }}

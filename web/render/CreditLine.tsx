@@ -16,7 +16,7 @@ export function CreditLine({ text, bottom = CREDIT_BOTTOM }: { text: string; bot
         bottom,
         textAlign: "center",
         fontFamily: SANS_FONT,
-        fontSize: bottom === CREDIT_BOTTOM ? 24 : 20,
+        fontSize: 22,
         color: white(0.72),
         textShadow: stageTextShadow,
         whiteSpace: "nowrap",

@@ -85,12 +85,10 @@ export function SlideView({
     ) : (
       <SongView slide={slide} />
     );
-  return slide.credit ? (
+  return (
     <>
       {view}
-      <CreditLine text={slide.credit} />
+      {slide.credit && <CreditLine text={slide.credit} />}
     </>
-  ) : (
-    view
   );
 }

@@ -13,30 +13,30 @@ const verse = [
 describe("textLayout", () => {
   it.each<{
     style: TextStyle | undefined;
-    inset: string;
+    bottom: number;
     justify: string;
     items: string;
     align: string;
   }>([
-    { style: undefined, inset: "0 0 0px", justify: "center", items: "center", align: "center" },
+    { style: undefined, bottom: 0, justify: "center", items: "center", align: "center" },
     {
       style: { align: "left" },
-      inset: "0 0 0px",
+      bottom: 0,
       justify: "center",
       items: "flex-start",
       align: "left",
     },
     {
       style: { align: "right", position: "lowerThird" },
-      inset: "0 0 90px",
+      bottom: 90,
       justify: "flex-end",
       items: "flex-end",
       align: "right",
     },
-  ])("$style", ({ style, inset, justify, items, align }) => {
+  ])("$style", ({ style, bottom, justify, items, align }) => {
     const { box } = textLayout(style);
-    expect([box.inset, box.justifyContent, box.alignItems, box.textAlign]).toEqual([
-      inset,
+    expect([box.bottom, box.justifyContent, box.alignItems, box.textAlign]).toEqual([
+      bottom,
       justify,
       items,
       align,

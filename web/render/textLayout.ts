@@ -4,6 +4,7 @@
 import type { CSSProperties } from "react";
 import type { TextStyle } from "../sync/liveState";
 import { fitFontSize, SONG_MAX_SIZE, SONG_MIN_SIZE } from "./fitText";
+import { centredColumn } from "./layers";
 import { STAGE_WIDTH } from "./stage";
 
 /** Each size step scales the text by this much. */
@@ -13,13 +14,11 @@ const SONG_WIDTH = 1600;
 const SONG_HEIGHT = 820;
 /** The text's box is this much wider than the width it is fitted to: glyphs vary. */
 const SONG_WIDTH_SLACK = 40;
-/** How far larger steps may widen and heighten the area: its box then keeps 40 a side. */
+/** How far larger steps may widen the area: its box then keeps 40 a side. */
 const SONG_WIDTH_MAX = 1800;
-const SONG_HEIGHT_MAX = 1000;
 /** The lower third: text held above this margin, the song area this tall. */
 export const LOWER_THIRD_BOTTOM = 90;
 const LOWER_THIRD_HEIGHT = 300;
-const LOWER_THIRD_HEIGHT_MAX = 380;
 
 export type TextLayout = {
   scale: number;
@@ -33,14 +32,11 @@ export function textLayout(style: TextStyle | undefined): TextLayout {
   return {
     scale: SIZE_STEP_FACTOR ** (style?.sizeStep ?? 0),
     box: {
-      position: "absolute",
-      inset: `0 0 ${lower ? LOWER_THIRD_BOTTOM : 0}px`,
-      display: "flex",
-      flexDirection: "column",
+      ...centredColumn,
+      bottom: lower ? LOWER_THIRD_BOTTOM : 0,
       justifyContent: lower ? "flex-end" : "center",
       alignItems: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
       textAlign: align,
-      color: "#fff",
     },
   };
 }
@@ -51,17 +47,9 @@ export function songTextFit(
   style: TextStyle | undefined,
 ): { size: number; side: number } {
   const { scale } = textLayout(style);
-  const lower = style?.position === "lowerThird";
+  // The largest step keeps the area's height within the stage's (820 × 1.25 < 1080).
   const width = Math.min(SONG_WIDTH * scale, SONG_WIDTH_MAX);
-  const height = lower
-    ? Math.min(LOWER_THIRD_HEIGHT * scale, LOWER_THIRD_HEIGHT_MAX)
-    : Math.min(SONG_HEIGHT * scale, SONG_HEIGHT_MAX);
-  const size = fitFontSize(
-    lines,
-    width,
-    height,
-    Math.round(SONG_MAX_SIZE * scale),
-    Math.round(SONG_MIN_SIZE * scale),
-  );
+  const height = (style?.position === "lowerThird" ? LOWER_THIRD_HEIGHT : SONG_HEIGHT) * scale;
+  const size = fitFontSize(lines, width, height, SONG_MAX_SIZE * scale, SONG_MIN_SIZE * scale);
   return { size, side: Math.round((STAGE_WIDTH - SONG_WIDTH_SLACK - width) / 2) };
 }

@@ -2,13 +2,11 @@ import { describe, expect, it } from "vitest";
 import shared from "../../testdata/live-rules.json";
 import {
   acceptIncoming,
-  applyTimerAction,
   defaultLiveState,
   sameBackground,
   sectionColors,
   sectionLabels,
   sections,
-  slideExcerpt,
   slideLabel,
   speakerLengthMs,
   stoppedTimer,
@@ -18,6 +16,8 @@ import {
   type StageTimer,
   type TimerAction,
 } from "./liveState";
+import { slideExcerpt } from "./slideSummary";
+import { applyTimerAction } from "./timerAction";
 
 const T0 = 1_700_000_000_000;
 

@@ -70,10 +70,8 @@ export type Slide = {
   style?: TextStyle;
 };
 
-export const textAligns = ["center", "left", "right"] as const;
-export type TextAlign = (typeof textAligns)[number];
-export const textPositions = ["center", "lowerThird"] as const;
-export type TextPosition = (typeof textPositions)[number];
+export type TextAlign = "center" | "left" | "right";
+export type TextPosition = "center" | "lowerThird";
 /** Font size steps either way of the usual size. */
 export const TEXT_SIZE_STEP_MAX = 2;
 
@@ -173,7 +171,6 @@ export const STAGE_MESSAGE_MAX_CHARS = 280;
 export const PLAN_NAME_MAX_CHARS = 80;
 /** Longest speaker's countdown: a whole service. */
 export const SPEAKER_LENGTH_MAX_MS = 4 * 60 * 60_000;
-const EXCERPT_MAX_CHARS = 90;
 
 /** Veil opacity over an image or video background that carries no `dim`. */
 export const DEFAULT_BACKGROUND_DIM = 0.35;
@@ -228,24 +225,6 @@ export function defaultLiveState(now: number = Date.now()): LiveState {
   };
 }
 
-/** Next timer for `action`; the very same record when nothing changes. Never mutates. */
-export function applyTimerAction(
-  timer: StageTimer,
-  action: TimerAction,
-  now: number = Date.now(),
-): StageTimer {
-  if (action === "reset") {
-    const zeroed = !timer.running && timer.startedAt === null && timer.elapsedMs === 0;
-    return zeroed ? timer : stoppedTimer();
-  }
-  if (action === "start") {
-    if (timer.running) return timer;
-    return { running: true, startedAt: now, elapsedMs: timer.elapsedMs };
-  }
-  if (!timer.running || timer.startedAt === null) return timer;
-  return { running: false, startedAt: null, elapsedMs: timer.elapsedMs + (now - timer.startedAt) };
-}
-
 /**
  * The speaker's length in ms for a length in minutes (rounded to whole minutes, capped at
  * `SPEAKER_LENGTH_MAX_MS`), or undefined when it turns the countdown off (0, negative or not a
@@ -283,32 +262,7 @@ export function sameBackground(a: Background | undefined, b: Background | undefi
   return JSON.stringify(a) === JSON.stringify(b);
 }
 
-function firstChars(text: string, max: number): string {
-  // Cut by code points so an emoji or other astral character is never split in half.
-  const chars = Array.from(text);
-  return chars.length <= max ? text : chars.slice(0, max).join("");
-}
-
-/** The one-line excerpt of a slide in remotes' lists and item summaries. */
-export function slideExcerpt(slide: Pick<Slide, "kind" | "title" | "text">): string {
-  const lines = slide.text.lines.join(" ");
-  let excerpt: string;
-  if (slide.kind === "countdown") excerpt = slide.title ?? "";
-  else if (slide.title) excerpt = `${slide.title} — ${lines}`;
-  else excerpt = lines;
-  return firstChars(excerpt, EXCERPT_MAX_CHARS);
-}
-
-export function slideSummary(slide: Slide): SlideSummary {
-  return { id: slide.id, label: slide.label, section: slide.section, excerpt: slideExcerpt(slide) };
-}
-
 /** The label a slide is shown with: its own, else its section's. */
 export function slideLabel(slide: Pick<Slide, "label" | "section">): string {
   return slide.label || sectionLabels[slide.section];
-}
-
-/** Keeps the first `max` characters of operator input, the same way everywhere. */
-export function cutText(text: string, max: number): string {
-  return firstChars(text, max);
 }

@@ -1,4 +1,5 @@
-import { slideSummary, type ItemSummary } from "../../sync/liveState";
+import type { ItemSummary } from "../../sync/liveState";
+import { slideSummary } from "../../sync/slideSummary";
 import type { Item } from "./records";
 
 /** The live item as remotes and the stage display list it. */

@@ -1,8 +1,8 @@
 // A song's credits as the one short line the screens and the exports print: who wrote it, its
 // copyright, its CCLI number and songbook, then the church's licence, which the room sets once.
 
+import { cutText } from "../../sync/cutText";
 import { fieldsOf, oneOf, text } from "../../sync/fieldReaders";
-import { cutText } from "../../sync/liveState";
 import type { Item, SongAuthor, SongCredits } from "./records";
 
 /** On which slides of a song the line shows: its first, its last, every one, or none. */

@@ -1,17 +1,17 @@
 // The operator's live actions: going on air, stepping through the programme, the screens'
 // switches, the look, the stage display and a passage shown straight from the Bible.
 
+import { cutText } from "../../sync/cutText";
 import {
-  applyTimerAction,
   speakerLengthMs,
   BRAND_NAME_MAX_CHARS,
   BRAND_TAGLINE_MAX_CHARS,
-  cutText,
   STAGE_MESSAGE_MAX_CHARS,
   type Background,
   type LiveState,
   type Transition,
 } from "../../sync/liveState";
+import { applyTimerAction } from "../../sync/timerAction";
 import type { ControlActions } from "./controlState";
 import type { LiveRecord } from "./liveRecord";
 import type { StoreContext } from "./storeContext";

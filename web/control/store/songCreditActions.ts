@@ -1,7 +1,7 @@
 // Where songs' credits show and the church's licence number: kept as a setting, and the song on
 // air shown again with the change (same slide, so the screens change it in place).
 
-import { cutText } from "../../sync/liveState";
+import { cutText } from "../../sync/cutText";
 import { CREDIT_PREFS_SETTING, LICENCE_MAX_CHARS } from "../library/songCredits";
 import type { ControlActions } from "./controlState";
 import type { LiveRecord } from "./liveRecord";

@@ -2,15 +2,11 @@
 // `?role=control` plays the control room the way its store does (publish at start and on every
 // change, publish again on "welcome", execute commands); `?role=output` reads through the React
 // binding; `?role=remote` reads through the plain subscription and sends commands.
+import { cutText } from "../../sync/cutText";
 import { createElement, useLayoutEffect } from "react";
 import { createRoot } from "react-dom/client";
 import type { Command } from "../../sync/commands";
-import {
-  cutText,
-  defaultLiveState,
-  STAGE_MESSAGE_MAX_CHARS,
-  type LiveState,
-} from "../../sync/liveState";
+import { defaultLiveState, STAGE_MESSAGE_MAX_CHARS, type LiveState } from "../../sync/liveState";
 import { LiveSubscription } from "../../sync/liveSubscription";
 import { SyncClient, type SyncStatus } from "../../sync/syncClient";
 import { useLiveSubscription } from "../../sync/useLiveSubscription";
