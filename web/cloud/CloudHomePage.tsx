@@ -14,13 +14,8 @@ import {
 } from "lucide-react";
 import { useEffect, useState, type FormEvent } from "react";
 import { LogoMark } from "../render/LogoMark";
-import {
-  createRoom,
-  currentRoomId,
-  forgetRoom,
-  listSavedRooms,
-  ROOM_NAME_MAX_CHARS,
-} from "../sync/page/rooms";
+import { createRoom } from "../sync/page/roomApi";
+import { currentRoomId, forgetRoom, listSavedRooms, ROOM_NAME_MAX_CHARS } from "../sync/page/rooms";
 import {
   FORGET_QUESTION,
   PRODUCT_WEBSITE,

@@ -1,6 +1,7 @@
 // The control room page's one store, wired to the browser's database and the relay.
 
-import { isCloudMode, refreshRoomInfo } from "../../sync/page/rooms";
+import { refreshRoomInfo } from "../../sync/page/roomApi";
+import { isCloudMode } from "../../sync/page/rooms";
 import { SyncClient } from "../../sync/syncClient";
 import { createControlStore } from "./controlStore";
 import { importBiblesOffThread } from "../bible/import/importBibles";

@@ -1,14 +1,12 @@
 import { createHmac } from "node:crypto";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { createRoom, deriveRoleKey, refreshRoomInfo } from "./roomApi";
 import {
-  createRoom,
   currentAccessKey,
   currentRoomId,
-  deriveRoleKey,
   forgetRoom,
   keyRole,
   listSavedRooms,
-  refreshRoomInfo,
   roleLink,
   roomApiRequest,
   saveRoom,
