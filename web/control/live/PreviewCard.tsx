@@ -4,6 +4,7 @@ import { BackgroundView } from "../../render/BackgroundView";
 import { StagePreview } from "../../render/StagePreview";
 import type { PreviewCue } from "../../sync/liveState";
 import { roomAction } from "../actions/roomActions";
+import { slideOnAir } from "../library/slideOnAir";
 import { SlideThumb } from "../editor/SlideThumb";
 import { useControlStore } from "../store/useControlStore";
 import { IconButton } from "../ui/IconButton";
@@ -12,15 +13,19 @@ import { OutputCard } from "./OutputCard";
 function CuedPicture({ cued }: { cued: PreviewCue | null }) {
   const item = useControlStore((s) => (cued && "itemId" in cued ? s.items[cued.itemId] : null));
   const showBackground = useControlStore((s) => s.live.background);
+  const creditPrefs = useControlStore((s) => s.creditPrefs);
   if (cued && "background" in cued)
     return (
       <StagePreview>
         <BackgroundView bg={cued.background} still />
       </StagePreview>
     );
-  const slide = cued && "itemId" in cued ? item?.slides[cued.index] : undefined;
-  if (slide)
-    return <SlideThumb slide={slide} fallback={item?.background ?? showBackground} rounded />;
+  // What "Envoyer" will put on air: the item's style and the song's credit line included.
+  const slide =
+    cued && "itemId" in cued && item?.slides[cued.index]
+      ? slideOnAir(item, cued.index, creditPrefs)
+      : undefined;
+  if (slide) return <SlideThumb slide={slide} fallback={showBackground} rounded />;
   return (
     <div className="grid aspect-video place-items-center rounded-xl bg-black/40 px-2 text-center text-xs text-[#7b849a]">
       Cliquez une diapositive ou un fond
