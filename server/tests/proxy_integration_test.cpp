@@ -276,9 +276,11 @@ TEST_P(LosingAnInstance, EveryPageIsBackOnASurvivorWithTheLatestStateWithinFiveS
   }
 
   for (auto& page : pages) follow(page);
+  // What the room's screens had shown.
   const std::map<const Room*, std::int64_t> seen_before = [&] {
     std::map<const Room*, std::int64_t> seen;
-    for (auto& page : pages) seen[page.room] = std::max(seen[page.room], page.seen);
+    for (auto& page : pages)
+      if (!page.control) seen[page.room] = std::max(seen[page.room], page.seen);
     return seen;
   }();
   const auto lost_at = Clock::now();
