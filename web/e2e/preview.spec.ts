@@ -189,3 +189,25 @@ test("Page ↓ / Page ↑ step slide by slide once the clicker choice says so", 
   await pressOnRoom(room, "PageUp");
   await expectOnAir(output, "Bienvenue à la maison");
 });
+
+test("with the preview on, a verse clicked in the Bible tab waits, and the passage on air keeps stepping", async ({
+  room,
+  output,
+}) => {
+  await turnPreviewOn(room);
+  await room.getByRole("button", { name: "Bible", exact: true }).click();
+  const panel = room.getByLabel("Module Bible");
+  const verses = panel.locator("[data-slide-card]");
+  await verses.nth(0).click();
+  await expect(previewCard(room)).toContainText("Jean 3:16");
+  await pressOnRoom(room, "Enter");
+  await expectOnAir(output, "Car Dieu a tant aimé le monde");
+
+  // Another verse prepared; → still steps through the passage on air.
+  await verses.nth(2).click();
+  await expect(previewCard(room)).toContainText("Jean 3:18");
+  await pressOnRoom(room, "ArrowRight");
+  await expectOnAir(output, /Dieu, en effet, n'a pas envoyé son Fils/);
+  await pressOnRoom(room, "Enter");
+  await expectOnAir(output, /Celui qui croit en lui n'est point jugé/);
+});

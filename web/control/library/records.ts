@@ -90,6 +90,11 @@ export const BIBLE_PREFS_SETTING = "bible.prefs";
 /** Id of the transient scripture item shown live from the Bible module; never stored. */
 export const LIVE_SCRIPTURE_ID = "bible-live";
 /**
+ * Id of the transient scripture item waiting in the preview, copied to `LIVE_SCRIPTURE_ID` when
+ * sent, so preparing a passage never changes the one on air; never stored.
+ */
+export const PREVIEW_SCRIPTURE_ID = "bible-preview";
+/**
  * Id of the transient item holding the slides on air that another control room sent, when this
  * room's library does not have them (another computer's library); never stored.
  */
@@ -97,7 +102,7 @@ export const KEPT_ITEM_ID = "kept-live";
 
 /** Items that live in memory only: hidden from the library, the palette and backups. */
 export function isTransientItemId(id: string): boolean {
-  return id === LIVE_SCRIPTURE_ID || id === KEPT_ITEM_ID;
+  return id === LIVE_SCRIPTURE_ID || id === PREVIEW_SCRIPTURE_ID || id === KEPT_ITEM_ID;
 }
 
 export function defaultBiblePrefs(): BiblePrefs {

@@ -5,6 +5,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import type { Background } from "../../sync/liveState";
 import { parseMessage } from "../../sync/messages";
 import { readLiveState } from "../../sync/readLiveState";
+import { LIVE_SCRIPTURE_ID, PREVIEW_SCRIPTURE_ID } from "../library/records";
 import { ROOM_PREFS_SETTING } from "../library/roomPrefs";
 import { closeRooms, item, onAir, openRoom, type Room } from "./testing/openRoom";
 
@@ -89,6 +90,25 @@ describe("the preview step", () => {
     s().sendPreview();
     expect(s().live.program).toBeNull();
     expect(s().live.preview?.cued).toBeNull();
+  });
+
+  it("prepares a passage apart from the one on air, which → keeps stepping through", async () => {
+    const room = await previewRoom();
+    const s = room.state;
+    const passage = (id: string, title: string) => ({ ...item(id, 3), id, title });
+    s().previewItem(passage(PREVIEW_SCRIPTURE_ID, "Jean 3:16-18"));
+    s().chooseSlide(PREVIEW_SCRIPTURE_ID, 1);
+    s().sendPreview();
+    expect(s().liveItemId).toBe(LIVE_SCRIPTURE_ID);
+    expect(s().live).toMatchObject({ index: 1, item: { title: "Jean 3:16-18" } });
+    // Another passage prepared meanwhile leaves the live one whole.
+    s().previewItem(passage(PREVIEW_SCRIPTURE_ID, "Psaumes 23"));
+    s().chooseSlide(PREVIEW_SCRIPTURE_ID, 0);
+    s().next();
+    expect(s().live).toMatchObject({ index: 2, item: { title: "Jean 3:16-18" } });
+    expect(s().live.preview?.cued).toMatchObject({
+      caption: expect.stringContaining("Psaumes 23"),
+    });
   });
 
   it("follows the same setting from the remote: a tapped slide waits, Envoyer sends it", async () => {

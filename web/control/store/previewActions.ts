@@ -3,6 +3,7 @@
 // sends it. The preview travels in the live record, so the remote shows what waits.
 
 import { slideLabel, type PreviewCue } from "../../sync/liveState";
+import { LIVE_SCRIPTURE_ID, PREVIEW_SCRIPTURE_ID } from "../library/records";
 import { ROOM_PREFS_SETTING } from "../library/roomPrefs";
 import type { ControlActions } from "./controlState";
 import type { LiveRecord } from "./liveRecord";
@@ -52,7 +53,13 @@ export function previewActions(ctx: StoreContext, record: LiveRecord): PreviewAc
       }
       // The emptied preview goes out in the same record as the slide.
       set({ live: emptied });
-      goLiveWith(cued.itemId, cued.index);
+      if (cued.itemId !== PREVIEW_SCRIPTURE_ID) {
+        goLiveWith(cued.itemId, cued.index);
+        return;
+      }
+      // A prepared passage goes on air as the one shown from the Bible module.
+      get().previewItem({ ...get().items[PREVIEW_SCRIPTURE_ID], id: LIVE_SCRIPTURE_ID });
+      goLiveWith(LIVE_SCRIPTURE_ID, cued.index);
     },
 
     dropPreview() {

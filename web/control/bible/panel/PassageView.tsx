@@ -3,7 +3,7 @@ import { ChevronLeft, ChevronRight, ImageDown, ListPlus, Play, TriangleAlert } f
 import { useMemo } from "react";
 import type { Slide, SlideText } from "../../../sync/liveState";
 import { newId } from "../../../sync/newId";
-import { LIVE_SCRIPTURE_ID, type Item } from "../../library/records";
+import { LIVE_SCRIPTURE_ID, PREVIEW_SCRIPTURE_ID, type Item } from "../../library/records";
 import { useControlStore } from "../../store/useControlStore";
 import { startEntryDrag } from "../../ui/programmeDrag";
 import { IconButton } from "../../ui/IconButton";
@@ -141,6 +141,8 @@ export function PassageView({ applied, grouped, onApply }: Props) {
   const prefs = useControlStore((s) => s.biblePrefs);
   const previewItem = useControlStore((s) => s.previewItem);
   const goLive = useControlStore((s) => s.goLive);
+  const chooseSlide = useControlStore((s) => s.chooseSlide);
+  const previewing = useControlStore((s) => s.live.preview !== undefined);
   const saveItem = useControlStore((s) => s.saveItem);
   const open = useControlStore((s) => s.open);
   const notify = useControlStore((s) => s.notify);
@@ -155,6 +157,13 @@ export function PassageView({ applied, grouped, onApply }: Props) {
     if ("error" in passage) return;
     previewItem(scriptureItem(LIVE_SCRIPTURE_ID, passage.title, passage.slides));
     goLive(LIVE_SCRIPTURE_ID, index);
+  };
+  // A verse clicked follows the preview choice; "En direct" always goes on air.
+  const showVerse = (index: number) => {
+    if (!previewing) return showLive(index);
+    if ("error" in passage) return;
+    previewItem(scriptureItem(PREVIEW_SCRIPTURE_ID, passage.title, passage.slides));
+    chooseSlide(PREVIEW_SCRIPTURE_ID, index);
   };
   const addToProgramme = async () => {
     if ("error" in passage) return;
@@ -212,7 +221,7 @@ export function PassageView({ applied, grouped, onApply }: Props) {
               key={slide.id}
               slide={slide}
               live={isLiveSlide(live, LIVE_SCRIPTURE_ID, passage, index)}
-              onShow={() => showLive(index)}
+              onShow={() => showVerse(index)}
             />
           ))}
         </div>
