@@ -192,13 +192,13 @@ export function readLiveState(value: unknown): LiveState | undefined {
   const d = defaultLiveState(0);
   const stage = record(r.stage) ?? {};
   const brand = record(r.brand) ?? {};
-  const languages = readLanguages(r.languages);
-  const plan = optionalText(r.plan)?.slice(0, PLAN_NAME_MAX_CHARS);
-  const preview = readPreview(r.preview);
   return {
-    ...(languages ? { languages } : {}),
-    ...(plan ? { plan } : {}),
-    ...(preview ? { preview } : {}),
+    // Fields a record may lack, left out rather than undefined.
+    ...compact<Partial<LiveState>>({
+      languages: readLanguages(r.languages),
+      plan: optionalText(r.plan)?.slice(0, PLAN_NAME_MAX_CHARS) || undefined,
+      preview: readPreview(r.preview),
+    }),
     program: readSlide(r.program),
     next: readSlide(r.next),
     programAt: finite(r.programAt, d.programAt),
