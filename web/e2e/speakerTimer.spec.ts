@@ -44,8 +44,21 @@ test("the speaker's length set in the room and from the remote reaches the stage
   const remote = await openRemoteStageTab(browser, relay);
   const roomField = room.getByLabel("Minutes de l’orateur");
 
-  await roomField.fill("12");
+  // Typed key by key, "12" reaches the stage whole: never a one-minute amber countdown first.
+  await stage.evaluate(() => {
+    const seen: string[] = [];
+    (window as unknown as { timerTexts: string[] }).timerTexts = seen;
+    new MutationObserver(() => {
+      seen.push(document.querySelector("[data-stage-timer]")?.textContent ?? "");
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+  await roomField.pressSequentially("12", { delay: 150 });
   await expect(stageTimer).toHaveText("⏱ 12:00");
+  expect(
+    await stage.evaluate(() => (window as unknown as { timerTexts: string[] }).timerTexts),
+  ).not.toContain("⏱ 1:00");
+  await roomField.press("Enter");
+  await expect(roomField).not.toBeFocused();
   await expect(remote.getByTestId("timer-figure")).toHaveText("12:00");
   await room.screenshot({ path: test.info().outputPath("room-speaker-1366.png") });
   await room.setViewportSize({ width: 1920, height: 1080 });

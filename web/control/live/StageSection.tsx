@@ -1,12 +1,12 @@
 // The stage display's controls: a flash message to the people on stage, and the stage timer.
 import { MessageSquare, Pause, Play, RotateCcw, Send, Timer } from "lucide-react";
 import { useState } from "react";
-import { SPEAKER_LENGTH_MAX_MS } from "../../sync/liveState";
 import { stageTimerFigure, type SpeakerPhase } from "../../render/speakerCountdown";
 import { useControlStore } from "../store/useControlStore";
 import { openOutputWindow } from "../outputs/openOutputWindow";
 import { IconButton } from "../ui/IconButton";
 import { leaveField } from "../ui/leaveField";
+import { SpeakerMinutesField } from "./SpeakerMinutesField";
 import { StageChordsRow, StageChordsToggle } from "./StageChordsRow";
 
 const smallButton = "size-7 text-[#c9cfdb] hover:bg-white/10 hover:text-white";
@@ -22,7 +22,7 @@ export function StageSection({ now }: { now: number }) {
   const message = useControlStore((s) => s.live.stage.message);
   const timer = useControlStore((s) => s.live.stage.timer);
   const speakerLengthMs = useControlStore((s) => s.live.stage.speakerLengthMs);
-  const { setStageMessage, setSpeakerLength, timer: runTimer } = useControlStore.getState();
+  const { setStageMessage, timer: runTimer } = useControlStore.getState();
   const [text, setText] = useState("");
   const figure = stageTimerFigure({ timer, speakerLengthMs }, now);
 
@@ -98,22 +98,7 @@ export function StageSection({ now }: { now: number }) {
           />
         </form>
         {/* Outside the form, so Enter here does not send the flash message. */}
-        <input
-          type="number"
-          min={0}
-          max={SPEAKER_LENGTH_MAX_MS / 60_000}
-          step={1}
-          aria-label="Minutes de l’orateur"
-          title="Minutes de l’orateur, vide pour un chronomètre"
-          placeholder="min"
-          value={speakerLengthMs ? speakerLengthMs / 60_000 : ""}
-          onChange={(e) => setSpeakerLength(e.target.value === "" ? null : Number(e.target.value))}
-          onKeyDown={(e) => {
-            // The length is set as it is typed: Enter only gives the keys back to the room.
-            if (e.key === "Enter") leaveField();
-          }}
-          className="input w-16 py-1.5 tabular-nums"
-        />
+        <SpeakerMinutesField />
       </div>
       {message !== "" && (
         <div
