@@ -369,6 +369,31 @@ test.describe("transitions and clearing", () => {
     );
   });
 
+  test("a slide brought back mid-transition returns from where it was, never blank", async ({
+    page,
+    relay,
+    control,
+  }) => {
+    control.publish(onPlain({ program: song("s1", ["Premier"]), transition: "fade" }));
+    await openOnPlain(page, relay);
+    await recordFrames(page, CONTENT_LAYERS);
+    control.publish(onPlain({ program: song("s2", ["Second"]), transition: "fade" }));
+    const s2 = page.locator('[data-layer="s2"]');
+    await expect
+      .poll(() => s2.evaluate((el) => Number(getComputedStyle(el).opacity)))
+      .toBeGreaterThan(0.1);
+    control.publish(onPlain({ program: song("s1", ["Premier"]), transition: "fade" }));
+    await expect(s2).toHaveCount(0);
+    await settled(page);
+    const frames = await recordedFrames(page);
+    // The leaving layer is taken back, not drawn again from nothing: it is in every frame, once.
+    for (const frame of frames) {
+      expect(frame.layers.filter((l) => l.key === "s1")).toHaveLength(1);
+      expect(Math.max(...frame.layers.map((l) => l.opacity))).toBeGreaterThan(0.3);
+    }
+    expect(frames.at(-1)!.layers).toEqual([{ key: "s1", opacity: 1, transform: "none" }]);
+  });
+
   test("the same background stays put under a new slide; another one cross-fades with it", async ({
     page,
     relay,

@@ -1,21 +1,27 @@
 // Black over everything on the main output; what is under it keeps running.
-import { domAnimation, LazyMotion, m } from "framer-motion";
-import { memo } from "react";
+import { memo, useLayoutEffect, useRef, useState } from "react";
+import { animateLayer } from "./layerAnimation";
 import { fill } from "./layers";
 
 const VEIL_SECONDS = 0.45;
 
 export const BlackoutVeil = memo(function BlackoutVeil({ on }: { on: boolean }) {
-  return (
-    <LazyMotion features={domAnimation}>
-      <m.div
-        data-blackout={on ? "on" : "off"}
-        style={{ ...fill, background: "#000", pointerEvents: "none" }}
-        // First shown at its target, without motion.
-        initial={false}
-        animate={{ opacity: on ? 1 : 0 }}
-        transition={{ duration: VEIL_SECONDS, ease: "easeInOut" }}
-      />
-    </LazyMotion>
-  );
+  const veil = useRef<HTMLDivElement>(null);
+  // First shown at its target, without motion; the animation owns its opacity from then on.
+  const [first] = useState(() => ({
+    ...fill,
+    background: "#000",
+    pointerEvents: "none" as const,
+    opacity: on ? 1 : 0,
+  }));
+  useLayoutEffect(() => {
+    if (veil.current)
+      animateLayer(
+        veil.current,
+        { opacity: on ? "1" : "0", transform: "none" },
+        VEIL_SECONDS,
+        "ease-in-out",
+      );
+  }, [on]);
+  return <div ref={veil} data-blackout={on ? "on" : "off"} style={first} />;
 });
