@@ -78,17 +78,17 @@ test("a picture and a video from the media cards become programme items shown on
     new RegExp(`^${relay.base}/media/[0-9a-f]{32}\\.png$`),
   );
   await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(480);
-  await expect(mediaOnAir(output)).toHaveAttribute("data-media-fit", "fit");
   expect(await picture.evaluate((img) => getComputedStyle(img).objectFit)).toBe("contain");
 
   // "Remplir" covers the stage, on air at once.
   await room.getByRole("button", { name: "Remplir" }).click();
-  await expect(mediaOnAir(output)).toHaveAttribute("data-media-fit", "fill");
-  expect(
-    await mediaOnAir(output)
-      .locator("img")
-      .evaluate((img) => getComputedStyle(img).objectFit),
-  ).toBe("cover");
+  await expect
+    .poll(() =>
+      mediaOnAir(output)
+        .locator("img")
+        .evaluate((img) => getComputedStyle(img).objectFit),
+    )
+    .toBe("cover");
 
   // The video plays on the projector; the room's own pictures of it stay still.
   await selectItem(room, "boucle");

@@ -12,11 +12,9 @@ import { mediaUrl } from "./mediaUrl";
 function PlayingVideo({ src, muted, style }: { src: string; muted: boolean; style: object }) {
   const video = useRef<HTMLVideoElement>(null);
   useEffect(() => {
-    const element = video.current;
-    if (!element) return;
+    const element = video.current!;
     element.muted = muted;
     element.play().catch(() => {
-      if (element.muted) return;
       element.muted = true;
       element.play().catch(() => undefined);
     });

@@ -5,7 +5,6 @@ import {
   defaultLiveState,
   isSection,
   PLAN_NAME_MAX_CHARS,
-  mediaFits,
   slideKinds,
   SPEAKER_LENGTH_MAX_MS,
   stoppedTimer,
@@ -66,15 +65,12 @@ export function readBackground(value: unknown): Background | undefined {
   }
 }
 
-/** The picture or video of a media slide; a fit outside the table shows the whole picture. */
+/** The picture or video of a media slide; a fit other than "fill" shows the whole picture. */
 export function readSlideMedia(value: unknown): SlideMedia | undefined {
   const r = record(value);
   if (!r || (r.type !== "image" && r.type !== "video") || typeof r.url !== "string" || !r.url)
     return undefined;
-  const fit = (mediaFits as readonly unknown[]).includes(r.fit)
-    ? (r.fit as SlideMedia["fit"])
-    : "fit";
-  return { type: r.type, url: r.url, fit };
+  return { type: r.type, url: r.url, fit: r.fit === "fill" ? "fill" : "fit" };
 }
 
 function readSlideText(value: unknown): SlideText | undefined {

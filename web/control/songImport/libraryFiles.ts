@@ -19,15 +19,16 @@ export async function takeLibraryFiles(
   { files, leftOut }: ChosenSongFiles,
   actions: LibraryImport,
 ): Promise<void> {
-  const { pdfs, presentations, others } = sortImportFiles(
-    files.map((source) => ({ source, name: source.name, type: source.file?.type ?? "" })),
+  // A folder's files are a song library: a PDF or a presentation in it (a chord sheet) is one of
+  // its files the song import names as unread, not a document to put in the programme.
+  const loose = files.filter((f) => !f.name.includes("/"));
+  const { pdfs, presentations } = sortImportFiles(
+    loose.map((source) => ({ source, name: source.name, type: source.file?.type ?? "" })),
   );
+  const taken = new Set([...pdfs, ...presentations].map((f) => f.source));
+  const songs = files.filter((f) => !taken.has(f));
   usePresentationNotice.setState({ names: presentations.map((p) => p.name) });
-  if (others.length)
-    void actions.importSongFiles(
-      others.map((o) => o.source),
-      leftOut,
-    );
+  if (songs.length) void actions.importSongFiles(songs, leftOut);
   // One document at a time, in the order given.
   for (const { source } of pdfs) if (source.file) await actions.importPdf(source.file);
 }
