@@ -180,7 +180,9 @@ TEST(Lifecycle, ExitWithParentNoticesAParentThatDiesDuringStartUp) {
   }
   kill(parent, SIGKILL);
   waitpid(parent, nullptr, 0);
-  const auto status = wait_for_exit(server, 5s);
+  // Clearing 20,000 files under the sanitizers on a busy machine can take several seconds; what
+  // matters is that the server ends at all, not how fast the disk is.
+  const auto status = wait_for_exit(server, 30s);
   if (!status.exited) kill(server, SIGKILL);
   wait_for_exit(server, 5s);
   prctl(PR_SET_CHILD_SUBREAPER, 0);
