@@ -504,6 +504,24 @@ test.describe("transitions and clearing", () => {
     expect(entering.some((l) => between(l.soft) && between(l.sharp))).toBe(true);
     expect(entering.at(-1)).toMatchObject({ soft: 0, sharp: 1 });
     expect(leaving.some((l) => l.copyFilter === "blur(6px)" && between(l.soft))).toBe(true);
+
+    // Settled, the copy is dropped: the slide on air has one set of nodes.
+    type Node = { attributes?: string[]; shadowRoots?: Node[]; children?: Node[] };
+    const cdp = await page.context().newCDPSession(page);
+    const copiedNodes = async () => {
+      const { root } = (await cdp.send("DOM.getDocument", { depth: -1, pierce: true })) as {
+        root: Node;
+      };
+      const copies: number[] = [];
+      const walk = (n: Node) => {
+        if (n.attributes?.includes("data-soft-copy"))
+          copies.push(n.shadowRoots?.[0]?.children?.length ?? 0);
+        [...(n.children ?? []), ...(n.shadowRoots ?? [])].forEach(walk);
+      };
+      walk(root);
+      return copies;
+    };
+    await expect.poll(copiedNodes).toEqual([0]);
   });
 
   test("a cut swaps the text from one frame to the next", async ({ page, relay, control }) => {

@@ -52,13 +52,15 @@ function SoftCopy({
   focus,
   leaving,
   boxRef,
+  root,
 }: {
   focus: SoftFocus;
   leaving: boolean;
   boxRef: RefObject<HTMLDivElement | null>;
+  /** The copy's shadow root, which the layer empties once it has settled. */
+  root: RefObject<ShadowRoot | null>;
 }) {
   const host = useRef<HTMLDivElement>(null);
-  const root = useRef<ShadowRoot | null>(null);
   // Copied as the layer enters, and again as it leaves: its content may have changed meanwhile.
   useLayoutEffect(() => {
     const el = host.current;
@@ -66,7 +68,7 @@ function SoftCopy({
     if (!el || !sharp) return;
     root.current ??= el.attachShadow({ mode: "closed" });
     root.current.replaceChildren(...Array.from(sharp.childNodes, (n) => n.cloneNode(true)));
-  }, [leaving]);
+  }, [leaving, root]);
   const blur = leaving ? focus.leaveBlur : focus.enterBlur;
   return (
     <div ref={boxRef} aria-hidden style={{ ...fill, pointerEvents: "none", opacity: 1 }}>
@@ -95,6 +97,7 @@ const MotionLayer = memo(function MotionLayer({
   const layer = useRef<HTMLDivElement>(null);
   const sharp = useRef<HTMLDivElement>(null);
   const soft = useRef<HTMLDivElement>(null);
+  const copy = useRef<ShadowRoot | null>(null);
 
   useLayoutEffect(() => {
     const el = layer.current;
@@ -103,7 +106,16 @@ const MotionLayer = memo(function MotionLayer({
     const motion = animateLayer(el, layerLook(leaving ? spec.leave : spec.settle), seconds, EASE);
     // The sharp content and its blurred copy cross-fade: blurred while away, sharp on air.
     if (sharp.current) animateLayer(sharp.current, leaving ? HIDDEN : SHOWN, seconds, EASE);
-    if (soft.current) animateLayer(soft.current, leaving ? SHOWN : HIDDEN, seconds, EASE);
+    if (soft.current) {
+      const fade = animateLayer(soft.current, leaving ? SHOWN : HIDDEN, seconds, EASE);
+      // Settled, the copy is invisible: dropped, so a slide on air holds one set of nodes. A
+      // fade cut short by the layer leaving rejects, and the copy made for leaving stays.
+      if (!leaving)
+        (fade?.finished ?? Promise.resolve()).then(
+          () => copy.current?.replaceChildren(),
+          () => {},
+        );
+    }
     if (!leaving) return;
     if (!motion) return onGone(layerKey);
     // Cancelled when the key comes back before the layer is gone.
@@ -122,7 +134,7 @@ const MotionLayer = memo(function MotionLayer({
           <div ref={sharp} style={{ ...fill, opacity: 0 }}>
             {children}
           </div>
-          <SoftCopy focus={spec.soft} leaving={leaving} boxRef={soft} />
+          <SoftCopy focus={spec.soft} leaving={leaving} boxRef={soft} root={copy} />
         </>
       ) : (
         children
