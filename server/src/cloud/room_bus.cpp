@@ -457,6 +457,10 @@ void RoomBus::heartbeat() {
 void RoomBus::after_connect(bool again) {
   try {
     pg::Session session(conn_);
+    // What passes here lives as long as the connections do (a database that restarts drops
+    // them, and every instance then reads the store again): no commit needs to wait for its
+    // write-ahead log to reach the disk.
+    session.exec("SET synchronous_commit = off");
     session.exec("BEGIN");
     session.exec(
         "INSERT INTO instances (id, heard_at) VALUES ($1, now()) "
