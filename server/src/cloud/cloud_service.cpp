@@ -539,11 +539,16 @@ void CloudService::save_and_unload() {
     const bool state_changed = room->room()->state_version() != saved_version;
     const auto kept =
         state_changed ? room->room()->kept_state() : relay::Room::Kept{saved_version, {}};
+    // A state another instance sent is written by that instance: each is written once.
+    const bool write_state = state_changed && !kept.from_elsewhere;
     std::lock_guard lock(room->mutex_);
     const bool use_moved = room->used_at_ - room->saved_used_at_ >= kUseResolutionMs;
-    if (!state_changed && !use_moved) continue;
+    if (!write_state && !use_moved) {
+      room->saved_state_version_ = kept.version;
+      continue;
+    }
     activity.push_back(RoomStore::Activity{room->id_, room->used_at_,
-                                           state_changed ? kept.json : std::nullopt, kept.stamp});
+                                           write_state ? kept.json : std::nullopt, kept.stamp});
     saved_versions.emplace_back(room, kept.version);
   }
   store_->save_activity(activity);

@@ -173,6 +173,7 @@ bool Room::receive_remote_state(std::string_view frame_text) {
     if (state_ && (stamp_of(state->state) < state_stamp_ || state->state == *state_)) return false;
     keep_state_locked(std::move(state->state));
     out = Outbound{make_frame(frame_text), FrameKind::state, ++state_seq_};
+    remote_seq_ = state_seq_;
     peers = snapshot_locked();
   }
   send_all(peers, nullptr, out);
@@ -322,17 +323,19 @@ Room::Kept Room::kept_state() {
   std::optional<json::object> copy;
   std::uint64_t version = 0;
   std::int64_t stamp = 0;
+  bool elsewhere = false;
   {
     // Copied under the lock, serialised outside it: a store's thread (perhaps of low priority)
     // never holds the room's lock for long.
     std::lock_guard lock(mutex_);
     version = state_seq_;
     stamp = state_stamp_;
-    if (state_text_) return Kept{version, *state_text_, stamp};
-    if (!state_) return Kept{version, std::nullopt, stamp};
+    elsewhere = remote_seq_ != 0 && remote_seq_ == state_seq_;
+    if (state_text_) return Kept{version, *state_text_, stamp, elsewhere};
+    if (!state_) return Kept{version, std::nullopt, stamp, elsewhere};
     copy = *state_;
   }
-  return Kept{version, json::serialize(*copy), stamp};
+  return Kept{version, json::serialize(*copy), stamp, elsewhere};
 }
 
 void Room::read_state(const std::function<void(const json::object*, std::uint64_t)>& read) {

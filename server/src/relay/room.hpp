@@ -122,6 +122,8 @@ class Room {
     std::uint64_t version = 0;
     std::optional<std::string> json;
     std::int64_t stamp = 0;  // its updatedAt
+    // Taken from another instance as it was, which keeps it itself.
+    bool from_elsewhere = false;
   };
   Kept kept_state();
   std::uint64_t state_version();
@@ -214,6 +216,7 @@ class Room {
   std::optional<json::object> state_;
   std::optional<std::string> state_text_;  // serialised lazily for welcomes and /api/state
   std::int64_t state_stamp_ = 0;           // the kept state's updatedAt
+  std::uint64_t remote_seq_ = 0;           // the last state taken from another instance
   Figures remote_;                         // the other instances' pages
   Figures last_local_told_;                // what link_ was last told of ours
   std::uint64_t state_seq_ = 0;
