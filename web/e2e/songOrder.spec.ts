@@ -71,3 +71,18 @@ test("a reordered song goes on air in its new order", async ({ room, output }) =
     await expectOnAir(output, firstLines[label]);
   }
 });
+
+test("the palette's entry hands the keys to the song's order", async ({ room }) => {
+  await selectItem(room, "Tu es la lumière");
+  await pressOnRoom(room, "Control+k");
+  const palette = room.getByRole("dialog", { name: "Palette de commandes" });
+  await room.keyboard.type("ordre du chant");
+  await expect(palette.getByRole("option").first()).toHaveText(/Ordre du chant/);
+  await room.keyboard.press("Enter");
+  await expect(palette).toHaveCount(0);
+  await expect(chips(room).nth(0)).toBeFocused();
+  await room.keyboard.press("Alt+ArrowRight");
+  await expect
+    .poll(async () => (await chipLabels(room)).slice(0, 2))
+    .toEqual(["Pré-refrain", "Couplet 1"]);
+});

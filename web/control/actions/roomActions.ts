@@ -12,10 +12,12 @@ import {
   ChevronsLeft,
   ChevronsRight,
   ClipboardPaste,
+  Copyright,
   CopyPlus,
   Eraser,
   Eye,
   Image,
+  ListOrdered,
   ListPlus,
   ListX,
   MessageSquareText,
@@ -62,6 +64,8 @@ export type RoomActionName =
   | "outputs"
   | "openMain"
   | "openStage"
+  | "songOrder"
+  | "songCredits"
   | "textBigger"
   | "textSmaller"
   | "textLowerThird"
@@ -269,6 +273,30 @@ export const roomActions: readonly RoomAction[] = [
     icon: MessageSquareText,
     keys: [],
     perform: () => openOutputWindow("stage"),
+  },
+  {
+    name: "songOrder",
+    label: "Ordre du chant (chant choisi)",
+    icon: ListOrdered,
+    keys: [],
+    perform: (store) => {
+      const item = store.selectedId === null ? undefined : store.items[store.selectedId];
+      if (item?.kind !== "song" || isTransientItemId(item.id)) {
+        store.notify("Choisissez un chant pour changer son ordre", "warn");
+        return;
+      }
+      // Once the palette has closed: the first chip takes the keys (Alt + arrows, Suppr).
+      requestAnimationFrame(() =>
+        document.querySelector<HTMLElement>("[data-song-order] [data-order-chip]")?.focus(),
+      );
+    },
+  },
+  {
+    name: "songCredits",
+    label: "Crédits des chants et licence CCLI",
+    icon: Copyright,
+    keys: [],
+    perform: (store) => store.open("settings"),
   },
   {
     name: "textBigger",

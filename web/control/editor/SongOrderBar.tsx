@@ -141,7 +141,11 @@ export function SongOrderBar({ item }: { item: Item }) {
         })}
         {order.length === 0 && <li className="text-xs text-[#7b849a]">Aucune section chantée</li>}
       </ol>
-      <div className="flex flex-wrap items-center gap-1" aria-label="Ajouter une section">
+      <div
+        role="group"
+        aria-label="Ajouter une section"
+        className="flex flex-wrap items-center gap-1"
+      >
         {parts.map((part) => (
           <button
             key={part.key}

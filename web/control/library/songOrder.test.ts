@@ -65,6 +65,12 @@ describe("songOrderOf", () => {
       parts: ["Couplet 2", "Pont"],
       order: ["Couplet 2"],
     },
+    {
+      note: "a slide without a label is named by its section",
+      item: song([{ ...slide("x", "", ["Gloire"]), section: "chorus" }]),
+      parts: ["Refrain"],
+      order: ["Refrain"],
+    },
   ])("$note", ({ item, parts, order }) => {
     const got = songOrderOf(item);
     expect(got.parts.map((p) => p.label)).toEqual(parts);

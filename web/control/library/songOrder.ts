@@ -2,7 +2,7 @@
 // record every screen and export follows; the order is the run of sections they make, and the
 // sections left out of it are kept aside so they can be sung again.
 
-import type { Section, Slide } from "../../sync/liveState";
+import { slideLabel, type Section, type Slide } from "../../sync/liveState";
 import { comparisonKey, stripPartSuffix } from "./parseSongText";
 import type { Item } from "./records";
 
@@ -58,7 +58,7 @@ export function songOrderOf(item: Pick<Item, "slides" | "unsung">): SongOrder {
   // Label → the words of each section of that label met so far, in order.
   const variants = new Map<string, string[]>();
   const keyOf = (run: Slide[]): string => {
-    const label = stripPartSuffix(run[0].label);
+    const label = stripPartSuffix(slideLabel(run[0]));
     const words = wordsKey(run);
     const seen = variants.get(label) ?? [];
     variants.set(label, seen);

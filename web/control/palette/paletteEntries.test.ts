@@ -36,7 +36,7 @@ describe("palette groups", () => {
     expect(groups.map((g) => [g.heading, g.entries.length])).toEqual([
       ["Chants & éléments", 1],
       ["Programmes", 3],
-      ["Actions", 27],
+      ["Actions", 29],
       ["Fonds", 7],
     ]);
     // The most recently changed first; two plans of one name stay two entries.
