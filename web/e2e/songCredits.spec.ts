@@ -1,7 +1,7 @@
 // A song's credits as the church shows them: imported with the song, the licence set once in
 // "Réglages", the line at the foot of the projection's first slide and under the title in the PDF.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { expect, expectOnAir, slideCards, test } from "./controlRoomFixtures";
@@ -56,4 +56,15 @@ test("the credit line shows on the first slide and prints in the PDF", async ({ 
   await download.saveAs(path);
   const text = execFileSync("pdftotext", ["-enc", "UTF-8", path, "-"], { encoding: "utf8" });
   expect(text.replace(/\s+/g, " ")).toContain(`Be Thou My Vision ${CREDIT}`);
+
+  // The slideshow carries the line on the same slide as the projection.
+  await dialog.getByRole("tab", { name: "Diaporama HTML" }).click();
+  const [show] = await Promise.all([
+    room.waitForEvent("download"),
+    dialog.getByRole("button", { name: "Télécharger le diaporama" }).click(),
+  ]);
+  const html = readFileSync((await show.path())!, "utf8");
+  expect(html.match(/<p class="cr"[^>]*>([^<]*)<\/p>/g)).toEqual([
+    `<p class="cr" dir="auto">${CREDIT.replace(/&/g, "&amp;")}</p>`,
+  ]);
 });

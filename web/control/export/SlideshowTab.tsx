@@ -2,6 +2,8 @@
 // projector's typefaces are read and carried inside the file on the click.
 import { Presentation } from "lucide-react";
 import type { Item } from "../library/records";
+import { slideOnAir } from "../library/slideOnAir";
+import { useControlStore } from "../store/useControlStore";
 import { downloadFile } from "./downloadFile";
 import { HTML_TYPE, slideshowFileName } from "./exportFiles";
 import { ItemOrProgrammeButtons } from "./ItemOrProgrammeButtons";
@@ -11,7 +13,10 @@ import { loadSlideshowFonts } from "./slideshowFonts";
 type Props = { item: Item; programme: Item[]; programmeName: string };
 
 async function exportSlideshow(title: string, items: readonly Item[]): Promise<void> {
-  const show = { title, slides: items.flatMap((i) => i.slides) };
+  // The slides as they go on air: songs' credit lines where the room's setting puts them.
+  const { creditPrefs } = useControlStore.getState();
+  const slides = items.flatMap((i) => i.slides.map((_, n) => slideOnAir(i, n, creditPrefs)));
+  const show = { title, slides };
   const html = slideshowHtml(show, await loadSlideshowFonts(show.slides));
   downloadFile(new Blob([html], { type: HTML_TYPE }), slideshowFileName(title));
 }

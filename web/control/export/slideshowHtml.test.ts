@@ -100,6 +100,16 @@ describe("slideshowHtml", () => {
     );
   });
 
+  it("prints a song's credit line, escaped, on the slides that carry one", () => {
+    const [first, second] = splitSong.slides;
+    const html = slideshowHtml({
+      title: "Chant",
+      slides: [{ ...first, credit: "© <Éditions> & co · CCLI 7" }, second],
+    });
+    expect(html.match(/<p class="cr"/g)).toHaveLength(1);
+    expect(html).toContain('<p class="cr" dir="auto">© &lt;Éditions&gt; &amp; co · CCLI 7</p>');
+  });
+
   it("carries the fonts it is given, the subset declared last winning where ranges overlap", () => {
     const fonts = slideshowFontFiles(splitSong.slides).map((f, i) => ({
       ...f,

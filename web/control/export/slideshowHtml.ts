@@ -77,6 +77,7 @@ h2{margin:0;font-size:${u(124)};line-height:1.02;font-weight:600;letter-spacing:
 .split .col+.col{border-left:max(1px,${u(1)}) solid rgb(255 255 255/.2);padding-left:${u(80)}}
 .split .r{margin:0 0 ${u(32)};display:flex;align-items:center;gap:${u(16)};font-family:${SANS_FONT};font-size:${u(30)};font-weight:500;color:rgb(255 255 255/.75)}
 .split .pill{padding:${u(6)} ${u(20)};font-size:${u(26)};color:rgb(255 255 255/.9)}
+.cr{position:absolute;left:${u(120)};right:${u(120)};bottom:${u(40)};margin:0;text-align:center;font-family:${SANS_FONT};font-size:${u(22)};color:rgb(255 255 255/.72);white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
 footer{position:fixed;bottom:16px;right:24px;font-size:12px;opacity:.45}`;
 
 // Clamped at both ends: the last slide stays up however often the presenter presses.
@@ -138,6 +139,10 @@ function slideBody(slide: Slide): string {
   }
 }
 
+/** A song's credits at the foot of the slides that carry them, as on the projector. */
+const creditLine = (slide: Slide) =>
+  slide.credit ? `<p class="cr" dir="auto">${escapeHtml(slide.credit)}</p>` : "";
+
 function fontFace({ family, unicodeRange, dataUrl }: EmbeddedFont): string {
   return `@font-face{font-family:"${family}";font-style:normal;font-weight:100 900;font-display:block;src:url(${dataUrl}) format("woff2");unicode-range:${unicodeRange}}`;
 }
@@ -153,7 +158,7 @@ export function slideshowHtml(
   const sections = show.slides
     .map(
       (slide) =>
-        `<section data-label="${escapeHtml(slide.label)}"><div class="stage">${slideBody(slide)}</div></section>`,
+        `<section data-label="${escapeHtml(slide.label)}"><div class="stage">${slideBody(slide)}${creditLine(slide)}</div></section>`,
     )
     .join("\n");
   return `<!doctype html>
