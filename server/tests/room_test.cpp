@@ -448,6 +448,10 @@ TEST_F(LinkedRoomTest, StatesFromOtherInstancesNeverGoBackInTime) {
   EXPECT_EQ(control->of_type("state").size(), 2u);
   EXPECT_EQ(link->states.size(), 1u);
   EXPECT_EQ(room.kept_state().stamp, 2500);
+  // Kept as another instance sent it: that instance writes it to the store, this one need not.
+  EXPECT_TRUE(room.kept_state().from_elsewhere);
+  room.receive(control, state_text(3000));
+  EXPECT_FALSE(room.kept_state().from_elsewhere);
 }
 
 TEST_F(LinkedRoomTest, CommandsGoToTheControlRoomOnAirWhereverItIsAndAreAppliedOnlyWithoutOne) {
