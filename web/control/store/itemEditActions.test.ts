@@ -31,6 +31,22 @@ describe("setSongOrder", () => {
     expect((await room.db.item("h"))?.slides.map((x) => x.label)).toEqual(labels);
   });
 
+  it("keeps the slide on air when another turn of it shares its id", async () => {
+    // Older records may hold a repeated refrain twice under one id.
+    const twice = item("t", 0, {
+      slides: [
+        slide("v1", { label: "Couplet 1" }),
+        slide("r", { label: "Refrain", section: "chorus" }),
+        slide("v2", { label: "Couplet 2" }),
+        slide("r", { label: "Refrain", section: "chorus" }),
+      ],
+    });
+    const room = await openRoom({ items: [twice], programme: ["t"] });
+    room.state().goLive("t", 3);
+    await room.state().saveItem({ ...room.state().items.t, title: "Renommé" });
+    expect(onAir(room)).toBe("t@3:r");
+  });
+
   it("keeps a section taken out through a reload", async () => {
     const room = await openRoom({ items: [hymn], programme: ["h"] });
     await room.state().setSongOrder("h", ["Couplet 1", "Couplet 2"]);

@@ -101,7 +101,11 @@ export function libraryActions(ctx: StoreContext, record: LiveRecord): LibraryAc
         const { liveItemId, live } = get();
         if (liveItemId === saved.id && live.index >= 0) {
           // The slide on air stays on air where it moved to; one edited away gives its place.
-          const kept = saved.slides.findIndex((s) => s.id === live.program?.id);
+          const onAir = (s: { id: string }) => s.id === live.program?.id;
+          const kept =
+            saved.slides[live.index] && onAir(saved.slides[live.index])
+              ? live.index
+              : saved.slides.findIndex(onAir);
           goLiveWith(saved.id, kept >= 0 ? kept : Math.min(live.index, saved.slides.length - 1));
         }
         return true;
