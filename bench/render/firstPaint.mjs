@@ -21,6 +21,8 @@ import {
 const LOADS = numberArg("loads", 5);
 const SLOWDOWN = numberArg("slowdown", 4);
 const TARGET_MS = 1500;
+/** How long Chromium may take to report the first contentful paint. */
+const CONTENTFUL_WAIT_MS = 10_000;
 const PAGES = [
   { path: "/output/main", viewport: { width: 1920, height: 1080 } },
   { path: "/stage", viewport: { width: 1280, height: 720 } },
@@ -76,12 +78,22 @@ async function loadOnce(browser, base, { path, viewport }) {
       timeout: 30_000,
     },
   );
-  const figures = await page.evaluate(() => ({
-    ...window.__firstPaint,
-    contentful:
-      performance.getEntriesByName("first-contentful-paint")[0]?.startTime ??
-      NaN,
-  }));
+  // Chromium counts text under an opacity animation run by the compositor as
+  // contentful only once the main thread paints it again, at the end of the
+  // slide's fade: the entry may come after the frame measured above.
+  const contentful = await page
+    .waitForFunction(
+      () =>
+        performance.getEntriesByName("first-contentful-paint")[0]?.startTime,
+      null,
+      { timeout: CONTENTFUL_WAIT_MS },
+    )
+    .then((h) => h.jsonValue())
+    .catch(() => NaN);
+  const figures = {
+    ...(await page.evaluate(() => window.__firstPaint)),
+    contentful,
+  };
   await context.close();
   return figures;
 }
