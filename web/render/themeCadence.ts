@@ -7,10 +7,10 @@ import { blobPlacements } from "./themes";
 
 /**
  * Stage units an edge of some blob must move before the next frame: the fastest blob covers it
- * in 40 ms, the drift as a whole about 9 times a second; 99.9 % of the pixels then change by at
+ * in 65 ms, the drift as a whole about 6 times a second; 99.9 % of the pixels then change by at
  * most two levels between drawn frames (one at 30 frames a second), under a grain of several.
  */
-export const VISIBLE_MOVE = 1.5;
+export const VISIBLE_MOVE = 2.5;
 /** How finely the wait is looked ahead: one 30 Hz frame. */
 export const LOOK_AHEAD_STEP_MS = 1000 / 30;
 /** Longest wait between two frames, whatever the drift (its turning points are slow). */
