@@ -154,8 +154,17 @@ export class LibraryDb {
     await this.db.playlists.put(programme);
   }
 
+  /**
+   * Record by record: a whole Bible is megabytes to read back, and reading them all in one
+   * request would hold the page for the whole lot at once.
+   */
   async allBibles(): Promise<BibleVersion[]> {
-    return (await this.db.bibles.toArray()).map(readBible).filter(present);
+    const bibles: BibleVersion[] = [];
+    await this.db.bibles.each((record) => {
+      const bible = readBible(record);
+      if (bible) bibles.push(bible);
+    });
+    return bibles;
   }
 
   async bible(code: string): Promise<BibleVersion | undefined> {
