@@ -226,6 +226,12 @@ try {
     await room.evaluate(() => document.activeElement?.blur());
     position = 0;
   };
+  const setTransition = async (transition) => {
+    await room
+      .getByLabel("Transition", { exact: true })
+      .selectOption(transition);
+    await room.evaluate(() => document.activeElement?.blur());
+  };
   /** One change of what is on air; returns the slide id it brings, if it brings one. */
   const change = async () => {
     changes++;
@@ -234,14 +240,10 @@ try {
       await room.keyboard.press("b");
       return null;
     }
-    if (changes % TRANSITION_EVERY === 0) {
-      const transition =
-        TRANSITIONS[(changes / TRANSITION_EVERY) % TRANSITIONS.length];
-      await room
-        .getByLabel("Transition", { exact: true })
-        .selectOption(transition);
-      await room.evaluate(() => document.activeElement?.blur());
-    }
+    if (changes % TRANSITION_EVERY === 0)
+      await setTransition(
+        TRANSITIONS[(changes / TRANSITION_EVERY) % TRANSITIONS.length],
+      );
     if (position < 0 || position >= order.length - 1) {
       await restart();
       return order[0];
@@ -276,10 +278,14 @@ try {
     }
     return times;
   };
-  /** Measured on the first slide of the programme each time, so the pages show the same. */
+  /**
+   * Measured on the first slide of the programme each time, entered with the same transition
+   * (a zoom's layer holds its content in one more box), so the pages show the same.
+   */
   const measure = async () => {
     if (blackedOut) await change();
     changes++;
+    await setTransition(TRANSITIONS[0]);
     await restart();
     await room.waitForTimeout(SETTLE_MS);
     const figures = {};
