@@ -4,6 +4,7 @@ import type { Page } from "@playwright/test";
 import {
   expect,
   expectOnAir,
+  keptState,
   onAir,
   pressOnRoom,
   programmeRow,
@@ -196,6 +197,25 @@ test.describe("keys and clicks", () => {
     await expect(entry).toContainText("Page ↓");
     await entry.click();
     await expectOnAir(output, "Au petit matin");
+  });
+
+  test("a 100-slide item shows all its cards, drawn again after another item; the last goes on air", async ({
+    room,
+    relay,
+  }) => {
+    await seedSongs(room, 1, 100);
+    await room.locator('[data-library-row="seeded-0"] button').first().click();
+    await expect(slideCards(room)).toHaveCount(100);
+    await selectItem(room, "Tu es la lumière");
+    await expect(slideCards(room)).toHaveCount(8);
+    await room.locator('[data-library-row="seeded-0"] button').first().click();
+    await expect(slideCards(room)).toHaveCount(100);
+    const last = slideCards(room).last();
+    await last.scrollIntoViewIfNeeded();
+    await last.click();
+    await expect
+      .poll(async () => ((await keptState(relay))?.program as { id?: string } | null)?.id)
+      .toBe("seeded-0-99");
   });
 
   test("B, L, D and Escape act; Shift does not block, Alt does", async ({ room, output }) => {

@@ -120,12 +120,12 @@ export function toasts(page: Page): Promise<string[]> {
 }
 
 /**
- * Writes `count` songs titled "Cantique <n>" (each with a few lines of lyrics) straight into the
- * room's database, then reloads the room so it reads them.
+ * Writes `count` songs titled "Cantique <n>" (each of `slides` slides of a few lines of lyrics)
+ * straight into the room's database, then reloads the room so it reads them.
  */
-export async function seedSongs(room: Page, count: number) {
+export async function seedSongs(room: Page, count: number, slides = 3) {
   await room.evaluate(
-    (count) =>
+    ([count, slides]) =>
       new Promise<void>((resolve, reject) => {
         const open = indexedDB.open("tavelunelive");
         open.onerror = () => reject(open.error);
@@ -137,7 +137,7 @@ export async function seedSongs(room: Page, count: number) {
               id: `seeded-${i}`,
               kind: "song",
               title: `Cantique ${i}`,
-              slides: [0, 1, 2].map((k) => ({
+              slides: Array.from({ length: slides }, (_, k) => ({
                 id: `seeded-${i}-${k}`,
                 kind: "song",
                 section: "verse",
@@ -155,7 +155,7 @@ export async function seedSongs(room: Page, count: number) {
           tx.onerror = () => reject(tx.error);
         };
       }),
-    count,
+    [count, slides],
   );
   await room.reload();
   await expect(room.locator("[data-programme-count]")).toBeVisible(untilLoaded);

@@ -1,6 +1,6 @@
 // The selected item's slides as cards, the one on air ringed and badged, the one in the preview
 // badged too.
-import { useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { Item } from "../library/records";
 import { useControlStore } from "../store/useControlStore";
 import { SlideCard } from "./SlideCard";
@@ -21,6 +21,26 @@ function useWidth() {
   return [ref, width] as const;
 }
 
+/** Cards drawn with the grid: any song shows whole at once. */
+const FIRST_CARDS = 48;
+/** Cards added per task after them (a long document), so that none holds the room for long. */
+const MORE_CARDS = 16;
+
+/**
+ * How many of an item's `total` cards to draw: the first ones at once, then more in tasks of
+ * their own until all are. Starts again for another item; an edit of the same one keeps its count.
+ */
+function useCardCount(itemId: string, total: number) {
+  const [grown, setGrown] = useState({ itemId, count: FIRST_CARDS });
+  const count = grown.itemId === itemId ? grown.count : FIRST_CARDS;
+  useEffect(() => {
+    if (count >= total) return;
+    const timer = window.setTimeout(() => setGrown({ itemId, count: count + MORE_CARDS }));
+    return () => clearTimeout(timer);
+  }, [itemId, count, total]);
+  return Math.min(count, total);
+}
+
 export function SlideGrid({ item }: { item: Item }) {
   const liveIndex = useControlStore((s) =>
     s.liveItemId === item.id && s.live.program !== null ? s.live.index : -1,
@@ -35,10 +55,12 @@ export function SlideGrid({ item }: { item: Item }) {
   const { columns, thumbScale } = slideGridLayout(width);
   // The cards show the text as the screens will, in the item's style.
   const { slides, style } = item;
-  const shown = useMemo(
+  const count = useCardCount(item.id, slides.length);
+  const styled = useMemo(
     () => (style ? slides.map((slide) => ({ ...slide, style })) : slides),
     [slides, style],
   );
+  const shown = count < styled.length ? styled.slice(0, count) : styled;
   return (
     <div
       ref={ref}

@@ -10,7 +10,8 @@ import { startEntryDrag } from "../ui/programmeDrag";
 import { RowActions, rowActionButton } from "../ui/RowActions";
 import { kindStyles } from "../ui/kindStyles";
 import { useSingleRun } from "../ui/useSingleRun";
-import { matchLibrary, sortLibrary, warmSearchText, type LibraryMatch } from "./libraryFilter";
+import { matchLibrary, warmSearchText, type LibraryMatch } from "./libraryFilter";
+import { orderLibrary, type LibraryOrder } from "./libraryOrder";
 import { VirtualRows } from "../ui/VirtualRows";
 
 const ROW_HEIGHT_PX = 36;
@@ -118,7 +119,12 @@ export function LibraryPanel({ actions }: { actions?: ReactNode }) {
   const items = useControlStore((s) => s.items);
   const selectedId = useControlStore((s) => s.selectedId);
   const [query, setQuery] = useState("");
-  const sorted = useMemo(() => sortLibrary(items), [items]);
+  // A saved or imported item moves only itself in the order of the library before it.
+  const order = useRef<LibraryOrder | undefined>(undefined);
+  const sorted = useMemo(() => orderLibrary(items, order.current).sorted, [items]);
+  useEffect(() => {
+    order.current = { items, sorted };
+  }, [items, sorted]);
   useWarmSearch(sorted);
   // Typing one more letter narrows the previous matches instead of searching the library again.
   const last = useRef<LibraryMatch | undefined>(undefined);

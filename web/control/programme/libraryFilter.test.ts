@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { LIVE_SCRIPTURE_ID } from "../library/records";
 import { item, slide } from "../room/testing/sampleItems";
-import { filterLibrary, matchLibrary, sortLibrary, type LibraryMatch } from "./libraryFilter";
+import { filterLibrary, matchLibrary, type LibraryMatch } from "./libraryFilter";
+import { sortLibrary } from "./libraryOrder";
 
 const library = Object.fromEntries(
   [

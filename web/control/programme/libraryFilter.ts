@@ -1,16 +1,6 @@
-// The library list: every item but the transient scripture one, sorted by title in French
-// collation, filtered by a query on titles and slide lines. Runs on every keystroke over
-// thousands of songs, so the sort is done once per library and each item's lower-case text once.
-import { isTransientItemId, type Item } from "../library/records";
-
-const frenchCollator = new Intl.Collator("fr");
-
-/** The library's items in title order; recompute only when `items` changes. */
-export function sortLibrary(items: Readonly<Record<string, Item>>): Item[] {
-  return Object.values(items)
-    .filter((item) => !isTransientItemId(item.id))
-    .sort((a, b) => frenchCollator.compare(a.title, b.title));
-}
+// The library list filtered by a query on titles and slide lines. Runs on every keystroke over
+// thousands of songs, so each item's lower-case text is made once.
+import type { Item } from "../library/records";
 
 // Title and each slide's lines on their own lines: a query typed in a one-line field holds no
 // line break, so it can match inside the title or inside one slide, never across them. A slide
