@@ -100,7 +100,12 @@ async function importDocument(browser, page) {
     [MARK_START, MARK_END],
   );
   await browser.startTracing(page, {
-    categories: ["devtools.timeline", "toplevel"],
+    // PROFILE=1 adds V8's samples, to tell which script a long task ran.
+    categories: [
+      "devtools.timeline",
+      "toplevel",
+      ...(process.env.PROFILE ? ["disabled-by-default-v8.cpu_profiler"] : []),
+    ],
   });
   await page.locator("[data-song-import-input]").setInputFiles(file);
   const total = await page.evaluate(

@@ -45,8 +45,25 @@ function changes<T>(
   });
 }
 
-const storedItems = (side: LibrarySide) =>
-  new Map(Object.entries(side.items).filter(([id]) => !isTransientItemId(id)));
+/** Like `changes` over the stored items, read in place: a large library is not copied per edit. */
+function itemChanges(
+  before: Readonly<Record<string, Item>>,
+  after: Readonly<Record<string, Item>>,
+): RecordChange<Item>[] {
+  const found: RecordChange<Item>[] = [];
+  if (before === after) return found;
+  for (const id in before) {
+    const was = before[id];
+    const is = Object.hasOwn(after, id) ? after[id] : undefined;
+    if (was !== is && !isTransientItemId(id)) found.push({ id, before: was, after: is });
+  }
+  for (const id in after) {
+    if (!Object.hasOwn(before, id) && !isTransientItemId(id))
+      found.push({ id, before: undefined, after: after[id] });
+  }
+  return found;
+}
+
 const plansById = (side: LibrarySide) => new Map(allPlans(side).map((p) => [p.id, p]));
 
 /** The step from one side to the other, or undefined when the library did not change. */
@@ -57,7 +74,7 @@ export function stepBetween(
 ): LibraryStep | undefined {
   const step: LibraryStep = {
     label,
-    items: changes(storedItems(before), storedItems(after)),
+    items: itemChanges(before.items, after.items),
     plans: changes(plansById(before), plansById(after)),
     currentPlan: { before: before.programme.id, after: after.programme.id },
   };

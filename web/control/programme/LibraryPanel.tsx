@@ -121,14 +121,19 @@ export function LibraryPanel({ actions }: { actions?: ReactNode }) {
   const [query, setQuery] = useState("");
   // A saved or imported item moves only itself in the order of the library before it.
   const order = useRef<LibraryOrder | undefined>(undefined);
-  const sorted = useMemo(() => orderLibrary(items, order.current).sorted, [items]);
+  const ordered = useMemo(() => orderLibrary(items, order.current), [items]);
   useEffect(() => {
-    order.current = { items, sorted };
-  }, [items, sorted]);
+    order.current = ordered;
+  }, [ordered]);
+  const { sorted, change } = ordered;
   useWarmSearch(sorted);
-  // Typing one more letter narrows the previous matches instead of searching the library again.
+  // Typing one more letter narrows the previous matches instead of searching the library again;
+  // a saved item is matched alone.
   const last = useRef<LibraryMatch | undefined>(undefined);
-  const match = useMemo(() => matchLibrary(sorted, query, last.current), [sorted, query]);
+  const match = useMemo(
+    () => matchLibrary(sorted, query, last.current, change),
+    [sorted, query, change],
+  );
   useEffect(() => {
     last.current = match;
   }, [match]);

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { LIVE_SCRIPTURE_ID } from "../library/records";
+import { LIVE_SCRIPTURE_ID, type Item } from "../library/records";
 import { item, slide } from "../room/testing/sampleItems";
 import { filterLibrary, matchLibrary, type LibraryMatch } from "./libraryFilter";
-import { sortLibrary } from "./libraryOrder";
+import { orderLibrary, sortLibrary } from "./libraryOrder";
 
 const library = Object.fromEntries(
   [
@@ -89,5 +89,33 @@ describe("narrowing as the operator types", () => {
     const before = matchLibrary(sorted, "ton");
     const grown = sortLibrary({ ...library, n: item("n", "Tonnerre de grâce") });
     expect(matchLibrary(grown, "tonn", before).items.map((i) => i.id)).toEqual(["n"]);
+  });
+});
+
+describe("a library changed while a query is typed", () => {
+  const ton = (id: string, title: string) => item(id, title, [slide(["ton nom"])]);
+  it.each([
+    { note: "a new item that matches", put: [ton("n", "Nouveau")] },
+    { note: "a new item that does not", put: [item("n", "Nouveau")] },
+    { note: "an edit that stops matching", put: [item("1", "Écoute ton Dieu")], query: "appelle" },
+    { note: "an edit that starts matching", put: [ton("3", "eternel est mon berger")] },
+    { note: "a match renamed moves", put: [{ ...library["4"], title: "Arbre" }] },
+    { note: "a match deleted", drop: "1" },
+    { note: "a new match under a title already listed", put: [ton("0", "Zachée")] },
+  ])("$note: the same rows as searching the library again", ({ put = [], drop, query = "ton" }) => {
+    const before = orderLibrary(library);
+    const next: Record<string, Item> = { ...library };
+    if (drop) delete next[drop];
+    for (const i of put) next[i.id] = i;
+    const after = orderLibrary(next, before);
+    const shown = matchLibrary(
+      after.sorted,
+      query,
+      matchLibrary(before.sorted, query),
+      after.change,
+    );
+    expect(after.change).toBeDefined();
+    expect(shown.items).toEqual(filterLibrary(after.sorted, query));
+    expect(shown.from).toBe(after.sorted);
   });
 });

@@ -1,6 +1,7 @@
 // The library list filtered by a query on titles and slide lines. Runs on every keystroke over
 // thousands of songs, so each item's lower-case text is made once.
 import type { Item } from "../library/records";
+import { applyLibraryChange, type LibraryChange } from "./libraryOrder";
 
 // Title and each slide's lines on their own lines: a query typed in a one-line field holds no
 // line break, so it can match inside the title or inside one slide, never across them. A slide
@@ -27,15 +28,21 @@ export type LibraryMatch = { from: readonly Item[]; query: string; items: readon
 
 /**
  * Like `filterLibrary`, keeping what the next call needs: a query that extends the previous one
- * can only match a subset of its matches, so only those are searched again.
+ * can only match a subset of its matches, so only those are searched again; the same query over
+ * a library that `change` made from the previous one searches only the items it put in.
  */
 export function matchLibrary(
   sorted: readonly Item[],
   query: string,
   previous?: LibraryMatch,
+  change?: LibraryChange,
 ): LibraryMatch {
   const q = query.trim().toLowerCase();
   if (q === "") return { from: sorted, query: q, items: sorted };
+  if (change && previous?.from === change.from && previous.query === q) {
+    const matches = (item: Item) => searchTextOf(item).includes(q);
+    return { from: sorted, query: q, items: applyLibraryChange(previous.items, change, matches) };
+  }
   const narrows =
     previous?.from === sorted && previous.query !== "" && q.startsWith(previous.query);
   const pool = narrows ? previous.items : sorted;

@@ -20,19 +20,50 @@ export function sortLibrary(items: Readonly<Record<string, Item>>): Item[] {
     .sort(compareLibraryItems);
 }
 
-/** A library and its items in order, to be carried to the next library. */
-export type LibraryOrder = { items: Readonly<Record<string, Item>>; sorted: readonly Item[] };
+/** How a library's order came from the one before: the records taken out and those put in. */
+export type LibraryChange = {
+  from: readonly Item[];
+  gone: readonly Item[];
+  added: readonly Item[];
+};
 
-/** Where `item` goes in `sorted`: the first position whose item orders after it. */
-function positionOf(sorted: readonly Item[], item: Item): number {
+/** A library and its items in order, to be carried to the next library. */
+export type LibraryOrder = {
+  items: Readonly<Record<string, Item>>;
+  sorted: readonly Item[];
+  /** Absent when the order was sorted whole. */
+  change?: LibraryChange;
+};
+
+/** Where `item` goes in `list`: the first position whose item orders after it. */
+function positionOf(list: readonly Item[], item: Item): number {
   let low = 0;
-  let high = sorted.length;
+  let high = list.length;
   while (low < high) {
     const mid = (low + high) >>> 1;
-    if (compareLibraryItems(sorted[mid], item) <= 0) low = mid + 1;
+    if (compareLibraryItems(list[mid], item) <= 0) low = mid + 1;
     else high = mid;
   }
   return low;
+}
+
+/**
+ * `list` (in library order, the whole library or part of it) with `change` made: its gone items
+ * taken out and those of its added items that `keep` takes put in their places.
+ */
+export function applyLibraryChange(
+  list: readonly Item[],
+  change: LibraryChange,
+  keep: (item: Item) => boolean = () => true,
+): Item[] {
+  const changed = [...list];
+  for (const item of change.gone) {
+    const at = positionOf(changed, item) - 1;
+    if (changed[at] === item) changed.splice(at, 1);
+  }
+  for (const item of change.added)
+    if (keep(item)) changed.splice(positionOf(changed, item), 0, item);
+  return changed;
 }
 
 /**
@@ -50,24 +81,14 @@ export function orderLibrary(
   const added: Item[] = [];
   for (const id in before) {
     const was = before[id];
-    if (items[id] !== was) gone.push(was);
+    if (items[id] !== was && !isTransientItemId(id)) gone.push(was);
     if (gone.length > RESORT_CHANGES) return { items, sorted: sortLibrary(items) };
   }
   for (const id in items) {
     const now = items[id];
-    if (before[id] !== now) added.push(now);
+    if (before[id] !== now && !isTransientItemId(id)) added.push(now);
     if (added.length > RESORT_CHANGES) return { items, sorted: sortLibrary(items) };
   }
-  const sorted = [...previous.sorted];
-  for (const item of gone) {
-    if (isTransientItemId(item.id)) continue;
-    const at = positionOf(sorted, item) - 1;
-    if (sorted[at] === item) sorted.splice(at, 1);
-    // Not where its order puts it: the previous order was not this module's; start again.
-    else return { items, sorted: sortLibrary(items) };
-  }
-  for (const item of added) {
-    if (!isTransientItemId(item.id)) sorted.splice(positionOf(sorted, item), 0, item);
-  }
-  return { items, sorted };
+  const change = { from: previous.sorted, gone, added };
+  return { items, sorted: applyLibraryChange(previous.sorted, change), change };
 }

@@ -7,11 +7,9 @@ import { planSongImport, type ImportedEntry } from "../songImport/read/planSongI
 import { readSongFilesInPlace } from "../songImport/read/readSongFiles";
 import type { ControlActions, SongImportSummary } from "./controlState";
 import { libraryItems, listBible } from "./libraryActions";
-import { wrote, type StoreContext } from "./storeContext";
+import { nextTask, wrote, type StoreContext } from "./storeContext";
 
 type ImportActions = Pick<ControlActions, "installBibles" | "importSongFiles" | "importDuplicates">;
-
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 export function importActions(ctx: StoreContext): ImportActions {
   const { get, set, db, now, deps, serial } = ctx;

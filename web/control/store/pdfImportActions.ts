@@ -10,7 +10,7 @@ import {
   pdfImportedText,
 } from "../pdfImport/pdfImportText";
 import type { ControlActions } from "./controlState";
-import type { StoreContext } from "./storeContext";
+import { nextTask, type StoreContext } from "./storeContext";
 
 type PdfImportActions = Pick<ControlActions, "importPdf" | "cancelPdfImport">;
 
@@ -49,6 +49,9 @@ export function pdfImportActions(ctx: StoreContext): PdfImportActions {
           notify(`${name} : la bibliothèque n'a pas pu enregistrer le document.`, "warn");
           return false;
         }
+        // The new item's slides and the programme row are drawn before the toast comes and the
+        // progress goes: each in a task of its own, none holding the room for long.
+        await nextTask();
         notify(pdfImportedText(item.title, item.slides.length), "ok");
         return true;
       } finally {

@@ -33,6 +33,9 @@ export type StoreContext = {
 
 export const ignore = () => {};
 
+/** Resolves in a task of its own, so that what follows is drawn apart from what came before. */
+export const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
 export function newRelayLink(): RelayLink {
   return {
     sync: undefined,
