@@ -17,28 +17,34 @@ const IMPORT_TIMEOUT_MS = 120_000;
 const PRESS_GAP_MS = 700;
 
 /**
- * In an output page: resolves once layer `id` is in the document and its picture is loaded and
- * decoded, with the time of the animation frame that first draws it (ms since the epoch).
+ * In an output page: the time (ms since the epoch) of the first animation frame that starts once
+ * layer `id` is in the document with its picture loaded, the frame that draws it, and whether the
+ * picture was already loaded as the layer came in (fetched ahead: no frame shows the layer
+ * without it). The picture is decoded while that frame is rastered; waiting for `img.decode()`
+ * before asking for a frame would count one frame late whenever the decode answers after the
+ * frame has begun, which a song slide's frame is never charged.
  */
 function frameOfPicture(page, id) {
   return page.evaluate(
     (id) =>
       new Promise((resolve) => {
-        const drawn = async (img) => {
-          if (!img.complete)
-            await new Promise((r) =>
-              img.addEventListener("load", r, { once: true }),
-            );
-          await img.decode().catch(() => undefined);
-          requestAnimationFrame(() =>
-            resolve(performance.timeOrigin + performance.now()),
-          );
+        const drawn = (img) => {
+          const loadedAtMount = img.complete && img.naturalWidth > 0;
+          const frame = () => {
+            if (!(img.complete && img.naturalWidth > 0))
+              return requestAnimationFrame(frame);
+            resolve({
+              at: performance.timeOrigin + performance.now(),
+              loadedAtMount,
+            });
+          };
+          requestAnimationFrame(frame);
         };
         const seen = () => {
           const img = document.querySelector(`[data-layer="${id}"] img`);
           if (!img) return false;
           observer.disconnect();
-          void drawn(img);
+          drawn(img);
           return true;
         };
         const observer = new MutationObserver(seen);
@@ -143,15 +149,18 @@ async function addPictureItem(page, picturePath) {
   await page.locator("[data-programme-row]", { hasText: "vitrail" }).waitFor();
 }
 
-/** Presses `key` in the room; the time from the key to the frame that draws layer `id`. */
+/**
+ * Presses `key` in the room: the time from the key to the frame that draws layer `id`, and
+ * whether its picture was loaded as the layer came in.
+ */
 async function pressToPicture(page, output, key, id) {
   const shown = frameOfPicture(output, id);
   await page.waitForTimeout(50);
   await page.keyboard.press(key);
-  const frame = await shown;
+  const { at: frame, loadedAtMount } = await shown;
   const at = await page.evaluate(() => window.__bench.arrowAt);
   await page.waitForTimeout(PRESS_GAP_MS);
-  return frame - at;
+  return { ms: frame - at, loadedAtMount };
 }
 
 const itemOf = (page, title) =>
@@ -170,8 +179,8 @@ const itemOf = (page, title) =>
   }, title);
 
 /**
- * After the song figure: the PDF import, then → through its pages and → from its last page to
- * a picture item (← back between two), each to the frame that shows the picture.
+ * After the song figure: the PDF import, then → through its pages, → from its last page to a
+ * picture item and ← back to that page, each to the frame that shows the picture.
  */
 export async function measureMediaItems(
   browser,
@@ -208,11 +217,14 @@ export async function measureMediaItems(
   await output.locator(`[data-layer="${pdfItem.slides.at(-1).id}"]`).waitFor();
   await page.evaluate(() => document.activeElement?.blur());
   const pictureFrames = [];
+  const backFrames = [];
   for (let i = 0; i < presses; i++) {
     pictureFrames.push(
       await pressToPicture(page, output, "ArrowRight", picture.slides[0].id),
     );
-    await pressToPicture(page, output, "ArrowLeft", pdfItem.slides.at(-1).id);
+    backFrames.push(
+      await pressToPicture(page, output, "ArrowLeft", pdfItem.slides.at(-1).id),
+    );
   }
-  return { imported, pageFrames, pictureFrames };
+  return { imported, pageFrames, pictureFrames, backFrames };
 }

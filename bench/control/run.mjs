@@ -542,16 +542,24 @@ try {
   console.log(
     `  ${"    progress bar in the import area".padEnd(52)} ${imported.progress.bar ? "shown" : "NOT SHOWN"}, up to page ${imported.progress.pages} / ${PDF_PAGES}`,
   );
-  for (const [label, frames] of [
+  for (const [label, presses] of [
     ["→ to a PDF page → first frame with its picture", media.pageFrames],
     ["→ to a picture item → first frame with it", media.pictureFrames],
-  ])
+    ["← back to the PDF's last page → first frame", media.backFrames],
+  ]) {
+    const frames = presses.map((p) => p.ms);
+    const beyond = median(frames) - songFrame;
     row(
       `${label} (${frames.length})`,
-      `median ${ms(median(frames))} (×${(median(frames) / songFrame).toFixed(2)} song)`,
+      `median ${ms(median(frames))} (song ${beyond < 0 ? "−" : "+"} ${ms(Math.abs(beyond))}), max ${ms(max(frames))}`,
       `≤ ${ms(songFrame + FRAME_MS)}`,
       median(frames) <= songFrame + FRAME_MS,
     );
+    const late = presses.filter((p) => !p.loadedAtMount).length;
+    console.log(
+      `  ${"    picture loaded as its layer came in".padEnd(52)} ${presses.length - late} / ${presses.length}`,
+    );
+  }
   console.log(
     `  ${"    output page's frame interval".padEnd(52)} median ${ms(median(outputFrame))}, max ${ms(max(outputFrame))}`,
   );
