@@ -52,7 +52,9 @@ export PGPASSWORD="$PASSWORD"
 
 CORES=$(nproc)
 if (( CORES >= 15 )); then
-  LAYOUT=(--instance-cores 1-8 --nginx-cores 9-11 --load-cores 12,13,14)
+  # PostgreSQL on 0; the instances and nginx sharing 1-11, as on a host where neither is
+  # pinned; the generators (the pages' side) on 12-14.
+  LAYOUT=(--instance-cores 1-11 --nginx-cores 1-11 --load-cores 12,13,14)
 else
   # Fewer cores: everything shares them (the figures then say less).
   LAYOUT=(--instance-cores "0-$(( CORES - 1 ))" --nginx-cores "0-$(( CORES - 1 ))"

@@ -24,6 +24,7 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <atomic>
 #include <cstring>
@@ -72,9 +73,15 @@ struct Options {
   int seconds = 20;  // per condition
   int blocks = 2;    // the conditions alternate in this many blocks
   int threads = 2;   // per instance
-  std::string instance_cores = "1-8";
-  std::string nginx_cores = "9-11";
+  // The instances and nginx share one set of cores, as on a host where neither is pinned: a hop
+  // through nginx is two wake-ups of a worker, and one held to a few cores of its own waits for
+  // whatever else runs there.
+  std::string instance_cores = "1-11";
+  std::string nginx_cores = "1-11";
   int nginx_workers = 3;
+  std::string nginx_main;  // more directives for nginx's main context, for trying its settings
+  bool split_instance_cores = false;  // each instance on a share of them instead of all of them
+  int slice_us = 0;  // the scheduler slice of every process started here; 0: the kernel's
   std::vector<int> load_cores{12, 13, 14};
 };
 
@@ -610,9 +617,9 @@ int free_port() {
   return port;
 }
 
-// CPU time of process `pid` and of its children (nginx's workers), in ns.
-std::int64_t tree_cpu_ns(pid_t pid) {
-  std::int64_t total = process_cpu_ns(pid);
+// Process `pid` and its children (nginx's master and workers).
+std::vector<pid_t> process_tree(pid_t pid) {
+  std::vector<pid_t> tree{pid};
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
     const pid_t child = std::atoi(entry.path().filename().c_str());
@@ -625,7 +632,70 @@ std::int64_t tree_cpu_ns(pid_t pid) {
     std::string state;
     pid_t parent = 0;
     fields >> state >> parent;
-    if (parent == pid) total += process_cpu_ns(child);
+    if (parent == pid) tree.push_back(child);
+  }
+  return tree;
+}
+
+// CPU time of process `pid` and of its children, in ns.
+std::int64_t tree_cpu_ns(pid_t pid) {
+  std::int64_t total = 0;
+  for (const pid_t p : process_tree(pid)) total += process_cpu_ns(p);
+  return total;
+}
+
+// What the scheduler gave a set of processes (every thread): time on a core, time runnable but
+// waiting for one, and the number of times it got one. A relay hop is a wake-up: the wait per
+// wake-up is what the hop costs on a busy machine.
+struct SchedFigures {
+  std::int64_t run_ns = 0, wait_ns = 0, slices = 0;
+  SchedFigures operator-(const SchedFigures& o) const {
+    return {run_ns - o.run_ns, wait_ns - o.wait_ns, slices - o.slices};
+  }
+  SchedFigures& operator+=(const SchedFigures& o) {
+    run_ns += o.run_ns;
+    wait_ns += o.wait_ns;
+    slices += o.slices;
+    return *this;
+  }
+  double wait_us_per_slice() const {
+    return slices > 0 ? static_cast<double>(wait_ns) / static_cast<double>(slices) / 1e3 : 0;
+  }
+};
+
+// A shorter scheduler slice for every thread of `pids` (Linux 6.12 and later): a task with a
+// shorter slice than the one on its core takes the core when it wakes instead of waiting for that
+// one's slice to end.
+bool set_slice(const std::vector<pid_t>& pids, int slice_us) {
+  struct {
+    std::uint32_t size, policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtime, deadline, period;
+    std::uint32_t util_min, util_max;
+  } attr{};
+  attr.size = sizeof attr;
+  attr.runtime = static_cast<std::uint64_t>(slice_us) * 1000;
+  bool all = true;
+  for (const pid_t pid : pids) {
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
+      if (syscall(SYS_sched_setattr, std::atoi(task.path().filename().c_str()), &attr, 0) != 0)
+        all = false;
+  }
+  return all;
+}
+
+SchedFigures sched_figures(const std::vector<pid_t>& pids) {
+  SchedFigures total;
+  for (const pid_t pid : pids) {
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+      std::ifstream in(task.path() / "schedstat");
+      SchedFigures one;
+      if (in >> one.run_ns >> one.wait_ns >> one.slices) total += one;
+    }
   }
   return total;
 }
@@ -662,8 +732,8 @@ std::optional<ServerProcess> start_nginx(const Options& o, const std::vector<int
     kept += line + "\n";
   }
   site = kept;
-  replace_all("listen 80;",
-              "listen 127.0.0.1:" + std::to_string(port) + " reuseport backlog=4096;");
+  // The deployed listen line with its options, on a loopback port.
+  replace_all("listen 80", "listen 127.0.0.1:" + std::to_string(port));
   std::ofstream(folder / "site.conf") << site;
   const auto in_folder = [&](const char* name) { return (folder / name).string(); };
   // Room for half again its share of the pages, within what this process may give it.
@@ -674,7 +744,8 @@ std::optional<ServerProcess> start_nginx(const Options& o, const std::vector<int
                      static_cast<long>(files.rlim_max) - 128);
   std::ofstream(folder / "nginx.conf")
       << (geteuid() == 0 ? "user root;\n" : "") << "daemon off;\nworker_processes "
-      << o.nginx_workers << ";\nworker_rlimit_nofile " << per_worker + 64 << ";\npid "
+      << o.nginx_workers << ";\n"
+      << o.nginx_main << "\nworker_rlimit_nofile " << per_worker + 64 << ";\npid "
       << in_folder("nginx.pid") << ";\nerror_log " << in_folder("error.log")
       << " error;\nevents { worker_connections " << per_worker << "; }\nhttp {\n  access_log off;\n"
       << "  client_body_temp_path " << in_folder("body") << ";\n  proxy_temp_path "
@@ -717,6 +788,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
       smoke = true;
       continue;
     }
+    if (name == "--split-instance-cores") {
+      o.split_instance_cores = true;
+      continue;
+    }
     if (i + 1 >= argc) return std::nullopt;
     const std::string value = argv[++i];
     if (name == "--server")
@@ -747,6 +822,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
       o.nginx_cores = value;
     else if (name == "--nginx-workers")
       o.nginx_workers = std::atoi(value.c_str());
+    else if (name == "--nginx-main")
+      o.nginx_main = value;
+    else if (name == "--slice-us")
+      o.slice_us = std::atoi(value.c_str());
     else if (name == "--load-cores")
       o.load_cores = parse_list(value);
     else {
@@ -791,8 +870,9 @@ int main(int argc, char** argv) {
         stderr,
         "usage: scale_bench --server BIN --deploy DIR [--pg-port P] [--instances 4]\n"
         "  [--rooms 2000] [--clients 10] [--size 1024] [--seconds 20] [--blocks 2] [--threads 2]\n"
-        "  [--instance-cores 1-8] [--nginx-cores 9-11] [--nginx-workers 3]\n"
-        "  [--load-cores 12,13,14] [--smoke]\n"
+        "  [--instance-cores 1-11] [--split-instance-cores] [--nginx-cores 1-11]\n"
+        "  [--nginx-workers 3] [--nginx-main DIRECTIVES] [--load-cores 12,13,14]\n"
+        "  [--slice-us N] [--smoke]\n"
         "The store's address comes from TAVELUNE_STORE.\n");
     return 2;
   }
@@ -841,8 +921,11 @@ int main(int argc, char** argv) {
     return code;
   };
 
-  // Instances, each on cores of its own, and nginx in front.
-  const auto cores = split_cores(o.instance_cores, o.instances);
+  // Instances, on the same cores or a share each, and nginx in front.
+  const auto cores =
+      o.split_instance_cores
+          ? split_cores(o.instance_cores, o.instances)
+          : std::vector<std::string>(static_cast<std::size_t>(o.instances), o.instance_cores);
   for (int i = 0; i < o.instances; ++i) {
     auto instance =
         start_server({o.server, "--cloud", "--trust-proxy", "--bind", "127.0.0.1", "--port", "0",
@@ -943,6 +1026,15 @@ int main(int argc, char** argv) {
     children.push_back(pid);
   }
 
+  if (o.slice_us > 0) {
+    std::vector<pid_t> ours = children;
+    for (const auto& instance : instances) ours.push_back(instance.pid);
+    for (const pid_t pid : process_tree(nginx->pid)) ours.push_back(pid);
+    if (!set_slice(ours, o.slice_us)) {
+      std::fprintf(stderr, "bench: the scheduler refused a %d us slice\n", o.slice_us);
+      return finish(1);
+    }
+  }
   const std::string load_before = load_average();
   const auto measure = [&](auto during) {
     g_shared->publishing = true;
@@ -955,12 +1047,36 @@ int main(int argc, char** argv) {
     return collect(generators, folder / "samples");
   };
   const auto seconds = std::chrono::seconds(o.seconds);
+  std::vector<pid_t> instance_pids;
+  for (const auto& instance : instances) instance_pids.push_back(instance.pid);
+  // What the scheduler gave each group of processes over a measured block, and the machine's
+  // load average meanwhile.
+  struct Scheduled {
+    SchedFigures nginx, instances, generators;
+  };
+  double load_low = 1e9, load_high = 0;
+  const auto scheduled_block = [&](Scheduled& into, const std::vector<pid_t>& serving,
+                                   bool through_nginx, auto during) {
+    const auto nginx_pids = through_nginx ? process_tree(nginx->pid) : std::vector<pid_t>{};
+    const auto nginx_before = sched_figures(nginx_pids);
+    const auto serving_before = sched_figures(serving);
+    const auto generators_before = sched_figures(children);
+    during();
+    into.nginx += sched_figures(nginx_pids) - nginx_before;
+    into.instances += sched_figures(serving) - serving_before;
+    into.generators += sched_figures(children) - generators_before;
+    const double load = std::atof(load_average().c_str());
+    load_low = std::min(load_low, load);
+    load_high = std::max(load_high, load);
+  };
+  Scheduled alone_sched, direct_sched, proxied_sched;
 
   // The three conditions in turn, block by block, so that the machine's drift over minutes
   // lands on each alike: an instance's share of the rooms straight to it (alone), every room
   // straight to the instance nginx gives it (direct: the same generator load as through nginx),
   // and every room through nginx.
   const auto per_block = std::chrono::seconds(std::max(1, o.seconds / o.blocks));
+  const auto one_block = [&] { std::this_thread::sleep_for(per_block); };
   Samples alone, direct, proxied;
   double proxy_connect_s = 0;
   long alone_rss = 0;
@@ -977,12 +1093,14 @@ int main(int argc, char** argv) {
     alone_rss = std::max(alone_rss, rss_kib(instances[0].pid));
     const auto alone_cpu_before = process_cpu_ns(instances[0].pid);
     const auto alone_start = Clock::now();
-    append(alone, measure([&] { std::this_thread::sleep_for(per_block); }));
+    append(alone,
+           measure([&] { scheduled_block(alone_sched, {instances[0].pid}, false, one_block); }));
     alone_wall += std::chrono::duration<double>(Clock::now() - alone_start).count();
     alone_cpu += process_cpu_ns(instances[0].pid) - alone_cpu_before;
 
     if (!move_to(generators, Mode::direct)) return finish(1);
-    append(direct, measure([&] { std::this_thread::sleep_for(per_block); }));
+    append(direct,
+           measure([&] { scheduled_block(direct_sched, instance_pids, false, one_block); }));
 
     const auto proxied_in = move_to(generators, Mode::proxy);
     if (!proxied_in) return finish(1);
@@ -998,7 +1116,7 @@ int main(int argc, char** argv) {
     append(proxied, measure([&] {
              store_before = store_figures(o.pg_port);
              const auto start = Clock::now();
-             std::this_thread::sleep_for(per_block);
+             scheduled_block(proxied_sched, instance_pids, true, one_block);
              store_after = store_figures(o.pg_port);
              if (store_before && store_after) {
                store_seconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -1047,11 +1165,12 @@ int main(int argc, char** argv) {
               o.instances, o.nginx_workers);
   std::printf(
       "  %d rooms x %d pages (1 control room, %d outputs), %zu-byte states, each control\n"
-      "  room publishing once a second; instances --threads %d on cores %s, nginx on %s,\n"
+      "  room publishing once a second; instances --threads %d on cores %s%s, nginx on %s,\n"
       "  %d generator processes on cores",
       o.rooms, o.clients, o.clients - 1, o.size, o.threads, o.instance_cores.c_str(),
-      o.nginx_cores.c_str(), generators);
+      o.split_instance_cores ? " (a share each)" : "", o.nginx_cores.c_str(), generators);
   for (int core : o.load_cores) std::printf(" %d", core);
+  if (o.slice_us > 0) std::printf("; a %d us scheduler slice for each", o.slice_us);
   std::printf("\n\n");
   std::printf("rooms created        %d in %.1f s; rooms per instance (nginx's hash):", total_rooms,
               create_s);
@@ -1073,6 +1192,19 @@ int main(int argc, char** argv) {
                 store_total.wal_bytes / store_seconds / 1024);
   else
     std::printf("store writes         not measured (no --pg-port, or psql failed)\n");
+  std::printf(
+      "waiting for a core   mean wait on the run queue per wake-up, during the blocks\n"
+      "                     (machine load average %.1f-%.1f):\n",
+      load_low, load_high);
+  const auto waits = [](const char* name, const Scheduled& s, bool through_nginx) {
+    std::printf("  %-19s", name);
+    if (through_nginx) std::printf(" nginx %6.1f us,", s.nginx.wait_us_per_slice());
+    std::printf(" instances %6.1f us, generators %6.1f us\n", s.instances.wait_us_per_slice(),
+                s.generators.wait_us_per_slice());
+  };
+  waits("alone", alone_sched, false);
+  waits("straight to its own", direct_sched, false);
+  waits("through nginx", proxied_sched, true);
 
   std::printf("\npublish -> last output of the room (%d s per condition in %d blocks):\n",
               o.seconds, o.blocks);

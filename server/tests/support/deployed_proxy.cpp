@@ -59,8 +59,9 @@ bool DeployedProxy::write_nginx(const std::vector<unsigned short>& instances, st
   for (const auto port : instances)
     servers += "    server 127.0.0.1:" + std::to_string(port) + " max_fails=1 fail_timeout=5s;\n";
   site = std::regex_replace(site, std::regex(R"(( *server 127\.0\.0\.1:\d+[^\n]*\n)+)"), servers);
-  site = std::regex_replace(site, std::regex(R"(listen 80;)"),
-                            "listen 127.0.0.1:" + std::to_string(port_) + ";");
+  // The deployed listen options stay: only the address changes.
+  site = std::regex_replace(site, std::regex(R"(listen 80\b)"),
+                            "listen 127.0.0.1:" + std::to_string(port_));
   std::ofstream(folder_ / "site.conf") << site;
 
   const auto in_folder = [&](const char* name) { return (folder_ / name).string(); };
