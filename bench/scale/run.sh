@@ -21,6 +21,20 @@ PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
 # Each generator process holds one descriptor per page, each nginx worker two.
 ulimit -n "$(ulimit -Hn)"
 
+CORES=$(nproc)
+if (( CORES >= 15 )); then
+  # PostgreSQL, the instances and nginx sharing 0-11, as on a host where none is pinned (each hop
+  # is a wake-up, and a process held to a core or two waits whenever something else runs there);
+  # the generators (the pages' side) on 12-14. PG_CORES=0 puts PostgreSQL back on a core alone.
+  PG_CORES="${PG_CORES:-0-11}"
+  LAYOUT=(--instance-cores 0-11 --nginx-cores 0-11 --load-cores 12,13,14)
+else
+  # Fewer cores: everything shares them (the figures then say less).
+  PG_CORES="${PG_CORES:-0-$(( CORES - 1 ))}"
+  LAYOUT=(--instance-cores "0-$(( CORES - 1 ))" --nginx-cores "0-$(( CORES - 1 ))"
+    --load-cores "$(seq -s, 0 $(( CORES > 3 ? 2 : CORES - 1 )))")
+fi
+
 # A throwaway cluster on a loopback port, run as the postgres user when we are root (it refuses
 # root), with the durability of a default installation: its write rate is one of the figures.
 PG_DIR="$(mktemp -d /tmp/tavelune-scale-pg-XXXXXX)"
@@ -41,7 +55,7 @@ printf '%s\n' "$PASSWORD" >"$PG_DIR/password"
 (cd "$PG_DIR" && "${as_pg[@]}" "$PG_BIN/initdb" --auth=scram-sha-256 -U tavelune \
   --pwfile="$PG_DIR/password" -D "$PG_DIR/data" >"$PG_DIR/initdb.log" 2>&1) ||
   { cat "$PG_DIR/initdb.log" >&2; exit 1; }
-(cd "$PG_DIR" && taskset -c 0 "${as_pg[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w \
+(cd "$PG_DIR" && taskset -c "$PG_CORES" "${as_pg[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w \
   -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c max_connections=50" start \
   >/dev/null) || { cat "$PG_DIR/server.log" >&2; exit 1; }
 
@@ -50,15 +64,5 @@ printf '%s\n' "$PASSWORD" >"$PG_DIR/password"
 export TAVELUNE_STORE="postgresql://tavelune:$PASSWORD@127.0.0.1:$PG_PORT/postgres"
 export PGPASSWORD="$PASSWORD"
 
-CORES=$(nproc)
-if (( CORES >= 15 )); then
-  # PostgreSQL on 0; the instances and nginx sharing 1-11, as on a host where neither is
-  # pinned; the generators (the pages' side) on 12-14.
-  LAYOUT=(--instance-cores 1-11 --nginx-cores 1-11 --load-cores 12,13,14)
-else
-  # Fewer cores: everything shares them (the figures then say less).
-  LAYOUT=(--instance-cores "0-$(( CORES - 1 ))" --nginx-cores "0-$(( CORES - 1 ))"
-    --load-cores "$(seq -s, 0 $(( CORES > 3 ? 2 : CORES - 1 )))")
-fi
 "$OUT/scale_bench" --server "$SERVER_BIN" --deploy "$ROOT/server/deploy" --pg-port "$PG_PORT" \
   "${LAYOUT[@]}" "$@"

@@ -76,8 +76,8 @@ struct Options {
   // The instances and nginx share one set of cores, as on a host where neither is pinned: a hop
   // through nginx is two wake-ups of a worker, and one held to a few cores of its own waits for
   // whatever else runs there.
-  std::string instance_cores = "1-11";
-  std::string nginx_cores = "1-11";
+  std::string instance_cores = "0-11";
+  std::string nginx_cores = "0-11";
   int nginx_workers = 3;
   std::string nginx_main;  // more directives for nginx's main context, for trying its settings
   bool split_instance_cores = false;  // each instance on a share of them instead of all of them
@@ -870,7 +870,7 @@ int main(int argc, char** argv) {
         stderr,
         "usage: scale_bench --server BIN --deploy DIR [--pg-port P] [--instances 4]\n"
         "  [--rooms 2000] [--clients 10] [--size 1024] [--seconds 20] [--blocks 2] [--threads 2]\n"
-        "  [--instance-cores 1-11] [--split-instance-cores] [--nginx-cores 1-11]\n"
+        "  [--instance-cores 0-11] [--split-instance-cores] [--nginx-cores 0-11]\n"
         "  [--nginx-workers 3] [--nginx-main DIRECTIVES] [--load-cores 12,13,14]\n"
         "  [--slice-us N] [--smoke]\n"
         "The store's address comes from TAVELUNE_STORE.\n");
