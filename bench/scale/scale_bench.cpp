@@ -1114,9 +1114,14 @@ int main(int argc, char** argv) {
     const auto nginx_cpu_before = tree_cpu_ns(nginx->pid);
     const auto proxied_start = Clock::now();
     append(proxied, measure([&] {
+             // psql starting and signing in (SCRAM) takes cores from the processes measured: it
+             // runs with the latencies unsampled, as no other condition has it.
+             g_shared->measuring = false;
              store_before = store_figures(o.pg_port);
+             g_shared->measuring = true;
              const auto start = Clock::now();
              scheduled_block(proxied_sched, instance_pids, true, one_block);
+             g_shared->measuring = false;
              store_after = store_figures(o.pg_port);
              if (store_before && store_after) {
                store_seconds += std::chrono::duration<double>(Clock::now() - start).count();
