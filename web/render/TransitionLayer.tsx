@@ -123,7 +123,7 @@ const MotionLayer = memo(function MotionLayer({
       () => onGone(layerKey),
       () => {},
     );
-    // The spec is read when the layer starts to leave or comes back, not when a prop changes.
+    // The transition's motions are read when the layer starts to leave or comes back, not when a prop changes.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [leaving]);
 
